@@ -1,0 +1,21 @@
+# Compiler settings shared by every target of ours (not by GoogleTest).
+option(DL_BUILD_TESTS "Build the tests" ON)
+option(DL_BUILD_FUZZ "Build the libFuzzer targets (host, clang only)" OFF)
+option(DL_BUILD_BENCH "Build the benchmarks (host)" OFF)
+option(DL_SANITIZE "Build host code with AddressSanitizer and UBSan" OFF)
+
+add_library(dl_options INTERFACE)
+target_compile_options(dl_options INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wcast-align
+                                            -Wunused -Woverloaded-virtual -Wnull-dereference)
+if(WIN32)
+  # ANSI Win32, Windows 7 and later; static run time so that no MinGW DLL has to travel with the program.
+  target_compile_definitions(dl_options INTERFACE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX STRICT
+                                                  _CRT_SECURE_NO_WARNINGS)
+  target_link_options(dl_options INTERFACE -static -static-libgcc -static-libstdc++)
+  set(DL_WIN_LIBS user32 gdi32 comctl32 comdlg32 shell32 advapi32 winmm version ole32 uuid)
+endif()
+if(DL_SANITIZE AND NOT WIN32)
+  target_compile_options(dl_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
+                                              -fno-omit-frame-pointer)
+  target_link_options(dl_options INTERFACE -fsanitize=address,undefined)
+endif()

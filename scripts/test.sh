@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the engine natively (sanitizers, fuzzing) and the
+# Windows side under Wine, in one ctest run whose summary closes the output.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+bash "$DL_ROOT/scripts/setup.sh"
+cd "$DL_ROOT"
+mkdir -p build
+
+dl_configure_build host
+dl_configure_build win32
+trees=(host win32)
+if [ "$DL_RUN_PRESET" = win64 ]; then
+  echo "note: this kernel cannot execute i386 code; the Windows tests run on the x86-64 build under wine64"
+  dl_configure_build win64
+  trees+=(win64)
+fi
+
+{ echo "# One test run over the build trees; written by scripts/test.sh."
+  for t in "${trees[@]}"; do echo "subdirs(\"$t\")"; done; } > build/CTestTestfile.cmake
+
+dl_start_xvfb
+trap 'WINEPREFIX=$DL_ROOT/build/$DL_RUN_PRESET/wineprefix /usr/lib/wine/wineserver -k 2>/dev/null; dl_stop_xvfb' EXIT
+set +e
+ctest --test-dir build --output-on-failure -j2 "$@"
+rc=$?
+exit $rc

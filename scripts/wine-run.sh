@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a Windows executable under Wine: wine-run.sh [--desktop=WxH] PROGRAM.exe [ARGS...]
+#  - with --desktop, inside a Wine desktop window (title bars, taskbar, notification area);
+#  - picks the loader from the executable's PE machine type (wine for i386, wine64 for x86-64);
+#  - uses $WINEPREFIX (default: build/wineprefix beside this checkout) and initialises it once;
+#  - turns arguments that are absolute Unix paths into Wine paths (Z:\...);
+#  - returns the program's exit code.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+desktop=
+case ${1:-} in --desktop=*) desktop=${1#--desktop=}; shift ;; esac
+exe=$1; shift
+[ -f "$exe" ] || { echo "wine-run: no such program: $exe" >&2; exit 127; }
+
+export WINEPREFIX=${WINEPREFIX:-$here/../build/wineprefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+machine=$(od -An -t x2 -j $(( $(od -An -t u4 -j 60 -N 4 "$exe") + 4 )) -N 2 "$exe" | tr -d ' ')
+case $machine in
+  014c) loader=/usr/lib/wine/wine ;;
+  8664) loader=/usr/lib/wine/wine64 ;;
+  *) echo "wine-run: $exe is not an i386 or x86-64 PE file (machine $machine)" >&2; exit 126 ;;
+esac
+
+# One initialisation per prefix, even when ctest starts several tests at once.
+mkdir -p "$(dirname "$WINEPREFIX")"
+(
+  flock 9
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || "$loader" wineboot -i >/dev/null 2>&1 || true
+    /usr/lib/wine/wineserver -w 2>/dev/null || true
+  fi
+) 9>"$WINEPREFIX.lock"
+
+args=()
+for a in "$@"; do
+  if [[ $a == /* ]]; then a="Z:${a//\//\\}"; fi
+  args+=("$a")
+done
+if [ -n "$desktop" ]; then
+  exec "$loader" explorer "/desktop=shell,$desktop" "Z:${exe//\//\\}" "${args[@]}"
+fi
+exec "$loader" "$exe" "${args[@]}"
