@@ -1,0 +1,88 @@
+// The application object: one per process. It owns the hidden top-level window of class
+// "TApplication" that carries the application title (a second instance finds the first by it),
+// creates the main form, runs the message loop and reports errors in the standard boxes.
+#pragma once
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Form;
+
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Registers the window classes, initialises the common controls and creates the hidden
+    // application window.
+    void Initialize();
+
+    std::string Title() const;
+    void SetTitle(const std::string& title);
+
+    // When false, Run does not show the main form (start-up switches it off while it works).
+    bool ShowMainForm = true;
+
+    // Creates a form; the first one created becomes the main form. The application owns it.
+    template <class T, class... Args>
+    T* CreateForm(Args&&... args)
+    {
+        auto form = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = form.get();
+        AdoptForm(std::move(form));
+        return raw;
+    }
+    Form* MainForm() const { return mainForm_; }
+
+    // Shows the main form (when ShowMainForm) and pumps messages until the application ends.
+    void Run();
+    // Ends the message loop; closing the main form calls it.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Dispatches every pending message and returns (for waits that must keep the UI alive).
+    void ProcessMessages();
+
+    // A modal message box owned by the application window (MB_* flags); returns the button id.
+    int MessageBox(const std::string& text, const std::string& caption, UINT flags);
+    // The standard error box: caption = Title, error icon, the message with a full stop added
+    // when its last character is greater than '.'.
+    void ShowException(const std::exception& e);
+    static std::string ExceptionText(const std::string& message);
+
+    // Called for every message taken from the queue before it is dispatched; set handled to
+    // stop it there.
+    std::function<void(MSG& msg, bool& handled)> OnMessage;
+
+    HWND Handle() const { return handle_; }
+    // Full path of the running executable.
+    static std::string ExeName();
+
+    void Minimize();
+    void Restore();
+
+    // Destroys the forms (newest first) and the application window.
+    void DestroyForms();
+
+private:
+    void AdoptForm(std::unique_ptr<Form> form);
+    static LRESULT CALLBACK AppWndProc(HWND, UINT, WPARAM, LPARAM);
+
+    HWND handle_ = nullptr;
+    std::string title_;
+    std::vector<std::unique_ptr<Form>> forms_;
+    Form* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+// The process's application object.
+extern TApplication* Application;
+
+} // namespace ui
