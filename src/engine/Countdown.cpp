@@ -1,0 +1,114 @@
+// The countdown: Start, the one-minute tick, firing a timer, the status text, Cancel and the
+// question asked when the window closes during a countdown.
+#include "engine/DingletEngine.h"
+
+namespace engine {
+
+namespace {
+
+constexpr unsigned SlowAnimationMs = 7500; // one turn of the hand a minute
+constexpr unsigned FastAnimationMs = 150;
+
+} // namespace
+
+void DingletEngine::StartButtonClick()
+{
+    elapsedMinutes_ = 0;
+    for (TimerStructure& timer : timers_)
+        timer.NextDue = timer.Active ? static_cast<std::uint32_t>(timer.Minutes) : 0;
+    FindNextTimer();
+    if (nextTimer_ == -1)
+        return;
+
+    running_ = true;
+    UpdateStatusCaption();
+    view_.SetButtons(false, true);
+    view_.StartAnimation(view_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs);
+    view_.SetCountDownTimer(true);
+    if (view_.OptionChecked(Option::MinimizeOnStart))
+        view_.MinimizeToTray();
+}
+
+void DingletEngine::CountDownTimerTimer()
+{
+    // A tick that was already on its way when the countdown stopped must not fire anything.
+    if (!running_)
+        return;
+    ++elapsedMinutes_;
+    if (nextTimer_ == -1) {
+        FindNextTimer();
+        if (nextTimer_ == -1)
+            return;
+    }
+    // Every timer due this minute fires now, lowest index first: FindNextTimer keeps the lowest
+    // index among equal schedules, and a fired timer moves on by at least one minute.
+    while (nextTimer_ != -1) {
+        const int n = nextTimer_;
+        if (!Timer(n).Active || Timer(n).NextDue != elapsedMinutes_)
+            break;
+        FireTimer(n);
+        TimerStructure& timer = At(n);
+        timer.NextDue = timer.Reaccuring ? timer.NextDue + static_cast<std::uint32_t>(timer.Minutes) : 0;
+        FindNextTimer();
+        if (nextTimer_ == -1)
+            return;
+    }
+    UpdateStatusCaption();
+}
+
+void DingletEngine::CancelButtonClick()
+{
+    running_ = false;
+    view_.SetCountDownTimer(false);
+    view_.SetButtons(true, false);
+    view_.SetCaption("Dinglet");
+    view_.SetTrayHint("Dinglet - Stopped");
+    view_.StopAnimation();
+}
+
+void DingletEngine::FireTimer(int n)
+{
+    const std::string sound = SavedSettings.GetSettingString(TimerKey(keys::SoundStem, n), "");
+    bool played = true;
+    if (!sound.empty())
+        played = view_.PlaySoundFile(sound);
+
+    const bool showText = (sound.empty() && view_.OptionChecked(Option::ShowTextIfMuted)) ||
+                          view_.OptionChecked(Option::AlwaysShowDingletText) || !played;
+    if (!showText)
+        return;
+    const std::string text = SavedSettings.GetSettingString(TimerKey(keys::TextStem, n), "");
+    if (!text.empty())
+        view_.AddAlertLine(text);
+}
+
+void DingletEngine::UpdateStatusCaption()
+{
+    std::string status = "Dinglet - ";
+    if (nextTimer_ != -1) {
+        const TimerStructure& timer = Timer(nextTimer_);
+        // A schedule is never behind the count, but the text must not count into negative time
+        // should one ever be. Lengths fit in 31 bits, so what is left does too.
+        const std::uint32_t left = timer.NextDue > elapsedMinutes_ ? timer.NextDue - elapsedMinutes_ : 0;
+        status += SavedSettings.GetSettingString(TimerKey(keys::NameStem, nextTimer_), "");
+        status += " (" + FormatTimeLeft(static_cast<std::int32_t>(left)) + ")";
+    }
+    view_.SetCaption(status);
+    view_.SetTrayHint(status);
+}
+
+bool DingletEngine::FormCloseQuery()
+{
+    if (!running_)
+        return true;
+    return view_.AskYesNo("You are currently running a dinglet, do you really wish to exit?",
+                          "Dinglets are Running");
+}
+
+void DingletEngine::FormClose()
+{
+    if (running_)
+        CancelButtonClick();
+}
+
+} // namespace engine

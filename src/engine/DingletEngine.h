@@ -1,0 +1,117 @@
+// The timer table and the countdown. All timers run together against one count of elapsed
+// minutes; the main window owns one engine, forwards its button, tick and close events to it,
+// and implements DingletView for what the countdown shows.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/DingletView.h"
+#include "engine/SettingsBag.h"
+
+namespace engine {
+
+struct TimerStructure {
+    std::int32_t Minutes = 0;
+    std::uint32_t NextDue = 0; // tick at which the timer fires next; 0: not pending
+    bool Active = false;       // never true while Minutes is 0
+    bool Reaccuring = false;
+
+    bool operator==(const TimerStructure&) const = default;
+};
+
+// One line of the Advanced list as the stored settings describe it.
+struct TimerListEntry {
+    std::string Name;
+    bool Checked = false;
+
+    bool operator==(const TimerListEntry&) const = default;
+};
+
+struct OptionStates {
+    bool MinimizeOnStart = true;
+    bool AlwaysShowDingletText = false;
+    bool ShowTextIfMuted = false;
+    bool TrueAnimatedRevolution = false;
+
+    bool operator==(const OptionStates&) const = default;
+};
+
+struct LoadedSettings {
+    std::vector<TimerListEntry> Entries;
+    OptionStates Options;
+};
+
+// Timer 0 as the Basic sheet shows it; copied into the bag just before it is stored.
+struct BasicSheetValues {
+    std::string Minutes;
+    std::string Sound;
+    std::string Text;
+    bool Active = true;
+    bool Reaccuring = true;
+};
+
+enum class TimerDeletion {
+    Ignored, // no entry, or timer 0, which cannot be deleted
+    Refused, // a countdown is running
+    Deleted, // the last timer now fills the freed index (unless it was the one deleted)
+};
+
+class DingletEngine {
+public:
+    explicit DingletEngine(DingletView& view);
+    DingletEngine(const DingletEngine&) = delete;
+    DingletEngine& operator=(const DingletEngine&) = delete;
+
+    SettingsBag SavedSettings;
+
+    const std::vector<TimerStructure>& Timers() const { return timers_; }
+    // Checked access: an index outside the table throws std::out_of_range.
+    const TimerStructure& Timer(int n) const;
+    int TimerCount() const { return static_cast<int>(timers_.size()); }
+    std::uint32_t ElapsedMinutes() const { return elapsedMinutes_; }
+    int NextTimer() const { return nextTimer_; }
+    bool Running() const { return running_; }
+
+    // Refreshes record n from the bag, reschedules it, and chooses the next timer.
+    void LoadTimer(int n);
+    // Chooses the pending timer due first (lowest index on ties); stops a running countdown
+    // when nothing is pending.
+    void FindNextTimer();
+    static std::string FormatTimeLeft(std::int32_t minutesLeft);
+    // The Basic sheet's re-occurring box changes the flag without rescheduling.
+    void SetTimerReaccuring(int n, bool reaccuring);
+
+    // After the stored bag has been read: builds the table from Count (at least one timer)
+    // and returns the Advanced list and the Options states.
+    LoadedSettings AfterLoadingProperties();
+    // Just before the bag is stored: timer 0 from the Basic sheet and the Options states.
+    void BeforeSavingProperties(const BasicSheetValues& basic, const OptionStates& options);
+
+    // Appends an inactive "New Timer" with its keys and the new Count; returns its index.
+    int NewTimer();
+    // Removes timer n by moving the last timer into its index, keys and record alike.
+    TimerDeletion DeleteTimer(int n);
+    void MoveTimerSetting(std::string_view stem, int n, int last);
+
+    void StartButtonClick();
+    void CountDownTimerTimer();
+    void CancelButtonClick();
+    // True when the window may close; asks first while a countdown runs.
+    bool FormCloseQuery();
+    void FormClose();
+
+private:
+    TimerStructure& At(int n);
+    void FireTimer(int n);
+    void UpdateStatusCaption();
+
+    DingletView& view_;
+    std::vector<TimerStructure> timers_;
+    std::uint32_t elapsedMinutes_ = 0;
+    int nextTimer_ = -1;
+    bool running_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,33 @@
+// What the countdown needs of the main window. The window implements it by mapping each call
+// onto its controls; the engine never asks a control what state the countdown is in.
+#pragma once
+#include <string>
+
+namespace engine {
+
+// The Options check boxes; the countdown reads them at the moment it needs them, so a change
+// takes effect without a save.
+enum class Option { MinimizeOnStart, TrueAnimatedRevolution, AlwaysShowDingletText, ShowTextIfMuted };
+
+class DingletView {
+public:
+    virtual ~DingletView() = default;
+
+    virtual void SetButtons(bool startEnabled, bool cancelEnabled) = 0;
+    virtual void SetCountDownTimer(bool enabled) = 0;
+    virtual void SetCaption(const std::string& text) = 0;
+    virtual void SetTrayHint(const std::string& text) = 0;
+    // Interval in milliseconds between two frames of the tray animation.
+    virtual void StartAnimation(unsigned intervalMs) = 0;
+    virtual void StopAnimation() = 0;
+    // Plays a wave file to its end; false when it could not be played.
+    virtual bool PlaySoundFile(const std::string& path) = 0;
+    // Appends a line to the alert window, shows it and brings it to the foreground.
+    virtual void AddAlertLine(const std::string& text) = 0;
+    virtual void MinimizeToTray() = 0;
+    // A Yes/No question with no icon; true for Yes.
+    virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+    virtual bool OptionChecked(Option option) const = 0;
+};
+
+} // namespace engine

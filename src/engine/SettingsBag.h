@@ -1,0 +1,79 @@
+// The settings bag: every option and the whole timer list as named text values, in one ordered
+// list that is stored and restored as a whole. Reading a name that is not there creates it, so
+// the bag only grows; whatever it holds is what gets stored.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct DynProperty {
+    std::string PropertyName;
+    std::string Value;
+
+    bool operator==(const DynProperty&) const = default;
+};
+
+// Names compare with only the ASCII letters folded: the stored text is 8-bit in whatever code
+// page the user runs, and folding anything else would make two stored names collide.
+bool SameSettingName(std::string_view a, std::string_view b);
+
+// Key of timer n under a stem ("Minutes_" and 3 give "Minutes_3").
+std::string TimerKey(std::string_view stem, int n);
+
+namespace keys {
+inline constexpr std::string_view Count = "Count";
+inline constexpr std::string_view NameStem = "Name_";
+inline constexpr std::string_view MinutesStem = "Minutes_";
+inline constexpr std::string_view SoundStem = "Sound_";
+inline constexpr std::string_view TextStem = "Text_";
+inline constexpr std::string_view ActiveStem = "Active_";
+inline constexpr std::string_view ReaccuringStem = "Reaccuring_";
+inline constexpr std::string_view MinimizeOnTimerStart = "MinimizeOnTimerStart";
+inline constexpr std::string_view AlwaysShowDingletText = "AlwaysShowDingletText";
+inline constexpr std::string_view ShowTextIfMuted = "ShowTextIfMuted";
+inline constexpr std::string_view TrueAnimatedRevolution = "TrueAnimatedRevolution";
+} // namespace keys
+
+// The text-to-integer conversion the integer setting uses: leading blanks, an optional sign,
+// decimal digits or "$"/"0x" hexadecimal, nothing after the digits, within the signed 32-bit
+// range. False on any failure.
+bool TextToInt(std::string_view text, std::int32_t& result);
+
+class SettingsBag {
+public:
+    // A new bag holds what a first run works with: the four options and one timer, "Basic".
+    SettingsBag();
+
+    const std::vector<DynProperty>& DynProperties() const { return properties_; }
+    std::size_t Size() const { return properties_.size(); }
+
+    // Looks a name up without creating it; null when absent.
+    const DynProperty* Find(std::string_view name) const;
+
+    // Raw access: Read creates an absent name with an empty value, Write creates or replaces.
+    std::string Read(std::string_view name);
+    void Write(std::string_view name, std::string_view value);
+
+    void Clear() { properties_.clear(); }
+    void Append(std::string name, std::string value);
+
+    // The typed accessors. An empty or absent value gives the caller's default.
+    bool GetSettingBool(std::string_view name, bool defaultValue);
+    std::int32_t GetSettingInt(std::string_view name, std::int32_t defaultValue);
+    std::string GetSettingString(std::string_view name, std::string_view defaultValue);
+    void SetSettingBool(std::string_view name, bool value);
+    void SetSettingInt(std::string_view name, std::int32_t value);
+    void SetSettingString(std::string_view name, std::string_view value);
+
+    bool operator==(const SettingsBag&) const = default;
+
+private:
+    DynProperty& Lookup(std::string_view name);
+
+    std::vector<DynProperty> properties_;
+};
+
+} // namespace engine

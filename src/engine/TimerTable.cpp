@@ -1,0 +1,179 @@
+// The timer table: refreshing records from the bag, choosing the next timer, the time-left
+// text, and the table changes the Advanced sheet and the settings load make.
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/DingletEngine.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view TimerStems[] = {keys::NameStem, keys::MinutesStem, keys::TextStem,
+                                           keys::SoundStem, keys::ReaccuringStem, keys::ActiveStem};
+
+// New schedule of an active timer whose length changed by delta minutes: the time left moves
+// by exactly the change. A schedule at or below the minutes already counted would never match
+// a tick yet stay first in line, holding back every later timer; so a pending timer cut that
+// far fires at the next tick, and a finished timer that would land there (or below zero)
+// stays finished until the next Start.
+std::uint32_t ShiftSchedule(std::uint32_t nextDue, std::int64_t delta, std::uint32_t elapsed)
+{
+    const std::int64_t target = static_cast<std::int64_t>(nextDue) + delta;
+    if (target > static_cast<std::int64_t>(elapsed))
+        return static_cast<std::uint32_t>(target);
+    return nextDue == 0 ? 0 : elapsed + 1;
+}
+
+} // namespace
+
+DingletEngine::DingletEngine(DingletView& view) : view_(view) {}
+
+const TimerStructure& DingletEngine::Timer(int n) const
+{
+    if (n < 0 || n >= TimerCount())
+        throw std::out_of_range("Timer index out of range (" + std::to_string(n) + ")");
+    return timers_[static_cast<std::size_t>(n)];
+}
+
+TimerStructure& DingletEngine::At(int n)
+{
+    return const_cast<TimerStructure&>(std::as_const(*this).Timer(n));
+}
+
+void DingletEngine::LoadTimer(int n)
+{
+    TimerStructure& timer = At(n);
+    const std::int32_t oldMinutes = timer.Minutes;
+    const bool wasActive = timer.Active;
+
+    // A negative length would schedule the timer near the top of the unsigned range, where it
+    // never comes due yet keeps a countdown running; it counts as no length at all.
+    timer.Minutes = std::max(SavedSettings.GetSettingInt(TimerKey(keys::MinutesStem, n), 0), 0);
+    timer.Active = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false) && timer.Minutes != 0;
+
+    if (timer.Active && wasActive) {
+        if (timer.Minutes != oldMinutes)
+            timer.NextDue = ShiftSchedule(timer.NextDue, std::int64_t{timer.Minutes} - oldMinutes, elapsedMinutes_);
+    } else if (timer.Active) {
+        timer.NextDue = static_cast<std::uint32_t>(timer.Minutes) + elapsedMinutes_;
+    } else {
+        timer.NextDue = 0;
+    }
+    timer.Reaccuring = SavedSettings.GetSettingBool(TimerKey(keys::ReaccuringStem, n), false);
+    FindNextTimer();
+}
+
+void DingletEngine::FindNextTimer()
+{
+    nextTimer_ = -1;
+    for (int n = 0; n < TimerCount(); ++n) {
+        const TimerStructure& timer = timers_[static_cast<std::size_t>(n)];
+        if (!timer.Active || timer.NextDue == 0)
+            continue;
+        if (nextTimer_ == -1 || timer.NextDue < timers_[static_cast<std::size_t>(nextTimer_)].NextDue)
+            nextTimer_ = n;
+    }
+    if (nextTimer_ == -1 && running_)
+        CancelButtonClick();
+}
+
+std::string DingletEngine::FormatTimeLeft(std::int32_t minutesLeft)
+{
+    const std::int32_t hours = minutesLeft / 60;
+    const std::int32_t rest = minutesLeft - hours * 60;
+    std::string text;
+    if (hours > 0)
+        text = std::to_string(hours) + " Hours ";
+    text += std::to_string(rest);
+    if (rest > 0)
+        text += rest == 1 ? " Minute" : " Minutes";
+    return text + " Left.";
+}
+
+void DingletEngine::SetTimerReaccuring(int n, bool reaccuring)
+{
+    At(n).Reaccuring = reaccuring;
+}
+
+LoadedSettings DingletEngine::AfterLoadingProperties()
+{
+    // The Basic sheet always edits timer 0, so a stored count below one still gives one timer.
+    const int count = std::max(SavedSettings.GetSettingInt(keys::Count, 1), 1);
+    timers_.assign(static_cast<std::size_t>(count), TimerStructure{});
+
+    LoadedSettings loaded;
+    loaded.Entries.reserve(timers_.size());
+    for (int n = 0; n < count; ++n) {
+        LoadTimer(n);
+        TimerListEntry entry;
+        entry.Checked = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false);
+        const std::string nameKey = TimerKey(keys::NameStem, n);
+        entry.Name = SavedSettings.GetSettingString(nameKey, nameKey);
+        loaded.Entries.push_back(std::move(entry));
+    }
+    OptionStates& options = loaded.Options;
+    options.MinimizeOnStart = SavedSettings.GetSettingBool(keys::MinimizeOnTimerStart, true);
+    options.AlwaysShowDingletText = SavedSettings.GetSettingBool(keys::AlwaysShowDingletText, false);
+    options.ShowTextIfMuted = SavedSettings.GetSettingBool(keys::ShowTextIfMuted, false);
+    options.TrueAnimatedRevolution = SavedSettings.GetSettingBool(keys::TrueAnimatedRevolution, false);
+    return loaded;
+}
+
+void DingletEngine::BeforeSavingProperties(const BasicSheetValues& basic, const OptionStates& options)
+{
+    SavedSettings.SetSettingString(TimerKey(keys::MinutesStem, 0), basic.Minutes);
+    SavedSettings.SetSettingString(TimerKey(keys::SoundStem, 0), basic.Sound);
+    SavedSettings.SetSettingString(TimerKey(keys::TextStem, 0), basic.Text);
+    SavedSettings.SetSettingBool(TimerKey(keys::ActiveStem, 0), basic.Active);
+    SavedSettings.SetSettingBool(TimerKey(keys::ReaccuringStem, 0), basic.Reaccuring);
+    SavedSettings.SetSettingBool(keys::MinimizeOnTimerStart, options.MinimizeOnStart);
+    SavedSettings.SetSettingBool(keys::AlwaysShowDingletText, options.AlwaysShowDingletText);
+    SavedSettings.SetSettingBool(keys::ShowTextIfMuted, options.ShowTextIfMuted);
+    SavedSettings.SetSettingBool(keys::TrueAnimatedRevolution, options.TrueAnimatedRevolution);
+}
+
+int DingletEngine::NewTimer()
+{
+    const int n = TimerCount();
+    timers_.push_back(TimerStructure{});
+    SavedSettings.SetSettingString(TimerKey(keys::NameStem, n), "New Timer");
+    SavedSettings.SetSettingString(TimerKey(keys::MinutesStem, n), "0");
+    SavedSettings.SetSettingString(TimerKey(keys::SoundStem, n), "");
+    SavedSettings.SetSettingString(TimerKey(keys::TextStem, n), "");
+    SavedSettings.SetSettingBool(TimerKey(keys::ReaccuringStem, n), false);
+    SavedSettings.SetSettingBool(TimerKey(keys::ActiveStem, n), false);
+    SavedSettings.SetSettingInt(keys::Count, TimerCount());
+    return n;
+}
+
+TimerDeletion DingletEngine::DeleteTimer(int n)
+{
+    if (n <= 0)
+        return TimerDeletion::Ignored;
+    // A running countdown holds NextTimer as an index; moving records under it would fire the
+    // wrong timer.
+    if (running_)
+        return TimerDeletion::Refused;
+    const int last = TimerCount() - 1;
+    if (n < last) {
+        for (std::string_view stem : TimerStems)
+            MoveTimerSetting(stem, n, last);
+        At(n) = Timer(last);
+    } else {
+        (void)Timer(n); // throws for an index past the end
+    }
+    timers_.pop_back();
+    SavedSettings.SetSettingInt(keys::Count, TimerCount());
+    // Keeps NextTimer a valid index; with no countdown running this changes nothing else.
+    FindNextTimer();
+    return TimerDeletion::Deleted;
+}
+
+void DingletEngine::MoveTimerSetting(std::string_view stem, int n, int last)
+{
+    SavedSettings.SetSettingString(TimerKey(stem, n), SavedSettings.GetSettingString(TimerKey(stem, last), ""));
+}
+
+} // namespace engine
