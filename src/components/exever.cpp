@@ -1,1 +1,94 @@
-// Placeholder until the component lands.
+#include "components/exever.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/VersionText.h"
+
+namespace {
+
+// Same as the application object's ExeName, without needing one to exist (tests, early start-up).
+std::string RunningExecutable()
+{
+    std::vector<char> path(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0)
+            return std::string();
+        if (n < path.size())
+            return std::string(path.data(), n);
+        path.resize(path.size() * 2);
+    }
+}
+
+} // namespace
+
+TExeVersion::TExeVersion(ui::TComponent* owner) : ui::TComponent(owner), FileName(RunningExecutable()) {}
+
+TExeVersion::~TExeVersion() = default;
+
+int GetFileVersionField(const char* fileName, const char* fieldName, char* buffer, int bufferSize)
+{
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(fileName, &ignored);
+    if (size == 0)
+        return 0;
+    std::vector<char> block(size);
+    if (!GetFileVersionInfoA(fileName, 0, size, block.data()))
+        return 0;
+
+    void* translation = nullptr;
+    UINT translationLength = 0;
+    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &translation, &translationLength) ||
+        translationLength < 2 * sizeof(WORD))
+        return 0;
+    const WORD* pair = static_cast<const WORD*>(translation);
+    const unsigned long langCodePage = static_cast<unsigned long>(pair[0]) * 65536UL + pair[1];
+
+    // wsprintfA's output is limited to 1024 characters; a field name longer than fits is no field.
+    char query[1100];
+    if (std::strlen(fieldName) > 1000)
+        return 0;
+    wsprintfA(query, "\\StringFileInfo\\%08lx\\%s", langCodePage, fieldName);
+
+    void* value = nullptr;
+    UINT valueLength = 0;
+    if (!VerQueryValueA(block.data(), query, &value, &valueLength) || !value)
+        return 0;
+    // The reported length need not include a NUL; never read past it.
+    const char* text = static_cast<const char*>(value);
+    const int length = static_cast<int>(strnlen(text, valueLength));
+
+    if (buffer && bufferSize > 0) {
+        const int copied = length < bufferSize - 1 ? length : bufferSize - 1;
+        std::memcpy(buffer, text, static_cast<std::size_t>(copied));
+        buffer[copied] = '\0';
+        buffer[bufferSize - 1] = '\0';
+    }
+    return length;
+}
+
+std::string TExeVersion::ReadField(const char* field) const
+{
+    char buffer[MaxFieldLength + 1] = {};
+    GetFileVersionField(FileName.c_str(), field, buffer, sizeof(buffer));
+    return engine::TrimControlAndBlank(buffer);
+}
+
+std::string TExeVersion::GetCompanyName() const { return ReadField("CompanyName"); }
+std::string TExeVersion::GetFileDescription() const { return ReadField("FileDescription"); }
+std::string TExeVersion::GetFileVersion() const { return ReadField("FileVersion"); }
+std::string TExeVersion::GetInternalName() const { return ReadField("InternalName"); }
+std::string TExeVersion::GetLegalCopyright() const { return ReadField("LegalCopyright"); }
+std::string TExeVersion::GetLegalTrademarks() const { return ReadField("LegalTrademarks"); }
+std::string TExeVersion::GetOriginalFilename() const { return ReadField("OriginalFilename"); }
+std::string TExeVersion::GetProductName() const { return ReadField("ProductName"); }
+std::string TExeVersion::GetProductVersion() const { return ReadField("ProductVersion"); }
+std::string TExeVersion::GetComments() const { return ReadField("Comments"); }
+
+std::string TExeVersion::GetMajorVersion() const { return engine::VersionMajor(GetFileVersion()); }
+std::string TExeVersion::GetMinorVersion() const { return engine::VersionToken(GetFileVersion(), 1); }
+std::string TExeVersion::GetRelease() const { return engine::VersionToken(GetFileVersion(), 2); }
+std::string TExeVersion::GetBuild() const { return engine::VersionToken(GetFileVersion(), 3); }
