@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include "FakeView.h"
+
+namespace {
+
+void ExpectIdle(const FakeView& view, const engine::DingletEngine& engine)
+{
+    EXPECT_FALSE(engine.Running());
+    EXPECT_TRUE(view.startEnabled);
+    EXPECT_FALSE(view.cancelEnabled);
+    EXPECT_FALSE(view.countDownTimer);
+    EXPECT_FALSE(view.animated);
+    EXPECT_EQ(view.caption, "Dinglet");
+    EXPECT_EQ(view.trayHint, "Dinglet - Stopped");
+}
+
+} // namespace
+
+TEST(Countdown, StartWithNothingPendingChangesNothingVisible)
+{
+    EngineFixture f({{"0"}, {"5", false}});
+    f.engine.StartButtonClick();
+    EXPECT_EQ(f.view.calls, 0);
+    ExpectIdle(f.view, f.engine);
+}
+
+TEST(Countdown, StartShowsTheNextTimerAndRunsTheCountdown)
+{
+    EngineFixture f({{"5", true, true, "Basic"}, {"9"}});
+    f.engine.StartButtonClick();
+    EXPECT_TRUE(f.engine.Running());
+    EXPECT_EQ(f.engine.ElapsedMinutes(), 0u);
+    EXPECT_EQ(f.view.caption, "Dinglet - Basic (5 Minutes Left.)");
+    EXPECT_EQ(f.view.trayHint, f.view.caption);
+    EXPECT_FALSE(f.view.startEnabled);
+    EXPECT_TRUE(f.view.cancelEnabled);
+    EXPECT_TRUE(f.view.countDownTimer);
+    EXPECT_TRUE(f.view.animated);
+    EXPECT_EQ(f.view.animationInterval, 150u);
+    EXPECT_TRUE(f.view.inTray);
+}
+
+TEST(Countdown, StartReadsTheAnimationAndTrayOptionsThere)
+{
+    EngineFixture f({{"5"}});
+    f.view.trueAnimatedRevolution = true;
+    f.view.minimizeOnStart = false;
+    f.engine.StartButtonClick();
+    EXPECT_EQ(f.view.animationInterval, 7500u);
+    EXPECT_FALSE(f.view.inTray);
+}
+
+TEST(Countdown, AOneMinuteTimerFiresAtTheFirstTickAndTheCountdownEnds)
+{
+    EngineFixture f({{"1", true, false, "Eggs"}});
+    f.engine.StartButtonClick();
+    EXPECT_EQ(f.view.caption, "Dinglet - Eggs (1 Minute Left.)");
+    f.Ticks(1);
+    EXPECT_EQ(f.engine.Timer(0).NextDue, 0u);
+    ExpectIdle(f.view, f.engine);
+}
+
+TEST(Countdown, AReoccurringTimerFiresEveryPeriodUntilCancel)
+{
+    EngineFixture f({{"2", true, true, "", "", "stretch"}});
+    f.view.showTextIfMuted = true;
+    f.engine.StartButtonClick();
+    std::vector<std::uint32_t> firedAt;
+    for (int tick = 1; tick <= 7; ++tick) {
+        const std::size_t before = f.view.alertLines.size();
+        f.Ticks(1);
+        if (f.view.alertLines.size() > before)
+            firedAt.push_back(f.engine.ElapsedMinutes());
+    }
+    EXPECT_EQ(firedAt, (std::vector<std::uint32_t>{2, 4, 6}));
+    EXPECT_EQ(f.view.caption, "Dinglet - T0 (1 Minute Left.)");
+    f.engine.CancelButtonClick();
+    ExpectIdle(f.view, f.engine);
+}
+
+TEST(Countdown, TimersDueInTheSameMinuteFireInOneTickLowestIndexFirst)
+{
+    EngineFixture f({{"9"},
+                     {"5", true, false, "", "one.wav", "first"},
+                     {"7"},
+                     {"5", true, false, "", "three.wav", "second"}});
+    f.engine.StartButtonClick();
+    f.Ticks(4);
+    EXPECT_TRUE(f.view.played.empty());
+    f.Ticks(1);
+    EXPECT_EQ(f.view.played, (std::vector<std::string>{"one.wav", "three.wav"}));
+    EXPECT_EQ(f.view.alertLines, (std::vector<std::string>{"first", "second"})) << "sounds missing: texts shown";
+    EXPECT_EQ(f.engine.NextTimer(), 2);
+    EXPECT_EQ(f.view.caption, "Dinglet - T2 (2 Minutes Left.)");
+}
+
+TEST(Countdown, ALengthenedRunningTimerKeepsTheMinutesAlreadyGone)
+{
+    EngineFixture f({{"10"}});
+    f.engine.StartButtonClick();
+    f.Ticks(4);
+    f.SetMinutes(0, "15");
+    EXPECT_EQ(f.NextDue(0), 15u);
+    f.Ticks(1);
+    EXPECT_EQ(f.view.caption, "Dinglet - T0 (10 Minutes Left.)");
+    f.Ticks(9);
+    EXPECT_TRUE(f.engine.Running());
+    f.Ticks(1);
+    EXPECT_FALSE(f.engine.Running()) << "fired at minute 15";
+}
+
+TEST(Countdown, AClearedThenRetypedTimerRunsItsFullLengthFromNow)
+{
+    EngineFixture f({{"10"}, {"30"}});
+    f.engine.StartButtonClick();
+    f.Ticks(4);
+    f.SetMinutes(0, "");
+    EXPECT_FALSE(f.engine.Timer(0).Active);
+    EXPECT_EQ(f.engine.NextTimer(), 1);
+    f.SetMinutes(0, "1");
+    f.SetMinutes(0, "15"); // typed one key at a time
+    EXPECT_EQ(f.NextDue(0), 4u + 1u + 14u) << "the first keystroke scheduled it; the second lengthened it";
+    f.SetMinutes(0, "");
+    f.SetMinutes(0, "15");
+    EXPECT_EQ(f.NextDue(0), 4u + 15u);
+    EXPECT_EQ(f.engine.NextTimer(), 0);
+}
+
+TEST(Countdown, ActivatingDuringACountdownSchedulesFromTheCurrentMinute)
+{
+    EngineFixture f({{"20"}, {"6", false}});
+    f.engine.StartButtonClick();
+    f.Ticks(3);
+    f.SetActive(1, true);
+    EXPECT_EQ(f.NextDue(1), 9u);
+    EXPECT_EQ(f.engine.NextTimer(), 1);
+}
+
+TEST(Countdown, UncheckingTheLastPendingTimerStopsTheCountdownAtOnce)
+{
+    EngineFixture f({{"20"}, {"6"}});
+    f.engine.StartButtonClick();
+    f.Ticks(2);
+    f.SetActive(0, false);
+    EXPECT_TRUE(f.engine.Running());
+    f.SetActive(1, false);
+    ExpectIdle(f.view, f.engine);
+}
+
+TEST(Countdown, CancelThenStartBeginsAfresh)
+{
+    EngineFixture f({{"10", true, true}, {"4"}});
+    f.engine.StartButtonClick();
+    f.Ticks(6);
+    f.engine.CancelButtonClick();
+    ExpectIdle(f.view, f.engine);
+    EXPECT_EQ(f.engine.ElapsedMinutes(), 6u) << "Cancel leaves the count as it was";
+
+    f.engine.StartButtonClick();
+    EXPECT_EQ(f.engine.ElapsedMinutes(), 0u);
+    EXPECT_EQ(f.NextDue(0), 10u);
+    EXPECT_EQ(f.NextDue(1), 4u) << "the finished timer runs again";
+    EXPECT_EQ(f.view.caption, "Dinglet - T1 (4 Minutes Left.)");
+}
+
+TEST(Countdown, ATickAfterTheCountdownStoppedDoesNothing)
+{
+    EngineFixture f({{"1"}});
+    f.engine.CountDownTimerTimer();
+    EXPECT_EQ(f.engine.ElapsedMinutes(), 0u);
+    EXPECT_EQ(f.view.calls, 0);
+}
+
+TEST(Countdown, WhetherAFiredTimerShowsItsText)
+{
+    struct Case {
+        const char* what;
+        const char* sound;
+        bool playable;
+        const char* text;
+        bool showTextIfMuted;
+        bool alwaysShow;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"missing sound shows the text", "gone.wav", false, "tea", false, false, true},
+        {"played sound, options off: sound only", "bell.wav", true, "tea", false, false, false},
+        {"played sound, always show", "bell.wav", true, "tea", false, true, true},
+        {"played sound, show if muted does not apply", "bell.wav", true, "tea", true, false, false},
+        {"no sound, show if muted", "", false, "tea", true, false, true},
+        {"no sound, defaults: nothing at all", "", false, "tea", false, false, false},
+        {"no sound, always show", "", false, "tea", false, true, true},
+        {"empty text shows nothing", "gone.wav", false, "", true, true, false},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f({{"1", true, false, "", c.sound, c.text}});
+        if (c.playable)
+            f.view.playableSounds.insert(c.sound);
+        f.view.showTextIfMuted = c.showTextIfMuted;
+        f.view.alwaysShowDingletText = c.alwaysShow;
+        f.engine.StartButtonClick();
+        f.Ticks(1);
+        EXPECT_EQ(f.view.played, *c.sound ? std::vector<std::string>{c.sound} : std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(f.view.alertLines, c.shown ? std::vector<std::string>{c.text} : std::vector<std::string>{})
+            << c.what;
+    }
+}
+
+TEST(Countdown, OptionsAreReadWhenATimerFires)
+{
+    EngineFixture f({{"1", true, true, "", "", "tea"}});
+    f.engine.StartButtonClick();
+    f.Ticks(1);
+    f.view.alwaysShowDingletText = true;
+    f.Ticks(1);
+    EXPECT_EQ(f.view.alertLines, std::vector<std::string>{"tea"});
+}
+
+TEST(Countdown, AnUnnamedTimerShowsAnEmptyNameInTheCaption)
+{
+    EngineFixture f({{"3"}});
+    f.engine.SavedSettings.SetSettingString("Name_0", "");
+    f.engine.StartButtonClick();
+    EXPECT_EQ(f.view.caption, "Dinglet -  (3 Minutes Left.)");
+}
+
+TEST(Countdown, CloseQuestion)
+{
+    EngineFixture f({{"5"}});
+    EXPECT_TRUE(f.engine.FormCloseQuery());
+    EXPECT_TRUE(f.view.questions.empty()) << "no countdown, no question";
+
+    f.engine.StartButtonClick();
+    f.view.answerYes = false;
+    EXPECT_FALSE(f.engine.FormCloseQuery());
+    EXPECT_EQ(f.view.questions,
+              std::vector<std::string>{
+                  "Dinglets are Running: You are currently running a dinglet, do you really wish to exit?"});
+    EXPECT_TRUE(f.engine.Running());
+    EXPECT_TRUE(f.view.inTray) << "No leaves the window where it was";
+
+    f.view.answerYes = true;
+    EXPECT_TRUE(f.engine.FormCloseQuery());
+    EXPECT_TRUE(f.engine.Running()) << "the countdown stops when the close goes ahead";
+    f.engine.FormClose();
+    ExpectIdle(f.view, f.engine);
+}
+
+// What an edit does to a running timer's schedule, including the cases a plain shift by the
+// change of length would leave stuck in the past.
+TEST(Countdown, EditedLengthsReschedule)
+{
+    struct Case {
+        const char* what;
+        std::int32_t length;
+        bool reaccuring;
+        int ticks;
+        const char* newLength;
+        std::uint32_t nextDue;
+    };
+    const Case cases[] = {
+        {"lengthened: the change is added", 10, false, 4, "15", 15},
+        {"shortened, still ahead", 10, false, 4, "7", 7},
+        {"shortened to the next minute", 10, false, 6, "7", 7},
+        {"cut to the minutes gone: fires next tick", 10, false, 6, "6", 7},
+        {"cut below the minutes gone: fires next tick", 10, false, 6, "2", 7},
+        {"reoccurring, cut below its period so far", 4, true, 6, "1", 7},
+        {"finished, lengthened past the minutes gone: pending again", 3, false, 5, "10", 7},
+        {"finished, lengthened to the minutes gone: stays finished", 3, false, 5, "8", 0},
+        {"finished, lengthened too little: stays finished", 3, false, 5, "7", 0},
+        {"finished, shortened: stays finished", 3, false, 5, "2", 0},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f({{std::to_string(c.length), true, c.reaccuring}, {"100"}});
+        f.engine.StartButtonClick();
+        f.Ticks(c.ticks);
+        f.SetMinutes(0, c.newLength);
+        EXPECT_EQ(f.NextDue(0), c.nextDue) << c.what;
+        EXPECT_EQ(f.engine.NextTimer(), c.nextDue != 0 ? 0 : 1) << c.what;
+    }
+}
+
+TEST(Countdown, ATimerCutBelowTheMinutesGoneFiresAndReleasesTheOthers)
+{
+    EngineFixture f({{"10", true, false, "", "", "cut"}, {"8", true, false, "", "", "later"}});
+    f.view.showTextIfMuted = true;
+    f.engine.StartButtonClick();
+    f.Ticks(6);
+    f.SetMinutes(0, "3");
+    EXPECT_EQ(f.engine.NextTimer(), 0);
+    f.Ticks(1);
+    EXPECT_EQ(f.view.alertLines, std::vector<std::string>{"cut"});
+    EXPECT_EQ(f.view.caption, "Dinglet - T1 (1 Minute Left.)") << "never negative time";
+    f.Ticks(1);
+    EXPECT_EQ(f.view.alertLines, (std::vector<std::string>{"cut", "later"}));
+    ExpectIdle(f.view, f.engine);
+}
+
+TEST(Countdown, ReoccurringFlagFromTheBasicSheetChangesOnlyWhatHappensAfterFiring)
+{
+    EngineFixture f({{"2"}, {"9"}});
+    f.engine.StartButtonClick();
+    f.engine.SetTimerReaccuring(0, true);
+    EXPECT_EQ(f.NextDue(0), 2u);
+    f.Ticks(2);
+    EXPECT_EQ(f.NextDue(0), 4u);
+}

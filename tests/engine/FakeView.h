@@ -1,0 +1,124 @@
+// A main window stand-in that remembers what the countdown showed it, so a test can read the
+// caption, the buttons, the alert lines and the sounds the way a user would see them.
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/DingletEngine.h"
+
+struct FakeView : engine::DingletView {
+    // What the window starts with.
+    bool startEnabled = true;
+    bool cancelEnabled = false;
+    bool countDownTimer = false;
+    std::string caption = "Dinglet";
+    std::string trayHint = "Dinglet - Stopped";
+    bool animated = false;
+    unsigned animationInterval = 0;
+    bool inTray = false;
+
+    // Option check boxes as the user left them (the defaults of a first run).
+    bool minimizeOnStart = true;
+    bool trueAnimatedRevolution = false;
+    bool alwaysShowDingletText = false;
+    bool showTextIfMuted = false;
+
+    std::set<std::string> playableSounds;
+    bool answerYes = true;
+
+    std::vector<std::string> played; // every sound tried, in order, played or not
+    std::vector<std::string> alertLines;
+    std::vector<std::string> questions;
+    int calls = 0; // any call at all that changes what the user sees
+
+    void SetButtons(bool start, bool cancel) override { ++calls, startEnabled = start, cancelEnabled = cancel; }
+    void SetCountDownTimer(bool enabled) override { ++calls, countDownTimer = enabled; }
+    void SetCaption(const std::string& text) override { ++calls, caption = text; }
+    void SetTrayHint(const std::string& text) override { ++calls, trayHint = text; }
+    void StartAnimation(unsigned intervalMs) override { ++calls, animated = true, animationInterval = intervalMs; }
+    void StopAnimation() override { ++calls, animated = false; }
+    bool PlaySoundFile(const std::string& path) override
+    {
+        ++calls;
+        played.push_back(path);
+        return playableSounds.count(path) != 0;
+    }
+    void AddAlertLine(const std::string& text) override { ++calls, alertLines.push_back(text); }
+    void MinimizeToTray() override { ++calls, inTray = true; }
+    bool AskYesNo(const std::string& text, const std::string& caption_) override
+    {
+        ++calls;
+        questions.push_back(caption_ + ": " + text);
+        return answerYes;
+    }
+    bool OptionChecked(engine::Option option) const override
+    {
+        switch (option) {
+        case engine::Option::MinimizeOnStart: return minimizeOnStart;
+        case engine::Option::TrueAnimatedRevolution: return trueAnimatedRevolution;
+        case engine::Option::AlwaysShowDingletText: return alwaysShowDingletText;
+        case engine::Option::ShowTextIfMuted: return showTextIfMuted;
+        }
+        return false;
+    }
+};
+
+// A timer as the sheets would store it.
+struct TimerSetup {
+    TimerSetup(std::string minutes_, bool active_ = true, bool reaccuring_ = false, std::string name_ = "",
+               std::string sound_ = "", std::string text_ = "")
+        : minutes(std::move(minutes_)), active(active_), reaccuring(reaccuring_), name(std::move(name_)),
+          sound(std::move(sound_)), text(std::move(text_))
+    {
+    }
+    std::string minutes;
+    bool active;
+    bool reaccuring;
+    std::string name; // empty: "T" and the index
+    std::string sound;
+    std::string text;
+};
+
+// An engine whose bag holds exactly the given timers, loaded as after a start of the program.
+struct EngineFixture {
+    FakeView view;
+    engine::DingletEngine engine{view};
+    engine::LoadedSettings loaded;
+
+    explicit EngineFixture(const std::vector<TimerSetup>& timers)
+    {
+        auto& bag = engine.SavedSettings;
+        bag.Clear();
+        bag.SetSettingInt("Count", static_cast<int>(timers.size()));
+        for (std::size_t i = 0; i < timers.size(); ++i) {
+            const int n = static_cast<int>(i);
+            const TimerSetup& t = timers[i];
+            bag.SetSettingString(engine::TimerKey("Name_", n), t.name.empty() ? "T" + std::to_string(n) : t.name);
+            bag.SetSettingString(engine::TimerKey("Minutes_", n), t.minutes);
+            bag.SetSettingString(engine::TimerKey("Sound_", n), t.sound);
+            bag.SetSettingString(engine::TimerKey("Text_", n), t.text);
+            bag.SetSettingBool(engine::TimerKey("Active_", n), t.active);
+            bag.SetSettingBool(engine::TimerKey("Reaccuring_", n), t.reaccuring);
+        }
+        loaded = engine.AfterLoadingProperties();
+    }
+
+    // What the sheets do when the user changes a timer.
+    void SetMinutes(int n, const std::string& text)
+    {
+        engine.SavedSettings.SetSettingString(engine::TimerKey("Minutes_", n), text);
+        engine.LoadTimer(n);
+    }
+    void SetActive(int n, bool active)
+    {
+        engine.SavedSettings.SetSettingBool(engine::TimerKey("Active_", n), active);
+        engine.LoadTimer(n);
+    }
+    void Ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            engine.CountDownTimerTimer();
+    }
+    std::uint32_t NextDue(int n) const { return engine.Timer(n).NextDue; }
+};

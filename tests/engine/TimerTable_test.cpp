@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "FakeView.h"
+
+using engine::DingletEngine;
+using engine::TimerDeletion;
+using engine::TimerListEntry;
+using engine::TimerStructure;
+
+namespace {
+
+// The six stored values of timer n, in the order the sheets write them.
+std::vector<std::string> TimerKeys(const engine::SettingsBag& bag, int n)
+{
+    std::vector<std::string> values;
+    for (const char* stem : {"Name_", "Minutes_", "Sound_", "Text_", "Reaccuring_", "Active_"}) {
+        const engine::DynProperty* p = bag.Find(engine::TimerKey(stem, n));
+        values.push_back(p ? p->Value : "<absent>");
+    }
+    return values;
+}
+
+using Values = std::vector<std::string>;
+
+} // namespace
+
+TEST(FormatTimeLeft, Texts)
+{
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {1, "1 Minute Left."},
+        {2, "2 Minutes Left."},
+        {5, "5 Minutes Left."},
+        {59, "59 Minutes Left."},
+        {60, "1 Hours 0 Left."},
+        {61, "1 Hours 1 Minute Left."},
+        {119, "1 Hours 59 Minutes Left."},
+        {120, "2 Hours 0 Left."},
+        {125, "2 Hours 5 Minutes Left."},
+        {0, "0 Left."},
+        {-3, "-3 Left."},
+        {-61, "-1 Left."},
+        {INT32_MAX, "35791394 Hours 7 Minutes Left."},
+    };
+    for (const auto& [minutes, text] : cases)
+        EXPECT_EQ(DingletEngine::FormatTimeLeft(minutes), text) << minutes;
+}
+
+TEST(TimerTable, FirstRunLoadsTimerZeroInactiveAndLeavesTheBagAsItWas)
+{
+    FakeView view;
+    DingletEngine engine(view);
+    const engine::SettingsBag before = engine.SavedSettings;
+
+    const auto loaded = engine.AfterLoadingProperties();
+    EXPECT_EQ(loaded.Entries, (std::vector<TimerListEntry>{{"Basic", true}}));
+    EXPECT_EQ(loaded.Options, engine::OptionStates{});
+    EXPECT_EQ(engine.Timers(), (std::vector<TimerStructure>{{0, 0, false, true}})) << "0 minutes is never active";
+    EXPECT_EQ(engine.NextTimer(), -1);
+    EXPECT_EQ(engine.SavedSettings, before);
+    EXPECT_EQ(view.calls, 0) << "finding nothing with no countdown does nothing else";
+}
+
+TEST(TimerTable, LoadingBuildsEveryTimerAndPicksTheShortest)
+{
+    EngineFixture f({{"10"}, {"5", true, true}, {"5"}, {"3", false}, {"abc"}, {"0"}});
+    EXPECT_EQ(f.engine.TimerCount(), 6);
+    const std::vector<TimerStructure> expected = {
+        {10, 10, true, false}, {5, 5, true, true}, {5, 5, true, false},
+        {3, 0, false, false},  {0, 0, false, false}, {0, 0, false, false},
+    };
+    EXPECT_EQ(f.engine.Timers(), expected);
+    EXPECT_EQ(f.engine.NextTimer(), 1) << "equal schedules keep the lower index";
+    EXPECT_EQ(f.loaded.Entries[4], (TimerListEntry{"T4", true})) << "the check mark is the stored flag";
+}
+
+TEST(TimerTable, LoadingNamesMissingTimersAfterTheirKeysAndStoresTheRead)
+{
+    EngineFixture f({{"1"}});
+    auto& bag = f.engine.SavedSettings;
+    bag.SetSettingInt("Count", 3);
+    bag.SetSettingString("Name_1", "");
+    bag.SetSettingBool("AlwaysShowDingletText", true);
+    bag.SetSettingString("TrueAnimatedRevolution", "yes");
+    bag.SetSettingString("MinimizeOnTimerStart", "0");
+
+    const auto loaded = f.engine.AfterLoadingProperties();
+    EXPECT_EQ(loaded.Entries, (std::vector<TimerListEntry>{{"T0", true}, {"Name_1", false}, {"Name_2", false}}));
+    EXPECT_EQ(loaded.Options, (engine::OptionStates{false, true, false, true}));
+    ASSERT_NE(bag.Find("Name_2"), nullptr) << "reading an absent name keeps it in the bag";
+    EXPECT_EQ(bag.Find("Name_2")->Value, "");
+}
+
+TEST(TimerTable, StoredCountBelowOneStillGivesTimerZero)
+{
+    for (const char* count : {"0", "-4", "", "junk"}) {
+        EngineFixture f({{"5"}, {"7"}});
+        f.engine.SavedSettings.SetSettingString("Count", count);
+        const auto loaded = f.engine.AfterLoadingProperties();
+        EXPECT_EQ(f.engine.TimerCount(), 1) << count;
+        EXPECT_EQ(loaded.Entries.size(), 1u);
+        EXPECT_EQ(f.engine.Timer(0), (TimerStructure{5, 5, true, false}));
+    }
+}
+
+TEST(TimerTable, StoredCountBoundsTheTimersAndKeepsTheRestOfTheBag)
+{
+    EngineFixture f({{"5"}, {"7"}, {"9"}});
+    f.engine.SavedSettings.SetSettingInt("Count", 2);
+    const std::size_t size = f.engine.SavedSettings.Size();
+    f.engine.AfterLoadingProperties();
+    EXPECT_EQ(f.engine.TimerCount(), 2);
+    EXPECT_EQ(f.engine.SavedSettings.Size(), size);
+    EXPECT_EQ(f.engine.SavedSettings.Find("Minutes_2")->Value, "9");
+}
+
+TEST(TimerTable, LengthsThatAreNoLengthLeaveTheTimerInactive)
+{
+    // A negative length counts as none, so it can neither start nor hold a countdown.
+    for (const char* minutes : {"0", "", "abc", "00", "-5", "-2147483648"}) {
+        EngineFixture f({{minutes}});
+        EXPECT_EQ(f.engine.Timer(0), (TimerStructure{0, 0, false, false})) << minutes;
+        f.engine.StartButtonClick();
+        EXPECT_FALSE(f.engine.Running()) << minutes;
+    }
+}
+
+TEST(TimerTable, IndexesOutsideTheTableThrow)
+{
+    EngineFixture f({{"5"}, {"7"}});
+    EXPECT_THROW(f.engine.Timer(-1), std::out_of_range);
+    EXPECT_THROW(f.engine.Timer(2), std::out_of_range);
+    EXPECT_THROW(f.engine.LoadTimer(2), std::out_of_range);
+    EXPECT_THROW(f.engine.SetTimerReaccuring(-1, true), std::out_of_range);
+    EXPECT_THROW(f.engine.DeleteTimer(2), std::out_of_range);
+    EXPECT_EQ(f.engine.TimerCount(), 2) << "a refused index changes nothing";
+    EXPECT_EQ(f.engine.SavedSettings.GetSettingInt("Count", 0), 2);
+
+    DingletEngine empty(f.view);
+    EXPECT_THROW(empty.LoadTimer(0), std::out_of_range) << "before the settings are loaded";
+}
+
+TEST(TimerTable, NewAppendsAnInactiveTimerOverLeftoverKeys)
+{
+    EngineFixture f({{"5"}});
+    f.engine.SavedSettings.SetSettingString("Text_1", "left from a delete");
+    f.engine.StartButtonClick();
+
+    EXPECT_EQ(f.engine.NewTimer(), 1);
+    EXPECT_TRUE(f.engine.Running()) << "New is allowed while a countdown runs";
+    EXPECT_EQ(f.engine.Timer(1), TimerStructure{});
+    EXPECT_EQ(f.engine.SavedSettings.GetSettingInt("Count", 0), 2);
+    EXPECT_EQ(TimerKeys(f.engine.SavedSettings, 1), (Values{"New Timer", "0", "", "", "false", "false"}));
+}
+
+TEST(TimerTable, DeleteMovesTheLastTimerIntoTheFreedIndex)
+{
+    EngineFixture f({{"1"}, {"2"}, {"3"}, {"4"}, {"5", true, true, "Five", "five.wav", "ding"}});
+    f.engine.StartButtonClick();
+    f.engine.CancelButtonClick();
+    f.engine.SetTimerReaccuring(4, false); // the record, not the bag, must travel
+    const TimerStructure last = f.engine.Timer(4);
+
+    EXPECT_EQ(f.engine.DeleteTimer(2), TimerDeletion::Deleted);
+    EXPECT_EQ(f.engine.TimerCount(), 4);
+    EXPECT_EQ(f.engine.Timer(2), last);
+    EXPECT_EQ(f.engine.Timer(3).Minutes, 4) << "the others keep their places";
+    auto& bag = f.engine.SavedSettings;
+    EXPECT_EQ(bag.GetSettingInt("Count", 0), 4);
+    const Values five = {"Five", "5", "five.wav", "ding", "true", "true"};
+    EXPECT_EQ(TimerKeys(bag, 2), five);
+    EXPECT_EQ(TimerKeys(bag, 4), five) << "the old last index keeps its keys";
+
+    EXPECT_EQ(f.engine.DeleteTimer(3), TimerDeletion::Deleted) << "the last entry is simply removed";
+    EXPECT_EQ(f.engine.TimerCount(), 3);
+    EXPECT_EQ(bag.Find("Name_3")->Value, "T3");
+    EXPECT_EQ(bag.GetSettingInt("Count", 0), 3);
+}
+
+TEST(TimerTable, DeleteLeavesTimerZeroAndARunningCountdownAlone)
+{
+    EngineFixture f({{"1"}, {"2"}});
+    const engine::SettingsBag before = f.engine.SavedSettings;
+    EXPECT_EQ(f.engine.DeleteTimer(0), TimerDeletion::Ignored);
+    EXPECT_EQ(f.engine.DeleteTimer(-1), TimerDeletion::Ignored) << "no entry selected";
+    f.engine.StartButtonClick();
+    EXPECT_EQ(f.engine.DeleteTimer(1), TimerDeletion::Refused);
+    EXPECT_EQ(f.engine.TimerCount(), 2);
+    EXPECT_EQ(f.engine.SavedSettings, before);
+}
+
+TEST(TimerTable, MoveTimerSettingCopiesOneKeyUnchanged)
+{
+    EngineFixture f({{"1"}, {" 07 "}});
+    f.engine.MoveTimerSetting("Minutes_", 0, 1);
+    EXPECT_EQ(f.engine.SavedSettings.Find("Minutes_0")->Value, " 07 ");
+    f.engine.MoveTimerSetting("Name_", 0, 9);
+    EXPECT_EQ(f.engine.SavedSettings.Find("Name_0")->Value, "") << "an absent source moves as empty";
+}
+
+TEST(TimerTable, BeforeSavingWritesTimerZeroAndTheOptions)
+{
+    FakeView view;
+    DingletEngine engine(view);
+    engine.BeforeSavingProperties({"", "C:\\a b.wav", "Tea", false, true}, {true, false, true, false});
+    const std::vector<engine::DynProperty> expected = {
+        {"MinimizeOnTimerStart", "true"}, {"AlwaysShowDingletText", "false"}, {"ShowTextIfMuted", "true"},
+        {"TrueAnimatedRevolution", "false"}, {"Count", "1"}, {"Name_0", "Basic"}, {"Minutes_0", ""},
+        {"Sound_0", "C:\\a b.wav"}, {"Text_0", "Tea"}, {"Active_0", "false"}, {"Reaccuring_0", "true"},
+    };
+    EXPECT_EQ(engine.SavedSettings.DynProperties(), expected);
+}
