@@ -1,1 +1,191 @@
-// Placeholder until start-up lands.
+#include "startup/Sglobalstartup.h"
+
+#include <io.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "components/Theregistrymanager.h"
+#include "components/exever.h"
+#include "ui/Application.h"
+#include "ui/Registry.h"
+
+TGlobalStartupStruct GlobalStartupStruct;
+
+namespace {
+
+// While start-up looks for the running instance, its own application window must not carry
+// the title it searches for.
+const char* const SearchTitle = "QVTesting";
+const char* const AppWindowClass = "TApplication";
+
+void Report(const TStartupProgress& progress, const char* text)
+{
+    if (progress)
+        progress(text);
+}
+
+void BringRunningInstanceForward()
+{
+    const std::string title = ui::Application->Title();
+    ui::Application->SetTitle(SearchTitle);
+    HWND running = FindWindowA(AppWindowClass, title.c_str());
+    ui::Application->SetTitle(title);
+    if (!running)
+        return;
+    // SW_SHOWDEFAULT rather than SW_RESTORE: the running instance decides how it comes back.
+    if (IsIconic(running))
+        ShowWindow(running, SW_SHOWDEFAULT);
+    SetForegroundWindow(running);
+    HWND popup = GetLastActivePopup(running);
+    if (popup && popup != running)
+        BringWindowToTop(popup);
+}
+
+std::vector<std::string> CommandLineArguments()
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < __argc; ++i)
+        args.emplace_back(__argv[i] ? __argv[i] : "");
+    return args;
+}
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Exists and is not read-only: the C run time's access test with read and write.
+bool Usable(const std::string& path) { return _access(path.c_str(), 6) == 0; }
+
+bool IsLink(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Removes a symbolic link or junction without touching what it points to: RemoveDirectoryA and
+// DeleteFileA act on the link itself, never on its target.
+void RemoveLink(const std::string& path, DWORD attributes)
+{
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveDirectoryA(path.c_str());
+    else
+        DeleteFileA(path.c_str());
+}
+
+struct FindCloser {
+    void operator()(HANDLE h) const { FindClose(h); }
+};
+
+} // namespace
+
+void DeleteDirectoryTree(const std::string& path)
+{
+    if (path.empty())
+        return;
+    // The directory itself may be a link (a junction put where the temporary directory goes):
+    // emptying it would empty its target.
+    const DWORD own = GetFileAttributesA(path.c_str());
+    if (IsLink(own)) {
+        RemoveLink(path, own);
+        return;
+    }
+
+    std::string prefix = path;
+    if (prefix.back() != '\\')
+        prefix += '\\';
+    try {
+        WIN32_FIND_DATAA entry;
+        std::unique_ptr<void, FindCloser> find(FindFirstFileA((prefix + "*.*").c_str(), &entry));
+        if (find.get() == INVALID_HANDLE_VALUE)
+            find.release();
+        if (find) {
+            do {
+                const std::string full = prefix + entry.cFileName;
+                const bool isDirectory = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+                if (isDirectory && entry.cFileName[0] == '.')
+                    continue; // ".", ".." and the directories that are meant to survive
+                if (IsLink(entry.dwFileAttributes))
+                    RemoveLink(full, entry.dwFileAttributes);
+                else if (!isDirectory)
+                    DeleteFileA(full.c_str()); // read-only or open files stay
+                else
+                    DeleteDirectoryTree(full);
+            } while (FindNextFileA(find.get(), &entry));
+        }
+    } catch (const std::exception&) {
+        // Out of memory while building a name: stop here; what is left simply stays.
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+int RunStartup(const TStartupProgress& progress, bool prepareTempDir)
+{
+    GlobalStartupStruct.TempPath.clear();
+    GlobalStartupStruct.MutexHandle = nullptr;
+    ui::Application->ShowMainForm = false;
+
+    Report(progress, "Initializing...");
+    {
+        TExeVersion version(nullptr);
+        GlobalStartupStruct.FileVersion = version.GetFileVersion();
+        GlobalStartupStruct.InternalName = version.GetInternalName();
+    }
+
+    // Never owned or waited on: its existence under this name is the whole signal.
+    SetLastError(ERROR_SUCCESS);
+    GlobalStartupStruct.MutexHandle = CreateMutexA(nullptr, FALSE, GlobalStartupStruct.InternalName.c_str());
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        BringRunningInstanceForward();
+        return STARTUP_OtherRunning;
+    }
+
+    Report(progress, "Getting Paths: Application...");
+    const std::string exe = ui::TApplication::ExeName();
+    const auto slash = exe.find_last_of("\\/:");
+    GlobalStartupStruct.AppPath = slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+    GlobalStartupStruct.ExeFileName = slash == std::string::npos ? exe : exe.substr(slash + 1);
+    if (GlobalStartupStruct.InternalName.empty())
+        GlobalStartupStruct.InternalName = GlobalStartupStruct.ExeFileName;
+
+    // Not being allowed to open or create the machine-wide key is normal for a plain user;
+    // then its values simply count as absent.
+    ui::TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    registry.OpenKey("Software\\Quorvane\\" + GlobalStartupStruct.InternalName + "\\Defaults", true);
+
+    for (const std::string& arg : CommandLineArguments()) {
+        if (lstrcmpiA(arg.c_str(), "/?") == 0)
+            ui::Application->MessageBox(startup_text::HelpText, startup_text::HelpCaption, MB_OK);
+    }
+
+    if (prepareTempDir) {
+        Report(progress, "Getting Temporary Path...");
+        std::string base = Environment("TEMP");
+        if (base.empty())
+            base = Environment("TMP");
+        if (base.empty())
+            base = "C:\\TEMP";
+        const std::string path =
+            ReadRegString(&registry, "TempPath", base + "\\" + GlobalStartupStruct.InternalName);
+
+        DeleteDirectoryTree(path);
+        if (!Usable(path)) {
+            CreateDirectoryA(path.c_str(), nullptr);
+            if (!Usable(path)) {
+                ui::Application->MessageBox(startup_text::NoTempText, startup_text::NoTempCaption,
+                                            MB_OK | MB_ICONWARNING);
+                return STARTUP_NoTempDir;
+            }
+        }
+        GlobalStartupStruct.TempPath = path + "\\";
+    }
+    registry.CloseKey();
+
+    Report(progress, "Starting...");
+    ui::Application->ShowMainForm = true;
+    return STARTUP_Complete;
+}
