@@ -52,6 +52,18 @@ struct BasicSheetValues {
     bool Reaccuring = true;
 };
 
+// A timer's six stored values as the Advanced sheet's editor shows and commits them.
+struct TimerFields {
+    std::string Name;
+    std::string Minutes;
+    std::string Sound;
+    std::string Text;
+    bool Reaccuring = false;
+    bool Active = false;
+
+    bool operator==(const TimerFields&) const = default;
+};
+
 enum class TimerDeletion {
     Ignored, // no entry, or timer 0, which cannot be deleted
     Refused, // a countdown is running
@@ -89,6 +101,14 @@ public:
     // Just before the bag is stored: timer 0 from the Basic sheet and the Options states.
     void BeforeSavingProperties(const BasicSheetValues& basic, const OptionStates& options);
 
+    // The editor's view of timer n: an unnamed timer shows its key text, a missing length "0".
+    TimerFields ReadTimerFields(int n);
+    // Stores all six values of timer n as given (texts unchanged) and refreshes its record.
+    void UpdateTimer(int n, const TimerFields& fields);
+    // Flips the stored Active flag of timer n (not the one a list shows) and refreshes the
+    // record; returns the new state.
+    bool ToggleTimerActive(int n);
+
     // Appends an inactive "New Timer" with its keys and the new Count; returns its index.
     int NewTimer();
     // Removes timer n by moving the last timer into its index, keys and record alike.
@@ -104,6 +124,7 @@ public:
 
 private:
     TimerStructure& At(int n);
+    void WriteTimerFields(int n, const TimerFields& fields);
     void FireTimer(int n);
     void UpdateStatusCaption();
 

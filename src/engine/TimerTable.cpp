@@ -134,16 +134,53 @@ void DingletEngine::BeforeSavingProperties(const BasicSheetValues& basic, const 
     SavedSettings.SetSettingBool(keys::TrueAnimatedRevolution, options.TrueAnimatedRevolution);
 }
 
+TimerFields DingletEngine::ReadTimerFields(int n)
+{
+    (void)Timer(n);
+    TimerFields fields;
+    const std::string nameKey = TimerKey(keys::NameStem, n);
+    fields.Name = SavedSettings.GetSettingString(nameKey, nameKey);
+    fields.Minutes = SavedSettings.GetSettingString(TimerKey(keys::MinutesStem, n), "0");
+    fields.Sound = SavedSettings.GetSettingString(TimerKey(keys::SoundStem, n), "");
+    fields.Text = SavedSettings.GetSettingString(TimerKey(keys::TextStem, n), "");
+    fields.Reaccuring = SavedSettings.GetSettingBool(TimerKey(keys::ReaccuringStem, n), false);
+    fields.Active = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false);
+    return fields;
+}
+
+void DingletEngine::WriteTimerFields(int n, const TimerFields& fields)
+{
+    SavedSettings.SetSettingString(TimerKey(keys::NameStem, n), fields.Name);
+    SavedSettings.SetSettingString(TimerKey(keys::MinutesStem, n), fields.Minutes);
+    SavedSettings.SetSettingString(TimerKey(keys::SoundStem, n), fields.Sound);
+    SavedSettings.SetSettingString(TimerKey(keys::TextStem, n), fields.Text);
+    SavedSettings.SetSettingBool(TimerKey(keys::ReaccuringStem, n), fields.Reaccuring);
+    SavedSettings.SetSettingBool(TimerKey(keys::ActiveStem, n), fields.Active);
+}
+
+void DingletEngine::UpdateTimer(int n, const TimerFields& fields)
+{
+    (void)Timer(n); // no keys are written for a timer that does not exist
+    WriteTimerFields(n, fields);
+    LoadTimer(n);
+}
+
+bool DingletEngine::ToggleTimerActive(int n)
+{
+    (void)Timer(n);
+    const std::string key = TimerKey(keys::ActiveStem, n);
+    const bool active = !SavedSettings.GetSettingBool(key, false);
+    SavedSettings.SetSettingBool(key, active);
+    LoadTimer(n);
+    return active;
+}
+
 int DingletEngine::NewTimer()
 {
     const int n = TimerCount();
     timers_.push_back(TimerStructure{});
-    SavedSettings.SetSettingString(TimerKey(keys::NameStem, n), "New Timer");
-    SavedSettings.SetSettingString(TimerKey(keys::MinutesStem, n), "0");
-    SavedSettings.SetSettingString(TimerKey(keys::SoundStem, n), "");
-    SavedSettings.SetSettingString(TimerKey(keys::TextStem, n), "");
-    SavedSettings.SetSettingBool(TimerKey(keys::ReaccuringStem, n), false);
-    SavedSettings.SetSettingBool(TimerKey(keys::ActiveStem, n), false);
+    // Keys left at this index by an earlier delete are overwritten.
+    WriteTimerFields(n, {"New Timer", "0", "", "", false, false});
     SavedSettings.SetSettingInt(keys::Count, TimerCount());
     return n;
 }

@@ -211,3 +211,42 @@ TEST(TimerTable, BeforeSavingWritesTimerZeroAndTheOptions)
     };
     EXPECT_EQ(engine.SavedSettings.DynProperties(), expected);
 }
+
+TEST(TimerTable, EditorReadsStoredValuesWithTheirDefaults)
+{
+    EngineFixture f({{"5", true, true, "Tea", "a.wav", "brew"}});
+    f.engine.NewTimer();
+    auto& bag = f.engine.SavedSettings;
+    for (const char* stem : {"Name_", "Minutes_", "Reaccuring_", "Active_"})
+        bag.SetSettingString(engine::TimerKey(stem, 1), "");
+    EXPECT_EQ(f.engine.ReadTimerFields(0), (engine::TimerFields{"Tea", "5", "a.wav", "brew", true, true}));
+    EXPECT_EQ(f.engine.ReadTimerFields(1), (engine::TimerFields{"Name_1", "0", "", "", false, false}));
+    EXPECT_THROW(f.engine.ReadTimerFields(2), std::out_of_range);
+}
+
+TEST(TimerTable, UpdateStoresTheEditorAsTypedAndReloadsTheTimer)
+{
+    EngineFixture f({{"20"}, {"9"}});
+    f.engine.StartButtonClick();
+    f.Ticks(2);
+    f.engine.UpdateTimer(1, {"", " 12", "b c.wav", "", true, true});
+    EXPECT_EQ(TimerKeys(f.engine.SavedSettings, 1), (Values{"", " 12", "b c.wav", "", "true", "true"}));
+    EXPECT_EQ(f.engine.Timer(1), (TimerStructure{12, 12, true, true})) << "lengthened by 3 while running";
+
+    const std::size_t size = f.engine.SavedSettings.Size();
+    EXPECT_THROW(f.engine.UpdateTimer(2, {}), std::out_of_range);
+    EXPECT_EQ(f.engine.SavedSettings.Size(), size) << "nothing stored for a timer that does not exist";
+}
+
+TEST(TimerTable, ToggleFlipsTheStoredFlagAndReschedules)
+{
+    EngineFixture f({{"20"}, {"9", false}});
+    f.engine.StartButtonClick();
+    f.Ticks(3);
+    EXPECT_TRUE(f.engine.ToggleTimerActive(1));
+    EXPECT_EQ(f.engine.SavedSettings.Find("Active_1")->Value, "true");
+    EXPECT_EQ(f.NextDue(1), 12u);
+    EXPECT_FALSE(f.engine.ToggleTimerActive(1));
+    EXPECT_EQ(f.NextDue(1), 0u);
+    EXPECT_EQ(f.engine.NextTimer(), 0);
+}
