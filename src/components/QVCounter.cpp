@@ -159,15 +159,9 @@ bool TQVCounter::LoadGroups()
 {
     GroupsLoaded = false;
     Groups.clear();
-    if (!active_) {
-        lastError_ = ERR_NotOpen;
-        return false;
-    }
     std::uint64_t length = 0;
-    if (!FileLength(length)) {
-        lastError_ = ERR_OpeningFile;
+    if (!OpenFileLength(length))
         return false;
-    }
     // Another process that opened the same empty file may have written the first group in
     // the meantime; its group serves as well as ours would.
     if (length == 0 && !CreateNewGroup(nullptr) && lastError_ != ERR_GroupExists)
@@ -256,15 +250,9 @@ int TQVCounter::GetGroupIndex(const std::string& groupName, bool LookupOnly)
 
 bool TQVCounter::CreateNewGroup(const char* groupName)
 {
-    if (!active_) {
-        lastError_ = ERR_NotOpen;
-        return false;
-    }
     std::uint64_t length = 0;
-    if (!FileLength(length)) {
-        lastError_ = ERR_OpeningFile;
+    if (!OpenFileLength(length))
         return false;
-    }
     const std::string name = groupName ? std::string(groupName) : groupName_;
     // A longer name could be stored only cut short, and would then never match its record:
     // every later lookup would append the group once more.
@@ -291,10 +279,8 @@ bool TQVCounter::CreateNewGroup(const char* groupName)
 bool TQVCounter::CreateNewGroupLocked(const std::string& name)
 {
     std::uint64_t length = 0;
-    if (!FileLength(length)) {
-        lastError_ = ERR_OpeningFile;
+    if (!OpenFileLength(length))
         return false;
-    }
     if (length != 0) {
         // Appending needs the true record count: a table that cannot be read would put the new
         // record over an existing one.
@@ -396,6 +382,19 @@ bool TQVCounter::ReturnCounter(std::uint32_t /*Counter*/, const char* /*groupNam
         return false;
     }
     return GroupsLoaded || LoadGroups();
+}
+
+bool TQVCounter::OpenFileLength(std::uint64_t& length)
+{
+    if (!active_) {
+        lastError_ = ERR_NotOpen;
+        return false;
+    }
+    if (!FileLength(length)) {
+        lastError_ = ERR_OpeningFile;
+        return false;
+    }
+    return true;
 }
 
 bool TQVCounter::FileLength(std::uint64_t& length) const

@@ -113,6 +113,8 @@ private:
     LockRecordStruct* FindLock(std::uint32_t Offset);
     void SweepLocks();
     bool FileLength(std::uint64_t& length) const;
+    // The length of the open file; false with ERR_NotOpen or ERR_OpeningFile otherwise.
+    bool OpenFileLength(std::uint64_t& length);
     bool ReadAt(std::uint32_t offset, void* buffer, std::uint32_t size, std::uint32_t& got) const;
     bool WriteAt(std::uint32_t offset, const void* buffer, std::uint32_t size) const;
     int FindGroup(const std::string& name) const;

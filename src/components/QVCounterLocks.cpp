@@ -11,20 +11,37 @@ namespace {
 using std::to_string;
 
 // Runs whatever the user interface has queued, so that a window stays responsive while a lock
-// is waited for. Works before or without any window layer.
-void ProcessPendingMessages()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            // The quit belongs to the caller's message loop: put it back and let the wait go on.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+// is waited for. Works before or without any window layer. A quit request is kept back until
+// the wait ends: left in the queue it would shadow every timer and input message after it.
+class MessagePump {
+public:
+    MessagePump() = default;
+    MessagePump(const MessagePump&) = delete;
+    MessagePump& operator=(const MessagePump&) = delete;
+    ~MessagePump()
+    {
+        if (quit_)
+            PostQuitMessage(exitCode_);
     }
-}
+
+    void ProcessPendingMessages()
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit_ = true;
+                exitCode_ = static_cast<int>(msg.wParam);
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+
+private:
+    bool quit_ = false;
+    int exitCode_ = 0;
+};
 
 } // namespace
 
@@ -66,13 +83,14 @@ bool TQVCounter::GetLock(std::uint32_t Offset, std::uint32_t Size)
     std::uint32_t attempts = 0;
     std::uint32_t batches = 0;
     LockAttempt attempt;
+    MessagePump pump;
     do {
         attempt = TryLockRange(Offset, Size);
         if (TimeOut > 0 && ++attempts > 100) {
             attempts = 0;
             ++batches;
         }
-        ProcessPendingMessages();
+        pump.ProcessPendingMessages();
     } while (attempt == LockAttempt::Busy && batches <= TimeOut);
 
     dl::DebugTrace("Lock Offset: " + to_string(Offset) + ", Size: " + to_string(Size));

@@ -1,0 +1,179 @@
+// Several processes on one counter file: lock waits against another process, workers sharing
+// one group, and a worker killed while it holds a counter's lock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "TestSupport.h"
+
+using namespace qvtest;
+
+namespace {
+
+constexpr DWORD WorkerLimitMs = 90000;
+
+// A process that holds a range of the file until Release (or its own 30 s limit).
+class RangeHolder {
+public:
+    RangeHolder(const std::string& path, std::uint32_t offset, std::uint32_t size)
+        : worker_({"hold", path, std::to_string(offset), std::to_string(size), ready_.Name(), release_.Name()})
+    {
+    }
+    bool Holding() { return worker_.Started() && WaitForSingleObject(ready_.Handle(), 30000) == WAIT_OBJECT_0; }
+    HANDLE ReleaseEvent() const { return release_.Handle(); }
+    int Finish()
+    {
+        SetEvent(release_.Handle());
+        return worker_.Wait(30000);
+    }
+
+private:
+    NamedEvent ready_;
+    NamedEvent release_;
+    WorkerProcess worker_;
+};
+
+HANDLE timerRelease = nullptr;
+bool timerFired = false;
+
+void CALLBACK ReleaseFromTimer(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    timerFired = true;
+    SetEvent(timerRelease);
+}
+
+// A one-group file whose counter another process holds locked.
+class QVCounterWait : public testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir.File("wait.QCV");
+    std::unique_ptr<RangeHolder> holder;
+
+    void HoldCounterAt(std::uint32_t value)
+    {
+        WriteAll(path, CounterFile({{"Default", value}}));
+        holder = std::make_unique<RangeHolder>(path, 44, 4);
+        ASSERT_TRUE(holder->Holding());
+    }
+};
+
+std::vector<std::uint32_t> Sorted(std::vector<std::uint32_t> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+std::vector<std::uint32_t> OneTo(std::uint32_t n)
+{
+    std::vector<std::uint32_t> v(n);
+    std::iota(v.begin(), v.end(), 1u);
+    return v;
+}
+
+} // namespace
+
+TEST_F(QVCounterWait, TimeOutGivesUpAfter101AttemptsPerBatchAgainstAnotherProcess)
+{
+    ASSERT_NO_FATAL_FAILURE(HoldCounterAt(0));
+
+    for (const auto& [timeOut, attempts] : {std::pair{1u, 202}, std::pair{2u, 303}}) {
+        ProbedCounter c;
+        c.SetCounterFileName(path);
+        ASSERT_TRUE(c.Open());
+        c.TimeOut = timeOut;
+        TraceCapture traces;
+        c.Attempts = 0;
+        EXPECT_FALSE(c.GetLock(44, 4));
+        EXPECT_EQ(c.Attempts, attempts) << "TimeOut " << timeOut;
+        EXPECT_EQ(c.LastError(), ERR_Locking);
+        EXPECT_EQ(traces.Take(), std::vector<std::string>{"Lock Offset: 44, Size: 4"});
+        for (const auto& l : c.Locks)
+            EXPECT_EQ(l.Count, 0);
+
+        c.Attempts = 0;
+        EXPECT_EQ(c.GetNextCounter(), 0u);
+        EXPECT_EQ(c.LastError(), ERR_Locking);
+        EXPECT_EQ(c.Attempts, attempts);
+    }
+    EXPECT_EQ(holder->Finish(), 0);
+    EXPECT_EQ(ReadAll(path), CounterFile({{"Default", 0}}));
+}
+
+TEST_F(QVCounterWait, TimeOutZeroWaitsWhileMessagesKeepFlowing)
+{
+    ASSERT_NO_FATAL_FAILURE(HoldCounterAt(41));
+
+    ProbedCounter c;
+    c.SetCounterFileName(path);
+    ASSERT_TRUE(c.Open());
+    // Only a timer message handled during the wait can let the holder go; a quit request
+    // posted before must neither stop the timer nor be lost.
+    timerRelease = holder->ReleaseEvent();
+    timerFired = false;
+    ASSERT_NE(SetTimer(nullptr, 0, 200, ReleaseFromTimer), 0u);
+    PostQuitMessage(7);
+    EXPECT_EQ(c.GetNextCounter(), 42u);
+    EXPECT_TRUE(timerFired);
+    EXPECT_GT(c.Attempts, 1);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_EQ(holder->Finish(), 0);
+}
+
+TEST(QVCounterProcesses, FourWorkersOnOneGroupReceiveEachValueOnce)
+{
+    TempDir dir;
+    const std::string path = dir.File("shared.QCV"); // missing: the workers race to create it
+    constexpr int Workers = 4;
+    constexpr int Each = 2000;
+    std::vector<std::unique_ptr<WorkerProcess>> workers;
+    for (int i = 0; i < Workers; ++i)
+        workers.push_back(std::make_unique<WorkerProcess>(std::vector<std::string>{
+            "take", path, "Default", std::to_string(Each), dir.File("out" + std::to_string(i))}));
+    std::vector<std::uint32_t> all;
+    for (int i = 0; i < Workers; ++i) {
+        EXPECT_EQ(workers[static_cast<std::size_t>(i)]->Wait(WorkerLimitMs), 0) << "worker " << i;
+        const auto values = ReadValues(dir.File("out" + std::to_string(i)));
+        EXPECT_EQ(values.size(), std::size_t(Each));
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "each worker sees its values rise";
+        all.insert(all.end(), values.begin(), values.end());
+    }
+    EXPECT_EQ(Sorted(all), OneTo(Workers * Each));
+    EXPECT_EQ(ReadAll(path), CounterFile({{"Default", Workers * Each}}));
+}
+
+TEST(QVCounterProcesses, WorkerKilledWhileHoldingACounterLeavesTheOthersGoingWithoutRepeats)
+{
+    TempDir dir;
+    const std::string path = dir.File("killed.QCV");
+    WriteAll(path, CounterFile({{"Default", 0}, {"Orders", 0}}));
+    constexpr int VictimTakes = 300;
+    constexpr int Each = 1000;
+    NamedEvent victimHolds;
+    WorkerProcess victim({"victim", path, "Orders", std::to_string(VictimTakes), dir.File("victim"),
+                          victimHolds.Name()});
+    std::vector<std::unique_ptr<WorkerProcess>> others;
+    for (int i = 0; i < 2; ++i)
+        others.push_back(std::make_unique<WorkerProcess>(std::vector<std::string>{
+            "take", path, "Orders", std::to_string(Each), dir.File("out" + std::to_string(i))}));
+
+    ASSERT_EQ(WaitForSingleObject(victimHolds.Handle(), WorkerLimitMs), WAIT_OBJECT_0);
+    Sleep(200); // the others are now waiting for the counter the victim holds
+    victim.Kill();
+
+    std::vector<std::uint32_t> all = ReadValues(dir.File("victim"));
+    EXPECT_EQ(all.size(), std::size_t(VictimTakes));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(others[static_cast<std::size_t>(i)]->Wait(WorkerLimitMs), 0) << "worker " << i;
+        const auto values = ReadValues(dir.File("out" + std::to_string(i)));
+        EXPECT_EQ(values.size(), std::size_t(Each));
+        all.insert(all.end(), values.begin(), values.end());
+    }
+    // The value the victim was about to take was never written, so nothing is skipped either.
+    const std::uint32_t total = VictimTakes + 2 * Each;
+    EXPECT_EQ(Sorted(all), OneTo(total));
+    EXPECT_EQ(ReadAll(path), CounterFile({{"Default", 0}, {"Orders", total}}));
+}
