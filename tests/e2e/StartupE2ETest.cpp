@@ -1,0 +1,253 @@
+// Start-up as a user meets it: the real Dinglets.exe, started from here in the same prefix.
+#include <gtest/gtest.h>
+
+#include "E2E.h"
+
+using namespace e2e;
+
+namespace {
+
+const char* const DefaultsKey = "Software\\Quorvane\\Dinglets\\Defaults";
+const char* const MainCaption = "Dinglet";
+const char* const MainClass = "TDinglet";
+
+const std::string& Exe()
+{
+    static const std::string exe = Args().empty() ? std::string() : Args()[0];
+    return exe;
+}
+
+// Waits for the program to end, noting whether its main window showed meanwhile.
+struct EndWatch {
+    bool Ended = false;
+    bool SawMainWindow = false;
+    DWORD ExitCode = 999;
+};
+EndWatch WatchUntilExit(App& app, DWORD ms = 10000)
+{
+    EndWatch watch;
+    WaitFor([&] {
+        watch.SawMainWindow = watch.SawMainWindow || app.Window(MainCaption, MainClass) != nullptr;
+        return !app.Running();
+    }, ms);
+    watch.Ended = app.WaitExit(0, &watch.ExitCode);
+    return watch;
+}
+
+class StartupE2E : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(Exe().empty()) << "the path of Dinglets.exe is the first argument";
+        ASSERT_FALSE(NamedMutexExists("Dinglets")) << "a Dinglets instance is already running in this prefix";
+        reg::DeleteValue(HKEY_LOCAL_MACHINE, DefaultsKey, "TempPath");
+    }
+
+    // The temporary directory lands in base\Dinglets, never in the prefix's real TEMP.
+    static EnvChanges TempBase(const std::string& base) { return {{"TEMP", base}, {"TMP", std::nullopt}}; }
+
+    App Start(const EnvChanges& env, const std::vector<std::string>& args = {}) { return App::Start(Exe(), args, env); }
+
+    // Starts normally, waits for the main window, runs check, closes, expects exit code 0.
+    template <class Check>
+    void RunToMainWindow(const EnvChanges& env, Check check)
+    {
+        App app = Start(env);
+        HWND main = app.WaitWindow(MainCaption, MainClass);
+        ASSERT_NE(main, nullptr) << "no main window";
+        check();
+        DWORD code = 999;
+        ASSERT_TRUE(app.CloseAndWait(main, 10000, &code));
+        EXPECT_EQ(code, 0u);
+    }
+
+    ScratchDir scratch{"startup"};
+    // Whatever the machine had as TempPath comes back after each test.
+    reg::ValueGuard tempPathGuard{HKEY_LOCAL_MACHINE, DefaultsKey, "TempPath"};
+};
+
+TEST_F(StartupE2E, SecondStartExitsWithoutWindowOrHelpAndBringsTheFirstForward)
+{
+    App first = Start(TempBase(scratch.Path()));
+    HWND main = first.WaitWindow(MainCaption, MainClass);
+    ASSERT_NE(main, nullptr);
+
+    // Put a window of ours in front, so that coming forward is something the second start does.
+    HWND other = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "e2e-front", WS_POPUP | WS_VISIBLE, 0, 0, 120, 40, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetWindowPos(other, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(other);
+    ASSERT_EQ(GetForegroundWindow(), other);
+
+    // "/?" on the second start must not show the help box: the instance test comes first.
+    App second = Start(TempBase(scratch.Path()), {"/?"});
+    bool secondShowedWindow = false;
+    ASSERT_TRUE(WaitFor([&] {
+        secondShowedWindow = secondShowedWindow || !second.Windows(true).empty();
+        return !second.Running();
+    }));
+    DWORD code = 999;
+    ASSERT_TRUE(second.WaitExit(0, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_FALSE(secondShowedWindow);
+
+    EXPECT_TRUE(WaitFor([&] { return ProcessOf(GetForegroundWindow()) == first.Pid(); }, 5000))
+        << "the running instance did not come forward";
+    DestroyWindow(other);
+
+    ASSERT_TRUE(first.CloseAndWait(main, 10000, &code));
+    EXPECT_EQ(code, 0u);
+}
+
+TEST_F(StartupE2E, HelpSwitchShowsItsBoxOncePerSwitchThenTheWindow)
+{
+    App app = Start(TempBase(scratch.Path()), {"/?", "/-AUTOUPDATE", "/?", "/unknown"});
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("help box " + std::to_string(round));
+        HWND box = WaitMessageBox(app, "Command Line Parameters");
+        ASSERT_NE(box, nullptr);
+        const MessageBoxInfo info = ReadMessageBox(box);
+        EXPECT_EQ(info.Text, "/-AUTOUPDATE = Skip Auto Update Feature");
+        EXPECT_FALSE(info.HasIcon);
+        EXPECT_EQ(info.Buttons, std::vector<std::string>{"OK"});
+        EXPECT_EQ(app.Window(MainCaption, MainClass), nullptr) << "the window came before the help";
+        ASSERT_TRUE(ClickButton(box, "OK"));
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+    }
+    HWND main = app.WaitWindow(MainCaption, MainClass);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(WaitMessageBox(app, "Command Line Parameters", 300), nullptr) << "a third help box";
+    DWORD code = 999;
+    ASSERT_TRUE(app.CloseAndWait(main, 10000, &code));
+    EXPECT_EQ(code, 0u);
+}
+
+TEST_F(StartupE2E, LeftoverTemporaryDirectoryIsEmptiedExceptDotDirectories)
+{
+    const std::string dir = scratch / "Dinglets";
+    MakeDirectory(dir);
+    WriteTextFile(dir + "\\old.wav", "x");
+    MakeDirectory(dir + "\\sub");
+    MakeDirectory(dir + "\\sub\\deeper");
+    WriteTextFile(dir + "\\sub\\deeper\\note.txt", "x");
+    MakeDirectory(dir + "\\.keep");
+    WriteTextFile(dir + "\\.keep\\kept.txt", "x");
+
+    RunToMainWindow(TempBase(scratch.Path()), [&] {
+        EXPECT_EQ(List(dir), std::vector<std::string>{".keep"});
+        EXPECT_TRUE(Exists(dir + "\\.keep\\kept.txt"));
+    });
+}
+
+TEST_F(StartupE2E, TemporaryBaseIsTempThenTmpThenCTemp)
+{
+    const std::string temp = scratch / "temp";
+    const std::string tmp = scratch / "tmp";
+    // C:\TEMP may not exist in a fresh prefix; only one level is ever created by the program.
+    const bool madeCTemp = !Exists("C:\\TEMP");
+    MakeDirectory("C:\\TEMP");
+    struct Case {
+        const char* name;
+        EnvChanges env;
+        std::string expected;
+    } cases[] = {
+        {"TEMP and TMP", {{"TEMP", temp}, {"TMP", tmp}}, temp + "\\Dinglets"},
+        {"TMP only", {{"TEMP", std::nullopt}, {"TMP", tmp}}, tmp + "\\Dinglets"},
+        {"neither", {{"TEMP", std::nullopt}, {"TMP", std::nullopt}}, "C:\\TEMP\\Dinglets"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> candidates = {temp + "\\Dinglets", tmp + "\\Dinglets", "C:\\TEMP\\Dinglets"};
+        for (const auto& dir : candidates) {
+            RemoveTree(dir);
+            MakeDirectory(dir.substr(0, dir.rfind('\\')));
+            MakeDirectory(dir);
+            WriteTextFile(dir + "\\marker", "x");
+        }
+        RunToMainWindow(c.env, [&] {
+            for (const auto& dir : candidates) {
+                if (dir == c.expected) {
+                    EXPECT_TRUE(IsDirectory(dir)) << dir;
+                    EXPECT_FALSE(Exists(dir + "\\marker")) << dir << " was not emptied";
+                } else {
+                    EXPECT_TRUE(Exists(dir + "\\marker")) << dir << " was touched";
+                }
+            }
+        });
+    }
+    RemoveTree("C:\\TEMP\\Dinglets");
+    if (madeCTemp)
+        RemoveTree("C:\\TEMP");
+}
+
+TEST_F(StartupE2E, TempPathUnderTheMachineKeyReplacesTheWholePath)
+{
+    const std::string computed = scratch / "Dinglets";
+    const std::string chosen = scratch / "elsewhere";
+    for (const auto& dir : {computed, chosen}) {
+        MakeDirectory(dir);
+        WriteTextFile(dir + "\\marker", "x");
+    }
+    reg::WriteString(HKEY_LOCAL_MACHINE, DefaultsKey, "TempPath", chosen);
+
+    RunToMainWindow(TempBase(scratch.Path()), [&] {
+        EXPECT_TRUE(IsDirectory(chosen));
+        EXPECT_FALSE(Exists(chosen + "\\marker"));
+        EXPECT_TRUE(Exists(computed + "\\marker"));
+    });
+    // Start-up reads the key; it writes nothing.
+    EXPECT_EQ(reg::ReadString(HKEY_LOCAL_MACHINE, DefaultsKey, "TempPath"), chosen);
+}
+
+TEST_F(StartupE2E, UnusableTemporaryDirectoryWarnsAndEndsWithoutWindow)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> tempPath; // the machine-wide override, when set
+    } cases[] = {
+        {"parent missing: only one level is created", std::nullopt},
+        {"empty override", std::string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.tempPath)
+            reg::WriteString(HKEY_LOCAL_MACHINE, DefaultsKey, "TempPath", *c.tempPath);
+        else
+            reg::DeleteValue(HKEY_LOCAL_MACHINE, DefaultsKey, "TempPath");
+        App app = Start(TempBase(scratch / "no\\such\\parent"));
+        HWND box = WaitMessageBox(app, "Unable to read/write a Temporary Directory!");
+        ASSERT_NE(box, nullptr);
+        const MessageBoxInfo info = ReadMessageBox(box);
+        EXPECT_EQ(info.Text, "Please have System Administrator create a Temporary Directory!");
+        EXPECT_TRUE(info.HasIcon);
+        EXPECT_EQ(info.Buttons, std::vector<std::string>{"OK"});
+        ASSERT_TRUE(ClickButton(box, "OK"));
+        const EndWatch end = WatchUntilExit(app);
+        ASSERT_TRUE(end.Ended);
+        EXPECT_EQ(end.ExitCode, 0u);
+        EXPECT_FALSE(end.SawMainWindow);
+    }
+    EXPECT_FALSE(Exists(scratch / "no"));
+}
+
+TEST_F(StartupE2E, TempPathOfAnotherTypeIsReportedAndTheProgramEnds)
+{
+    reg::WriteDword(HKEY_LOCAL_MACHINE, DefaultsKey, "TempPath", 1);
+    App app = Start(TempBase(scratch.Path()));
+    HWND box = WaitMessageBox(app, "Dinglet");
+    ASSERT_NE(box, nullptr);
+    const MessageBoxInfo info = ReadMessageBox(box);
+    // No full stop: the closing quote sorts before '.'.
+    EXPECT_EQ(info.Text, "Invalid data type for 'TempPath'");
+    EXPECT_TRUE(info.HasIcon);
+    ASSERT_TRUE(ClickButton(box, "OK"));
+    const EndWatch end = WatchUntilExit(app);
+    ASSERT_TRUE(end.Ended);
+    EXPECT_EQ(end.ExitCode, 0u);
+    EXPECT_FALSE(end.SawMainWindow);
+    // The error came before the temporary directory was touched.
+    EXPECT_FALSE(Exists(scratch / "Dinglets"));
+}
+
+} // namespace

@@ -1,0 +1,450 @@
+#include "E2E.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace e2e {
+
+bool WaitFor(const std::function<bool()>& cond, DWORD ms, DWORD pollMs)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (;;) {
+        if (cond())
+            return true;
+        if (GetTickCount64() >= end)
+            return cond();
+        Sleep(pollMs);
+    }
+}
+
+// ---- processes -------------------------------------------------------------------------------
+
+namespace {
+
+std::string Quote(const std::string& arg)
+{
+    if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos)
+        return arg;
+    std::string quoted = "\"";
+    for (char c : arg) {
+        if (c == '"')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// The current environment with the changes applied, as the sorted block CreateProcessA takes.
+std::vector<char> EnvironmentBlock(const EnvChanges& changes)
+{
+    std::map<std::string, std::string, bool (*)(const std::string&, const std::string&)> vars(
+        [](const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) < 0; });
+    if (char* block = GetEnvironmentStringsA()) {
+        for (const char* p = block; *p; p += std::strlen(p) + 1) {
+            const char* eq = std::strchr(p + 1, '='); // "=C:=C:\..." entries start with '='
+            if (eq)
+                vars[std::string(p, eq)] = eq + 1;
+        }
+        FreeEnvironmentStringsA(block);
+    }
+    for (const auto& [name, value] : changes) {
+        if (value)
+            vars[name] = *value;
+        else
+            vars.erase(name);
+    }
+    std::vector<char> out;
+    for (const auto& [name, value] : vars) {
+        const std::string line = name + "=" + value;
+        out.insert(out.end(), line.begin(), line.end());
+        out.push_back('\0');
+    }
+    out.push_back('\0');
+    return out;
+}
+
+struct EnumContext {
+    DWORD pid;
+    bool visibleOnly;
+    std::vector<HWND>* out;
+};
+
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param)
+{
+    auto* ctx = reinterpret_cast<EnumContext*>(param);
+    if (ProcessOf(window) == ctx->pid && (!ctx->visibleOnly || IsWindowVisible(window)))
+        ctx->out->push_back(window);
+    return TRUE;
+}
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM param)
+{
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+} // namespace
+
+App App::Start(const std::string& exe, const std::vector<std::string>& args, const EnvChanges& env)
+{
+    std::string commandLine = Quote(exe);
+    for (const auto& a : args)
+        commandLine += " " + Quote(a);
+    std::vector<char> cmd(commandLine.begin(), commandLine.end());
+    cmd.push_back('\0');
+    std::vector<char> block = EnvironmentBlock(env);
+
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, block.data(), nullptr, &si, &pi))
+        throw std::runtime_error("cannot start " + exe + " (error " + std::to_string(GetLastError()) + ")");
+    CloseHandle(pi.hThread);
+    return App(pi.hProcess, pi.dwProcessId);
+}
+
+App::App(App&& other) noexcept : process_(std::exchange(other.process_, nullptr)), pid_(other.pid_) {}
+
+App& App::operator=(App&& other) noexcept
+{
+    if (this != &other) {
+        this->~App();
+        process_ = std::exchange(other.process_, nullptr);
+        pid_ = other.pid_;
+    }
+    return *this;
+}
+
+App::~App()
+{
+    if (!process_)
+        return;
+    if (Running())
+        Kill();
+    CloseHandle(process_);
+    process_ = nullptr;
+}
+
+bool App::Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+bool App::WaitExit(DWORD ms, DWORD* exitCode)
+{
+    if (!process_ || WaitForSingleObject(process_, ms) != WAIT_OBJECT_0)
+        return false;
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    if (exitCode)
+        *exitCode = code;
+    return true;
+}
+
+void App::Kill()
+{
+    if (process_ && Running()) {
+        TerminateProcess(process_, 255);
+        WaitForSingleObject(process_, 5000);
+    }
+}
+
+std::vector<HWND> App::Windows(bool visibleOnly) const
+{
+    std::vector<HWND> out;
+    EnumContext ctx{pid_, visibleOnly, &out};
+    EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&ctx));
+    return out;
+}
+
+HWND App::Window(const std::string& caption, const char* className) const
+{
+    for (HWND w : Windows(true)) {
+        if (WindowText(w) == caption && (!className || ClassName(w) == className))
+            return w;
+    }
+    return nullptr;
+}
+
+HWND App::WaitWindow(const std::string& caption, const char* className, DWORD ms) const
+{
+    HWND found = nullptr;
+    WaitFor([&] { return (found = Window(caption, className)) != nullptr || !Running(); }, ms);
+    return found;
+}
+
+bool App::CloseAndWait(HWND window, DWORD ms, DWORD* exitCode)
+{
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    return WaitExit(ms, exitCode);
+}
+
+bool NamedMutexExists(const std::string& name)
+{
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, name.c_str());
+    if (!mutex)
+        return false;
+    CloseHandle(mutex);
+    return true;
+}
+
+// ---- windows ---------------------------------------------------------------------------------
+
+std::string WindowText(HWND window)
+{
+    // WM_GETTEXT with a timeout: a hung program must not hang the test.
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+        return std::string();
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, 2000, &copied))
+        return std::string();
+    text.resize(std::min<std::size_t>(copied, length));
+    return text;
+}
+
+std::string ClassName(HWND window)
+{
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+DWORD ProcessOf(HWND window)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    return pid;
+}
+
+std::vector<HWND> Children(HWND parent)
+{
+    std::vector<HWND> out;
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&out));
+    return out;
+}
+
+HWND FindChild(HWND parent, const char* className, const char* text)
+{
+    for (HWND child : Children(parent)) {
+        if (lstrcmpiA(ClassName(child).c_str(), className) == 0 && (!text || WindowText(child) == text))
+            return child;
+    }
+    return nullptr;
+}
+
+MessageBoxInfo ReadMessageBox(HWND box)
+{
+    MessageBoxInfo info;
+    info.Window = box;
+    info.Caption = WindowText(box);
+    for (HWND child : Children(box)) {
+        const std::string cls = ClassName(child);
+        if (lstrcmpiA(cls.c_str(), "Button") == 0) {
+            info.Buttons.push_back(WindowText(child));
+        } else if (lstrcmpiA(cls.c_str(), "Static") == 0) {
+            // The message text is the static control with id 0xFFFF; the icon is a static
+            // with SS_ICON and an icon set.
+            if ((GetWindowLongPtrA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                info.HasIcon = info.HasIcon || SendMessageA(child, STM_GETICON, 0, 0) != 0;
+            else if (GetDlgCtrlID(child) == 0xFFFF)
+                info.Text = WindowText(child);
+        }
+    }
+    return info;
+}
+
+HWND WaitMessageBox(const App& app, const std::string& caption, DWORD ms)
+{
+    HWND box = nullptr;
+    WaitFor([&] { return (box = app.Window(caption, "#32770")) != nullptr || !app.Running(); }, ms);
+    return box;
+}
+
+void Click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
+
+bool ClickButton(HWND dialog, const std::string& caption)
+{
+    for (HWND child : Children(dialog)) {
+        if (lstrcmpiA(ClassName(child).c_str(), "Button") == 0 && WindowText(child) == caption) {
+            Click(child);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Type(HWND edit, const std::string& text)
+{
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 2000,
+                        &ignored);
+}
+
+// ---- files -----------------------------------------------------------------------------------
+
+ScratchDir::ScratchDir(const std::string& tag)
+{
+    char base[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, base);
+    std::string root = base;
+    if (!root.empty() && root.back() == '\\')
+        root.pop_back();
+    path_ = root + "\\e2e-" + tag + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+            std::to_string(GetTickCount64());
+    RemoveTree(path_);
+    MakeDirectory(path_);
+}
+
+ScratchDir::~ScratchDir() { RemoveTree(path_); }
+
+void WriteTextFile(const std::string& path, const std::string& content)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot write " + path);
+    DWORD written = 0;
+    const BOOL ok = ::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(file);
+    if (!ok || written != content.size())
+        throw std::runtime_error("cannot write " + path);
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsDirectory(const std::string& path)
+{
+    const DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void MakeDirectory(const std::string& path)
+{
+    if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        throw std::runtime_error("cannot create " + path);
+}
+
+std::vector<std::string> List(const std::string& dir)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (std::strcmp(entry.cFileName, ".") != 0 && std::strcmp(entry.cFileName, "..") != 0)
+            names.emplace_back(entry.cFileName);
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void RemoveTree(const std::string& path)
+{
+    const DWORD attrs = GetFileAttributesA(path.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (attrs & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesA(path.c_str(), attrs & ~FILE_ATTRIBUTE_READONLY);
+    if (!(attrs & FILE_ATTRIBUTE_DIRECTORY)) {
+        DeleteFileA(path.c_str());
+        return;
+    }
+    if (!(attrs & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        for (const auto& name : List(path))
+            RemoveTree(path + "\\" + name);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+// ---- registry --------------------------------------------------------------------------------
+
+namespace reg {
+
+namespace {
+struct Key {
+    HKEY h = nullptr;
+    ~Key()
+    {
+        if (h)
+            RegCloseKey(h);
+    }
+};
+} // namespace
+
+bool KeyExists(HKEY root, const std::string& key)
+{
+    Key k;
+    return RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k.h) == ERROR_SUCCESS;
+}
+
+bool ValueExists(HKEY root, const std::string& key, const std::string& name)
+{
+    return RegGetValueA(root, key.c_str(), name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, nullptr, nullptr, nullptr) ==
+           ERROR_SUCCESS;
+}
+
+std::optional<std::string> ReadString(HKEY root, const std::string& key, const std::string& name)
+{
+    DWORD size = 0;
+    const DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
+    if (RegGetValueA(root, key.c_str(), name.c_str(), flags, nullptr, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    std::string text(size + 1, '\0');
+    size = static_cast<DWORD>(text.size());
+    if (RegGetValueA(root, key.c_str(), name.c_str(), flags, nullptr, text.data(), &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+void WriteString(HKEY root, const std::string& key, const std::string& name, const std::string& value, DWORD type)
+{
+    if (RegSetKeyValueA(root, key.c_str(), name.c_str(), type, value.c_str(), static_cast<DWORD>(value.size() + 1)) !=
+        ERROR_SUCCESS)
+        throw std::runtime_error("cannot write registry value " + key + "\\" + name);
+}
+
+void WriteDword(HKEY root, const std::string& key, const std::string& name, DWORD value)
+{
+    if (RegSetKeyValueA(root, key.c_str(), name.c_str(), REG_DWORD, &value, sizeof value) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot write registry value " + key + "\\" + name);
+}
+
+void DeleteValue(HKEY root, const std::string& key, const std::string& name)
+{
+    RegDeleteKeyValueA(root, key.c_str(), name.c_str());
+}
+
+void DeleteTree(HKEY root, const std::string& key)
+{
+    if (!key.empty())
+        RegDeleteTreeA(root, key.c_str());
+}
+
+ValueGuard::ValueGuard(HKEY root, std::string key, std::string name)
+    : root_(root), key_(std::move(key)), name_(std::move(name))
+{
+    DWORD size = 0;
+    if (RegGetValueA(root_, key_.c_str(), name_.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type_, nullptr, &size) ==
+        ERROR_SUCCESS) {
+        data_.resize(size);
+        existed_ = RegGetValueA(root_, key_.c_str(), name_.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type_,
+                                data_.empty() ? nullptr : data_.data(), &size) == ERROR_SUCCESS;
+        data_.resize(size);
+    }
+}
+
+ValueGuard::~ValueGuard()
+{
+    if (existed_)
+        RegSetKeyValueA(root_, key_.c_str(), name_.c_str(), type_, data_.data(), static_cast<DWORD>(data_.size()));
+    else
+        RegDeleteKeyValueA(root_, key_.c_str(), name_.c_str());
+}
+
+} // namespace reg
+
+} // namespace e2e

@@ -1,0 +1,151 @@
+// The end-to-end harness: starts a real program in the same Wine prefix and drives it from
+// outside as a user would, through its windows, then inspects the registry and files it left.
+// Every wait is bounded; a program still running when its App goes away is ended.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// ---- waiting ---------------------------------------------------------------------------------
+
+// Polls until cond() holds or ms have passed; returns the last answer.
+bool WaitFor(const std::function<bool()>& cond, DWORD ms = 10000, DWORD pollMs = 25);
+
+// ---- processes -------------------------------------------------------------------------------
+
+// Environment changes for a started program: a value sets the variable, nullopt removes it.
+using EnvChanges = std::map<std::string, std::optional<std::string>>;
+
+class App {
+public:
+    // Starts exe with the arguments (each quoted when it holds a blank) and the current
+    // environment changed as given. Throws std::runtime_error when the program cannot start.
+    static App Start(const std::string& exe, const std::vector<std::string>& args = {},
+                     const EnvChanges& env = {});
+
+    App(App&& other) noexcept;
+    App& operator=(App&& other) noexcept;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    ~App();
+
+    DWORD Pid() const { return pid_; }
+    bool Running() const;
+    // True when the program ended within ms; its exit code goes to exitCode.
+    bool WaitExit(DWORD ms, DWORD* exitCode = nullptr);
+    // Ends the program at once (clean-up after a failed test).
+    void Kill();
+
+    // The program's top-level windows, visible ones only unless asked otherwise.
+    std::vector<HWND> Windows(bool visibleOnly = true) const;
+    // A visible top-level window of the program with this caption (and class, when given).
+    HWND Window(const std::string& caption, const char* className = nullptr) const;
+    HWND WaitWindow(const std::string& caption, const char* className = nullptr, DWORD ms = 10000) const;
+    // Posts WM_CLOSE to the window and waits for the program to end.
+    bool CloseAndWait(HWND window, DWORD ms = 10000, DWORD* exitCode = nullptr);
+
+private:
+    App(HANDLE process, DWORD pid) : process_(process), pid_(pid) {}
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+};
+
+// True when a named mutex exists (the single-instance marker of a running program).
+bool NamedMutexExists(const std::string& name);
+
+// ---- windows ---------------------------------------------------------------------------------
+
+std::string WindowText(HWND window);
+std::string ClassName(HWND window);
+DWORD ProcessOf(HWND window);
+// First child (at any depth) with this class and, when given, this text.
+HWND FindChild(HWND parent, const char* className, const char* text = nullptr);
+std::vector<HWND> Children(HWND parent);
+
+// A standard message box: its caption, its text, whether it shows an icon, and its buttons.
+struct MessageBoxInfo {
+    HWND Window = nullptr;
+    std::string Caption;
+    std::string Text;
+    bool HasIcon = false;
+    std::vector<std::string> Buttons;
+};
+MessageBoxInfo ReadMessageBox(HWND box);
+// The program's visible dialog-class (#32770) window with this caption, waiting for it.
+HWND WaitMessageBox(const App& app, const std::string& caption, DWORD ms = 10000);
+
+// Presses a button as a click would (BM_CLICK), without waiting for what it starts.
+void Click(HWND button);
+// Presses the button with this caption inside a dialog; false when there is none.
+bool ClickButton(HWND dialog, const std::string& caption);
+// Replaces an edit's text (WM_SETTEXT), which raises its change notification.
+void Type(HWND edit, const std::string& text);
+
+// ---- files -----------------------------------------------------------------------------------
+
+// A fresh directory under %TEMP% for one test, removed with everything in it at the end.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& tag);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+private:
+    std::string path_;
+};
+
+void WriteTextFile(const std::string& path, const std::string& content);
+bool Exists(const std::string& path);
+bool IsDirectory(const std::string& path);
+void MakeDirectory(const std::string& path);
+// Names in a directory, without "." and "..", sorted.
+std::vector<std::string> List(const std::string& dir);
+// Removes a tree completely (test clean-up; links are removed, never followed).
+void RemoveTree(const std::string& path);
+
+// ---- registry --------------------------------------------------------------------------------
+
+namespace reg {
+bool KeyExists(HKEY root, const std::string& key);
+bool ValueExists(HKEY root, const std::string& key, const std::string& name);
+std::optional<std::string> ReadString(HKEY root, const std::string& key, const std::string& name);
+void WriteString(HKEY root, const std::string& key, const std::string& name, const std::string& value,
+                 DWORD type = REG_SZ);
+void WriteDword(HKEY root, const std::string& key, const std::string& name, DWORD value);
+void DeleteValue(HKEY root, const std::string& key, const std::string& name);
+void DeleteTree(HKEY root, const std::string& key);
+
+// Restores one value to what it was (or removes it) when the guard goes away, so a test can
+// change the program's machine-wide settings without leaving a trace.
+class ValueGuard {
+public:
+    ValueGuard(HKEY root, std::string key, std::string name);
+    ~ValueGuard();
+    ValueGuard(const ValueGuard&) = delete;
+    ValueGuard& operator=(const ValueGuard&) = delete;
+
+private:
+    HKEY root_;
+    std::string key_, name_;
+    bool existed_ = false;
+    DWORD type_ = 0;
+    std::vector<BYTE> data_;
+};
+} // namespace reg
+
+} // namespace e2e
+
+namespace e2e {
+// The test binary's own arguments after GoogleTest has taken its flags (harness main):
+// the end-to-end tests get the program under test as the first.
+const std::vector<std::string>& Args();
+} // namespace e2e
