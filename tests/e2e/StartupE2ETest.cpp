@@ -34,6 +34,25 @@ EndWatch WatchUntilExit(App& app, DWORD ms = 10000)
     return watch;
 }
 
+// For a start that must end at a box: reads the box, presses OK, and checks that the program
+// then ends with code 0 and never showed its main window.
+MessageBoxInfo AnswerFinalBox(App& app, const std::string& caption)
+{
+    HWND box = WaitMessageBox(app, caption);
+    if (!box) {
+        ADD_FAILURE() << "no box \"" << caption << "\"";
+        return {};
+    }
+    const MessageBoxInfo info = ReadMessageBox(box);
+    EXPECT_EQ(info.Buttons, std::vector<std::string>{"OK"});
+    EXPECT_TRUE(ClickButton(box, "OK"));
+    const EndWatch end = WatchUntilExit(app);
+    EXPECT_TRUE(end.Ended);
+    EXPECT_EQ(end.ExitCode, 0u);
+    EXPECT_FALSE(end.SawMainWindow);
+    return info;
+}
+
 class StartupE2E : public ::testing::Test {
 protected:
     void SetUp() override
@@ -216,17 +235,9 @@ TEST_F(StartupE2E, UnusableTemporaryDirectoryWarnsAndEndsWithoutWindow)
         else
             reg::DeleteValue(HKEY_LOCAL_MACHINE, DefaultsKey, "TempPath");
         App app = Start(TempBase(scratch / "no\\such\\parent"));
-        HWND box = WaitMessageBox(app, "Unable to read/write a Temporary Directory!");
-        ASSERT_NE(box, nullptr);
-        const MessageBoxInfo info = ReadMessageBox(box);
+        const MessageBoxInfo info = AnswerFinalBox(app, "Unable to read/write a Temporary Directory!");
         EXPECT_EQ(info.Text, "Please have System Administrator create a Temporary Directory!");
         EXPECT_TRUE(info.HasIcon);
-        EXPECT_EQ(info.Buttons, std::vector<std::string>{"OK"});
-        ASSERT_TRUE(ClickButton(box, "OK"));
-        const EndWatch end = WatchUntilExit(app);
-        ASSERT_TRUE(end.Ended);
-        EXPECT_EQ(end.ExitCode, 0u);
-        EXPECT_FALSE(end.SawMainWindow);
     }
     EXPECT_FALSE(Exists(scratch / "no"));
 }
@@ -235,17 +246,10 @@ TEST_F(StartupE2E, TempPathOfAnotherTypeIsReportedAndTheProgramEnds)
 {
     reg::WriteDword(HKEY_LOCAL_MACHINE, DefaultsKey, "TempPath", 1);
     App app = Start(TempBase(scratch.Path()));
-    HWND box = WaitMessageBox(app, "Dinglet");
-    ASSERT_NE(box, nullptr);
-    const MessageBoxInfo info = ReadMessageBox(box);
+    const MessageBoxInfo info = AnswerFinalBox(app, "Dinglet");
     // No full stop: the closing quote sorts before '.'.
     EXPECT_EQ(info.Text, "Invalid data type for 'TempPath'");
     EXPECT_TRUE(info.HasIcon);
-    ASSERT_TRUE(ClickButton(box, "OK"));
-    const EndWatch end = WatchUntilExit(app);
-    ASSERT_TRUE(end.Ended);
-    EXPECT_EQ(end.ExitCode, 0u);
-    EXPECT_FALSE(end.SawMainWindow);
     // The error came before the temporary directory was touched.
     EXPECT_FALSE(Exists(scratch / "Dinglets"));
 }

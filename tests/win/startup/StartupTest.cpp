@@ -1,0 +1,219 @@
+// DeleteDirectoryTree and RunStartup in this process. The test binary has no version resource,
+// so start-up here also shows the fallbacks: the executable's name stands in for InternalName.
+#include <windows.h>
+#include <winioctl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "E2E.h"
+#include "StartupTestArgs.h"
+#include "startup/Sglobalstartup.h"
+#include "ui/Application.h"
+
+using namespace e2e;
+
+namespace {
+
+TEST(DeleteDirectoryTree, RemovesFilesSubdirectoriesAndTheDirectory)
+{
+    ScratchDir scratch("tree");
+    const std::string root = scratch / "root";
+    MakeDirectory(root);
+    WriteTextFile(root + "\\a.txt", "a");
+    WriteTextFile(root + "\\noext", "b");
+    MakeDirectory(root + "\\sub");
+    MakeDirectory(root + "\\sub\\deeper");
+    WriteTextFile(root + "\\sub\\deeper\\c.txt", "c");
+    MakeDirectory(root + "\\empty");
+
+    DeleteDirectoryTree(root + "\\"); // a trailing backslash is the same directory
+    EXPECT_FALSE(Exists(root));
+}
+
+TEST(DeleteDirectoryTree, KeepsDotDirectoriesAndWhatCannotBeDeleted)
+{
+    ScratchDir scratch("keep");
+    const std::string root = scratch / "root";
+    MakeDirectory(root);
+    MakeDirectory(root + "\\.hidden");
+    WriteTextFile(root + "\\.hidden\\inside.txt", "x");
+    WriteTextFile(root + "\\.dotfile", "files starting with a dot are ordinary files");
+    MakeDirectory(root + "\\sub");
+    WriteTextFile(root + "\\sub\\locked.txt", "x");
+    SetFileAttributesA((root + "\\sub\\locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    WriteTextFile(root + "\\sub\\plain.txt", "x");
+
+    DeleteDirectoryTree(root);
+    EXPECT_EQ(List(root), (std::vector<std::string>{".hidden", "sub"}));
+    EXPECT_TRUE(Exists(root + "\\.hidden\\inside.txt"));
+    EXPECT_EQ(List(root + "\\sub"), std::vector<std::string>{"locked.txt"});
+    SetFileAttributesA((root + "\\sub\\locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(DeleteDirectoryTree, EmptyOrMissingPathsAreQuietlyIgnored)
+{
+    ScratchDir scratch("missing");
+    DeleteDirectoryTree("");
+    DeleteDirectoryTree(scratch / "not-there");
+    EXPECT_TRUE(IsDirectory(scratch.Path()));
+}
+
+// A real junction, where the system can make one (Windows; Wine 8 answers "not supported").
+bool MakeJunction(const std::string& link, const std::string& target)
+{
+    if (!CreateDirectoryA(link.c_str(), nullptr))
+        return false;
+    HANDLE h = CreateFileA(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        RemoveDirectoryA(link.c_str());
+        return false;
+    }
+    std::wstring substitute = L"\\??\\";
+    for (char c : target)
+        substitute += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    const WORD nameBytes = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+    // REPARSE_DATA_BUFFER for a mount point: tag, lengths, then the substitute and an empty print name.
+    std::vector<BYTE> buffer(8 + 8 + nameBytes + 2 * sizeof(wchar_t), 0);
+    auto put16 = [&](std::size_t at, WORD v) { memcpy(&buffer[at], &v, 2); };
+    const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+    memcpy(&buffer[0], &tag, 4);
+    put16(4, static_cast<WORD>(buffer.size() - 8));
+    put16(8, 0);                                    // substitute name offset
+    put16(10, nameBytes);                           // substitute name length
+    put16(12, static_cast<WORD>(nameBytes + 2));    // print name offset
+    put16(14, 0);                                   // print name length
+    memcpy(&buffer[16], substitute.data(), nameBytes);
+    DWORD returned = 0;
+    const BOOL ok = DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                    nullptr, 0, &returned, nullptr);
+    CloseHandle(h);
+    if (!ok)
+        RemoveDirectoryA(link.c_str());
+    return ok != FALSE;
+}
+
+bool IsLink(const std::string& path)
+{
+    const DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// The link fixture is laid out before the test by the build (see CMakeLists.txt), because
+// under Wine only a symbolic link made on the Unix side shows as a reparse point:
+//   tree\file.txt   tree\link -> target   rootlink -> target   target\keep.txt   target\sub\deep.txt
+TEST(DeleteDirectoryTree, NeverFollowsALinkOrJunction)
+{
+    const std::string fixture = StartupTestArg(ArgLinkFixture);
+    ASSERT_FALSE(fixture.empty()) << "the link fixture folder is the third argument";
+    const std::string tree = fixture + "\\tree";
+    const std::string target = fixture + "\\target";
+    ASSERT_TRUE(Exists(target + "\\keep.txt"));
+    ASSERT_TRUE(IsLink(tree + "\\link")) << "the fixture link is not seen as a reparse point";
+    const bool junction = MakeJunction(tree + "\\junction", target);
+
+    DeleteDirectoryTree(tree);
+    EXPECT_TRUE(Exists(target + "\\keep.txt"));
+    EXPECT_TRUE(Exists(target + "\\sub\\deep.txt"));
+    EXPECT_FALSE(Exists(tree + "\\file.txt"));
+    if (junction) {
+        EXPECT_FALSE(Exists(tree + "\\junction")) << "the junction itself is removed";
+    }
+    // Wine 8 cannot remove a Unix symbolic link through any Win32 call; where it stays, it must
+    // still be the link, not an emptied directory.
+    EXPECT_TRUE(!Exists(tree + "\\link") || IsLink(tree + "\\link"));
+
+    // The directory named by the caller may itself be a link.
+    ASSERT_TRUE(IsLink(fixture + "\\rootlink"));
+    DeleteDirectoryTree(fixture + "\\rootlink");
+    EXPECT_TRUE(Exists(target + "\\keep.txt"));
+    EXPECT_TRUE(Exists(target + "\\sub\\deep.txt"));
+}
+
+class RunStartupInProcess : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        app = new ui::TApplication;
+        app->Initialize();
+        app->SetTitle("Startup test");
+    }
+    static void TearDownTestSuite()
+    {
+        delete app;
+        app = nullptr;
+    }
+    void TearDown() override
+    {
+        if (GlobalStartupStruct.MutexHandle)
+            CloseHandle(GlobalStartupStruct.MutexHandle);
+        GlobalStartupStruct = TGlobalStartupStruct{};
+        reg::DeleteTree(HKEY_LOCAL_MACHINE, "Software\\Quorvane\\" + SelfName());
+    }
+    static std::string SelfName()
+    {
+        char self[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, self, MAX_PATH);
+        const std::string path = self;
+        return path.substr(path.find_last_of('\\') + 1);
+    }
+
+    std::vector<std::string> reported;
+    TStartupProgress progress = [this](const std::string& text) { reported.push_back(text); };
+    static ui::TApplication* app;
+};
+ui::TApplication* RunStartupInProcess::app = nullptr;
+
+TEST_F(RunStartupInProcess, WithoutTemporaryDirectoryFillsTheRecordAndReportsProgress)
+{
+    ASSERT_EQ(RunStartup(progress, false), 1);
+    EXPECT_EQ(reported, (std::vector<std::string>{"Initializing...", "Getting Paths: Application...", "Starting..."}));
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    EXPECT_EQ(GlobalStartupStruct.AppPath + GlobalStartupStruct.ExeFileName, self);
+    EXPECT_EQ(GlobalStartupStruct.AppPath.back(), '\\');
+    EXPECT_EQ(GlobalStartupStruct.FileVersion, "");
+    EXPECT_EQ(GlobalStartupStruct.InternalName, SelfName());
+    EXPECT_EQ(GlobalStartupStruct.TempPath, "");
+    EXPECT_NE(GlobalStartupStruct.MutexHandle, nullptr);
+    EXPECT_TRUE(app->ShowMainForm);
+    EXPECT_EQ(app->Title(), "Startup test");
+    EXPECT_TRUE(reg::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Quorvane\\" + SelfName() + "\\Defaults"));
+}
+
+TEST_F(RunStartupInProcess, EmptyInternalNameGivesAMutexThatRecognisesNoOtherInstance)
+{
+    ASSERT_EQ(RunStartup(nullptr, false), 1);
+    HANDLE first = GlobalStartupStruct.MutexHandle;
+    ASSERT_EQ(RunStartup(nullptr, false), 1) << "an unnamed mutex cannot tell that an instance runs";
+    CloseHandle(first);
+}
+
+TEST_F(RunStartupInProcess, PreparesAFreshTemporaryDirectoryUnderTemp)
+{
+    ScratchDir scratch("runstartup");
+    const std::string dir = scratch / SelfName();
+    MakeDirectory(dir);
+    WriteTextFile(dir + "\\left-over.tmp", "x");
+    const char* oldTemp = std::getenv("TEMP");
+    const std::string savedTemp = oldTemp ? oldTemp : "";
+    _putenv_s("TEMP", scratch.Path().c_str());
+
+    const int result = RunStartup(progress, true);
+    _putenv_s("TEMP", savedTemp.c_str());
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(reported, (std::vector<std::string>{"Initializing...", "Getting Paths: Application...",
+                                                  "Getting Temporary Path...", "Starting..."}));
+    EXPECT_EQ(GlobalStartupStruct.TempPath, dir + "\\");
+    EXPECT_TRUE(IsDirectory(dir));
+    EXPECT_TRUE(List(dir).empty());
+}
+
+} // namespace
