@@ -68,6 +68,17 @@ public:
     void Minimize();
     void Restore();
 
+    // Waits for one message and handles it (hook, dialog keys, dispatch); false on WM_QUIT,
+    // which it leaves in the queue for the outer loop.
+    bool HandleMessage();
+    // Shows the zero-sized application window, which carries the taskbar button.
+    void ShowApplicationWindow();
+    // Disables the application's enabled top-level windows except one, for a modal display;
+    // returns them so they can be enabled again.
+    std::vector<HWND> DisableOtherWindows(HWND except);
+    // Destroys a form once the message that asked for it has been handled.
+    void Release(Form* form);
+
     // Destroys the forms (newest first) and the application window.
     void DestroyForms();
 
@@ -75,7 +86,11 @@ private:
     void AdoptForm(std::unique_ptr<Form> form);
     static LRESULT CALLBACK AppWndProc(HWND, UINT, WPARAM, LPARAM);
 
+    void ProcessMessage(MSG& msg);
+    void DestroyReleased();
+
     HWND handle_ = nullptr;
+    std::vector<Form*> released_;
     std::string title_;
     std::vector<std::unique_ptr<Form>> forms_;
     Form* mainForm_ = nullptr;

@@ -1,0 +1,292 @@
+#include "ui/Application.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "resources/resource.h"
+#include "ui/Form.h"
+
+namespace ui {
+
+TApplication* Application = nullptr;
+
+namespace {
+const char* const kAppClass = "TApplication";
+const UINT kReleaseMessage = WM_APP + 0x100;
+} // namespace
+
+TApplication::TApplication()
+{
+    if (!Application)
+        Application = this;
+}
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    if (handle_)
+        return;
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS |
+                                             ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExA(instance, kAppClass, &wc)) {
+        wc = WNDCLASSEXA{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = AppWndProc;
+        wc.hInstance = instance;
+        wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAINICON));
+        if (!wc.hIcon)
+            wc.hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));
+        wc.lpszClassName = kAppClass;
+        if (!RegisterClassExA(&wc))
+            throw std::runtime_error("Cannot register the application window class");
+    }
+    // A zero-sized captioned popup in the middle of the screen: it owns the forms, so it is the
+    // one window with a taskbar button, and that button shows the application title.
+    handle_ = CreateWindowExA(0, kAppClass, title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                              nullptr, nullptr, instance, this);
+    if (!handle_)
+        throw std::runtime_error("Cannot create the application window");
+}
+
+std::string TApplication::Title() const { return title_; }
+
+void TApplication::SetTitle(const std::string& title)
+{
+    title_ = title;
+    if (handle_)
+        SetWindowTextA(handle_, title.c_str());
+}
+
+void TApplication::AdoptForm(std::unique_ptr<Form> form)
+{
+    Form* raw = form.get();
+    forms_.push_back(std::move(form));
+    if (!mainForm_)
+        mainForm_ = raw;
+    raw->DoCreate();
+}
+
+void TApplication::Run()
+{
+    if (mainForm_ && ShowMainForm)
+        mainForm_->Show();
+    while (!terminated_) {
+        if (!HandleMessage())
+            break;
+    }
+    terminated_ = true;
+    DestroyForms();
+}
+
+bool TApplication::HandleMessage()
+{
+    MSG msg;
+    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0 || got == -1) {
+        if (got == 0)
+            PostQuitMessage(static_cast<int>(msg.wParam));
+        terminated_ = true;
+        return false;
+    }
+    ProcessMessage(msg);
+    return true;
+}
+
+void TApplication::ProcessMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            terminated_ = true;
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        ProcessMessage(msg);
+    }
+}
+
+void TApplication::ProcessMessage(MSG& msg)
+{
+    bool handled = false;
+    if (OnMessage)
+        OnMessage(msg, handled);
+    if (handled)
+        return;
+    // Tab, Enter and Esc work on every form as they do in a dialog box.
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+        HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+        if (root && Form::FromHandle(root) && IsDialogMessageA(root, &msg))
+            return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+}
+
+void TApplication::Terminate()
+{
+    if (!terminated_) {
+        terminated_ = true;
+        PostQuitMessage(0);
+    }
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags)
+{
+    HWND owner = handle_;
+    if (HWND active = GetActiveWindow())
+        owner = active;
+    return ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+}
+
+std::string TApplication::ExceptionText(const std::string& message)
+{
+    std::string text = message;
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
+void TApplication::ShowException(const std::exception& e)
+{
+    MessageBox(ExceptionText(e.what()), title_, MB_OK | MB_ICONERROR);
+}
+
+std::string TApplication::ExeName()
+{
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+void TApplication::ShowApplicationWindow()
+{
+    if (handle_ && !IsWindowVisible(handle_))
+        ShowWindow(handle_, SW_SHOWNOACTIVATE);
+}
+
+void TApplication::Minimize()
+{
+    if (handle_ && !IsIconic(handle_))
+        ShowWindow(handle_, SW_MINIMIZE);
+}
+
+void TApplication::Restore()
+{
+    if (handle_ && IsIconic(handle_))
+        ShowWindow(handle_, SW_RESTORE);
+}
+
+std::vector<HWND> TApplication::DisableOtherWindows(HWND except)
+{
+    std::vector<HWND> disabled;
+    auto consider = [&](HWND h) {
+        if (h && h != except && IsWindowEnabled(h)) {
+            EnableWindow(h, FALSE);
+            disabled.push_back(h);
+        }
+    };
+    consider(handle_);
+    for (const auto& f : forms_)
+        if (f->Handle() && IsWindowVisible(f->Handle()))
+            consider(f->Handle());
+    return disabled;
+}
+
+void TApplication::Release(Form* form)
+{
+    released_.push_back(form);
+    if (handle_)
+        PostMessageA(handle_, kReleaseMessage, 0, 0);
+}
+
+void TApplication::DestroyReleased()
+{
+    for (Form* f : released_) {
+        auto it = std::find_if(forms_.begin(), forms_.end(), [f](const auto& p) { return p.get() == f; });
+        if (it != forms_.end()) {
+            f->DoDestroy();
+            if (mainForm_ == f)
+                mainForm_ = nullptr;
+            forms_.erase(it);
+        }
+    }
+    released_.clear();
+}
+
+void TApplication::DestroyForms()
+{
+    released_.clear();
+    // Every form hears that it goes before any is freed, then they go newest first.
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+        (*it)->DoDestroy();
+    while (!forms_.empty())
+        forms_.pop_back();
+    mainForm_ = nullptr;
+    if (handle_) {
+        HWND h = handle_;
+        handle_ = nullptr;
+        DestroyWindow(h);
+    }
+}
+
+LRESULT CALLBACK TApplication::AppWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    TApplication* self = Application;
+    try {
+        switch (msg) {
+        case WM_CLOSE:
+            // The taskbar button's Close closes the main form, which ends the application.
+            if (self && self->mainForm_)
+                self->mainForm_->Close();
+            return 0;
+        case WM_ACTIVATE:
+        case WM_SETFOCUS:
+            // The application window is never the one to work in: pass activation on.
+            if ((msg == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE) && self && self->mainForm_) {
+                HWND main = self->mainForm_->Handle();
+                if (main && IsWindowVisible(main) && IsWindowEnabled(main)) {
+                    HWND target = GetLastActivePopup(main);
+                    SetActiveWindow(target ? target : main);
+                    return 0;
+                }
+            }
+            break;
+        default:
+            if (msg == kReleaseMessage && self) {
+                self->DestroyReleased();
+                return 0;
+            }
+            break;
+        }
+    } catch (const std::exception& e) {
+        if (self)
+            self->ShowException(e);
+    } catch (...) {
+        if (self)
+            self->ShowException(std::runtime_error("Unexpected error"));
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+} // namespace ui

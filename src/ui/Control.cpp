@@ -1,0 +1,241 @@
+#include "ui/Control.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "ui/Form.h"
+
+namespace ui {
+
+namespace {
+const char* const kWrapperProp = "Dinglets.Control";
+}
+
+TControl::~TControl()
+{
+    // The window may outlive the wrapper (the form destroys the tree later): make sure nothing
+    // reaches this object through it any more.
+    if (handle_ && IsWindow(handle_)) {
+        if (subclassed_)
+            RemoveWindowSubclass(handle_, SubclassProc, 0);
+        RemovePropA(handle_, kWrapperProp);
+    }
+}
+
+void TControl::Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id)
+{
+    form_ = &form;
+    parent_ = parent;
+    bounds_ = rect;
+    id_ = id;
+    if (!caption.empty())
+        text_ = caption;
+    if (IsGraphic())
+        return;
+    DWORD style = WS_CHILD | WindowStyle();
+    if (!enabled_)
+        style |= WS_DISABLED;
+    handle_ = CreateWindowExA(WindowExStyle(), WindowClass(), text_.c_str(), style, rect.left, rect.top,
+                              rect.right - rect.left, rect.bottom - rect.top, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
+                              this);
+    if (!handle_)
+        return;
+    SetPropA(handle_, kWrapperProp, this);
+    SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font()), FALSE);
+    Created();
+    if (visible_)
+        ShowWindow(handle_, SW_SHOWNA);
+}
+
+TControl* TControl::FromHandle(HWND hwnd)
+{
+    return hwnd ? static_cast<TControl*>(GetPropA(hwnd, kWrapperProp)) : nullptr;
+}
+
+bool TControl::Enabled() const { return enabled_; }
+
+void TControl::SetEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    if (handle_)
+        EnableWindow(handle_, enabled);
+}
+
+bool TControl::Visible() const { return visible_; }
+
+void TControl::SetVisible(bool visible)
+{
+    visible_ = visible;
+    if (handle_)
+        ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+    else if (IsGraphic() && parent_)
+        InvalidateRect(parent_, &bounds_, TRUE);
+}
+
+std::string TControl::Text() const
+{
+    if (!handle_)
+        return text_;
+    int n = GetWindowTextLengthA(handle_);
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    n = GetWindowTextA(handle_, s.data(), n + 1);
+    s.resize(static_cast<size_t>(n < 0 ? 0 : n));
+    return s;
+}
+
+void TControl::SetText(const std::string& text)
+{
+    text_ = text;
+    if (handle_)
+        SetWindowTextA(handle_, text.c_str());
+    else if (IsGraphic() && parent_)
+        InvalidateRect(parent_, &bounds_, TRUE);
+}
+
+void TControl::SetFocus()
+{
+    if (handle_)
+        ::SetFocus(handle_);
+}
+
+bool TControl::Focused() const { return handle_ && GetFocus() == handle_; }
+
+int TControl::Width() const
+{
+    if (!handle_)
+        return bounds_.right - bounds_.left;
+    RECT r;
+    GetClientRect(handle_, &r);
+    return r.right;
+}
+
+int TControl::Height() const
+{
+    if (!handle_)
+        return bounds_.bottom - bounds_.top;
+    RECT r;
+    GetClientRect(handle_, &r);
+    return r.bottom;
+}
+
+bool TControl::Command(WORD) { return false; }
+bool TControl::Notify(NMHDR&, LRESULT&) { return false; }
+HBRUSH TControl::CtlColor(HDC) { return nullptr; }
+bool TControl::DrawItem(const DRAWITEMSTRUCT&) { return false; }
+
+void TControl::Subclass()
+{
+    if (handle_ && !subclassed_)
+        subclassed_ = SetWindowSubclass(handle_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+}
+
+LRESULT CALLBACK TControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    auto* self = reinterpret_cast<TControl*>(data);
+    if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, SubclassProc, 0);
+        self->subclassed_ = false;
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    return Guarded([&] { return self->WindowProc(msg, wParam, lParam); });
+}
+
+LRESULT TControl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) { return DefaultProc(msg, wParam, lParam); }
+
+LRESULT TControl::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefSubclassProc(handle_, msg, wParam, lParam);
+}
+
+// ---- container ----
+
+void TWinContainer::Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id)
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    if (!GetClassInfoExA(GetModuleHandleA(nullptr), "TDlContainer", &wc)) {
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = ContainerWndProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = "TDlContainer";
+        RegisterClassExA(&wc);
+    }
+    TControl::Create(form, parent, rect, caption, id);
+}
+
+LRESULT CALLBACK TWinContainer::ContainerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = static_cast<TWinContainer*>(FromHandle(hwnd));
+    if (!self)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return Guarded([&] { return self->ContainerProc(msg, wParam, lParam); });
+}
+
+LRESULT TWinContainer::ContainerProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (ReflectToControl(msg, wParam, lParam, result))
+        return result;
+    if (msg == WM_PAINT) {
+        PaintGraphics(handle_, graphics_);
+        return 0;
+    }
+    return DefWindowProcA(handle_, msg, wParam, lParam);
+}
+
+// ---- shared by forms and containers ----
+
+bool ReflectToControl(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (msg) {
+    case WM_COMMAND:
+        if (lParam) {
+            if (TControl* c = TControl::FromHandle(reinterpret_cast<HWND>(lParam)))
+                return c->Command(HIWORD(wParam));
+        }
+        return false;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (TControl* c = TControl::FromHandle(header->hwndFrom))
+            return c->Notify(*header, result);
+        return false;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+        if (TControl* c = TControl::FromHandle(reinterpret_cast<HWND>(lParam))) {
+            if (HBRUSH b = c->CtlColor(reinterpret_cast<HDC>(wParam))) {
+                result = reinterpret_cast<LRESULT>(b);
+                return true;
+            }
+        }
+        return false;
+    case WM_DRAWITEM: {
+        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (TControl* c = TControl::FromHandle(item->hwndItem)) {
+            result = TRUE;
+            return c->DrawItem(*item);
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void PaintGraphics(HWND hwnd, const std::vector<TControl*>& graphics)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    for (TControl* g : graphics)
+        if (g->Visible())
+            g->PaintGraphic(dc);
+    EndPaint(hwnd, &ps);
+}
+
+} // namespace ui

@@ -1,0 +1,104 @@
+// The base of the visual controls: a wrapper that does not own its child window; the parent
+// (a form or a container) hands the child's notifications back to it.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Form;
+
+class TControl {
+public:
+    TControl() = default;
+    virtual ~TControl();
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    // Makes the control. rect is in device pixels, relative to parent.
+    virtual void Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id);
+
+    HWND Handle() const { return handle_; }
+    Form* OwnerForm() const { return form_; }
+    int Id() const { return id_; }
+
+    virtual bool Enabled() const;
+    virtual void SetEnabled(bool enabled);
+    virtual bool Visible() const;
+    virtual void SetVisible(bool visible);
+    virtual std::string Text() const;
+    virtual void SetText(const std::string& text);
+    void SetFocus();
+    bool Focused() const;
+    int Width() const;
+    int Height() const;
+    // Buttons answer Enter themselves when focused; the form's default control takes it otherwise.
+    virtual bool IsPushButton() const { return false; }
+    // Performs the control's click action (the default and cancel roles use it).
+    virtual void Click() {}
+
+    // The parent passes these back to the control that sent them. True: handled.
+    virtual bool Command(WORD code);
+    virtual bool Notify(NMHDR& header, LRESULT& result);
+    virtual HBRUSH CtlColor(HDC dc);
+    virtual bool DrawItem(const DRAWITEMSTRUCT& item);
+    // Controls without a window of their own (bevels, images) are painted by their parent.
+    virtual void PaintGraphic(HDC) {}
+    virtual bool IsGraphic() const { return false; }
+
+    static TControl* FromHandle(HWND hwnd);
+
+    std::string Name;
+
+protected:
+    virtual const char* WindowClass() const { return "STATIC"; }
+    virtual DWORD WindowStyle() const { return 0; }
+    virtual DWORD WindowExStyle() const { return 0; }
+    // Runs once the window exists, before it is shown.
+    virtual void Created() {}
+    // Controls that need their own window's messages subclass it and override WindowProc.
+    void Subclass();
+    virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    HWND handle_ = nullptr;
+    Form* form_ = nullptr;
+    HWND parent_ = nullptr;
+    RECT bounds_{};
+    int id_ = 0;
+    bool enabled_ = true;
+    bool visible_ = true;
+    std::string text_;
+
+private:
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    bool subclassed_ = false;
+};
+
+// A window that holds other controls (a tab sheet): it passes its children's notifications
+// back to them and paints the windowless controls placed on it.
+class TWinContainer : public TControl {
+public:
+    void Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id) override;
+    void AddGraphic(TControl* c) { graphics_.push_back(c); }
+
+protected:
+    const char* WindowClass() const override { return "TDlContainer"; }
+    DWORD WindowStyle() const override { return WS_CLIPSIBLINGS; }
+    DWORD WindowExStyle() const override { return WS_EX_CONTROLPARENT; }
+    virtual LRESULT ContainerProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK ContainerWndProc(HWND, UINT, WPARAM, LPARAM);
+    std::vector<TControl*> graphics_;
+};
+
+// Shared by forms and containers: hands WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR* and WM_DRAWITEM
+// back to the child control's wrapper. True when the wrapper handled it.
+bool ReflectToControl(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// Paints a parent's windowless controls.
+void PaintGraphics(HWND hwnd, const std::vector<TControl*>& graphics);
+
+} // namespace ui

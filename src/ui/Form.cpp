@@ -1,0 +1,373 @@
+#include "ui/Form.h"
+
+#include <stdexcept>
+
+#include "resources/resource.h"
+#include "ui/Application.h"
+#include "ui/Control.h"
+#include "ui/PopupMenu.h"
+
+namespace ui {
+
+Form::Form(const char* className, TComponent* owner) : TComponent(owner), className_(className) {}
+
+Form::~Form()
+{
+    if (handle_) {
+        // The derived parts are gone: the window must not reach this object any more.
+        HWND h = handle_;
+        SetWindowLongPtrA(h, GWLP_USERDATA, 0);
+        handle_ = nullptr;
+        DestroyWindow(h);
+    }
+}
+
+void Form::ReportException(const std::exception& e)
+{
+    if (Application)
+        Application->ShowException(e);
+    else
+        MessageBoxA(nullptr, TApplication::ExceptionText(e.what()).c_str(), "Error", MB_OK | MB_ICONERROR);
+}
+
+void Form::Register()
+{
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExA(instance, className_.c_str(), &wc))
+        return;
+    wc = WNDCLASSEXA{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = WndProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAINICON));
+    if (!wc.hIcon)
+        wc.hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(32512)); // IDI_APPLICATION
+    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = className_.c_str();
+    if (!RegisterClassExA(&wc))
+        throw std::runtime_error("Cannot register the window class " + className_);
+}
+
+void Form::CreateForm(const FormFrame& frame, std::initializer_list<ControlRow> controls)
+{
+    Register();
+    frame_ = frame;
+    HDC screen = GetDC(nullptr);
+    dpi_ = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    if (dpi_ <= 0)
+        dpi_ = 96;
+    font_.Reset(CreateFontA(Scale(frame.FontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                            frame.FontFace.c_str()));
+
+    DWORD style = frame.Style | WS_CLIPCHILDREN;
+    DWORD exStyle = frame.ExStyle | WS_EX_CONTROLPARENT;
+    int width = Scale(frame.Width);
+    int height = Scale(frame.Height);
+    if (!frame.OuterSize) {
+        RECT r{0, 0, width, height};
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+        width = r.right - r.left;
+        height = r.bottom - r.top;
+    }
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
+    if (frame.CenterOnDesktop) {
+        RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        x = work.left + (work.right - work.left - width) / 2;
+        y = work.top + (work.bottom - work.top - height) / 2;
+    }
+    fixedSize_ = SIZE{width, height};
+    HWND owner = Application ? Application->Handle() : nullptr;
+    handle_ = CreateWindowExA(exStyle, className_.c_str(), "", style, x, y, width, height, owner, nullptr,
+                              GetModuleHandleA(nullptr), this);
+    if (!handle_)
+        throw std::runtime_error("Cannot create the window " + className_);
+    SetWindowTextA(handle_, caption_.c_str());
+
+    for (const ControlRow& row : controls) {
+        HWND parent = row.Parent ? row.Parent->Handle() : handle_;
+        RECT r{Scale(row.Left), Scale(row.Top), Scale(row.Left + row.Width), Scale(row.Top + row.Height)};
+        row.Control->Create(*this, parent, r, row.Caption ? row.Caption : "", nextId_++);
+        if (row.Control->IsGraphic()) {
+            if (row.Parent)
+                row.Parent->AddGraphic(row.Control);
+            else
+                graphics_.push_back(row.Control);
+        }
+    }
+}
+
+void Form::DoCreate()
+{
+    if (created_)
+        return;
+    created_ = true;
+    if (OnCreate)
+        OnCreate();
+}
+
+std::string Form::Caption() const { return caption_; }
+
+void Form::SetCaption(const std::string& caption)
+{
+    caption_ = caption;
+    if (handle_)
+        SetWindowTextA(handle_, caption.c_str());
+}
+
+void Form::Show()
+{
+    if (!handle_)
+        return;
+    if (Application && Application->MainForm() == this)
+        Application->ShowApplicationWindow();
+    ShowWindow(handle_, SW_SHOW);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (ActiveControl && ActiveControl->Handle() && IsWindowEnabled(ActiveControl->Handle()))
+            ActiveControl->SetFocus();
+    }
+}
+
+void Form::Hide()
+{
+    if (handle_)
+        ShowWindow(handle_, SW_HIDE);
+}
+
+bool Form::Visible() const { return handle_ && IsWindowVisible(handle_); }
+
+void Form::BringToFront()
+{
+    if (handle_)
+        SetForegroundWindow(handle_);
+}
+
+bool Form::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(canClose);
+    return canClose;
+}
+
+void Form::Close()
+{
+    if (modal_) {
+        ModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        OnClose(action);
+    PerformCloseAction(action);
+}
+
+void Form::PerformCloseAction(TCloseAction action)
+{
+    if (action == TCloseAction::caNone)
+        return;
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case TCloseAction::caMinimize:
+        ShowWindow(handle_, SW_MINIMIZE);
+        break;
+    case TCloseAction::caFree:
+        Hide();
+        if (Application)
+            Application->Release(this);
+        break;
+    default:
+        Hide();
+        break;
+    }
+}
+
+void Form::DoDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    if (OnDestroy)
+        OnDestroy();
+}
+
+void Form::SessionEnding()
+{
+    // The process may be ended as soon as WM_ENDSESSION returns, so the whole close (close event,
+    // the destroy event that keeps what must be kept, end of the application) happens here.
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        OnClose(action);
+    DoDestroy();
+    if (Application)
+        Application->Terminate();
+}
+
+int Form::ShowModal()
+{
+    if (!handle_ || modal_ || !Application)
+        return mrNone;
+    HWND previous = GetActiveWindow();
+    std::vector<HWND> disabled = Application->DisableOtherWindows(handle_);
+    modal_ = true;
+    ModalResult = mrNone;
+    Show();
+    SetForegroundWindow(handle_);
+    for (;;) {
+        if (ModalResult != mrNone) {
+            bool canClose = CloseQuery();
+            TCloseAction action = TCloseAction::caHide;
+            if (canClose && OnClose)
+                OnClose(action);
+            if (canClose && action != TCloseAction::caNone)
+                break;
+            ModalResult = mrNone;
+        }
+        if (Application->Terminated() || !Application->HandleMessage())
+            break;
+    }
+    for (HWND h : disabled)
+        EnableWindow(h, TRUE);
+    Hide();
+    modal_ = false;
+    if (previous && IsWindow(previous))
+        SetActiveWindow(previous);
+    return ModalResult;
+}
+
+Form* Form::FromHandle(HWND hwnd)
+{
+    HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+    if (!root || reinterpret_cast<WNDPROC>(GetWindowLongPtrA(root, GWLP_WNDPROC)) != WndProc)
+        return nullptr;
+    return reinterpret_cast<Form*>(GetWindowLongPtrA(root, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK Form::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Form* self;
+    if (msg == WM_NCCREATE) {
+        self = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self->handle_ = hwnd;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    }
+    if (!self)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    LRESULT result = Guarded([&] { return self->Dispatch(msg, wParam, lParam); });
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        self->handle_ = nullptr;
+    }
+    return result;
+}
+
+LRESULT Form::DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(handle_, msg, wParam, lParam);
+}
+
+LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (ReflectToControl(msg, wParam, lParam, result))
+        return result;
+    switch (msg) {
+    case WM_COMMAND:
+        // Esc from the dialog-key handling arrives as IDCANCEL without a control.
+        if (LOWORD(wParam) == IDCANCEL && lParam == 0) {
+            if (CancelControl && CancelControl->Enabled() && CancelControl->Visible())
+                CancelControl->Click();
+            return 0;
+        }
+        break;
+    case DM_GETDEFID:
+        if (DefaultControl && DefaultControl->Enabled() && DefaultControl->Visible())
+            return MAKELRESULT(DefaultControl->Id(), DC_HASDEFID);
+        return 0;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return CloseQuery() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+        if (wParam && Application && Application->MainForm() == this)
+            SessionEnding();
+        return 0;
+    case WM_GETMINMAXINFO:
+        if (!frame_.Resizable && fixedSize_.cx > 0) {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            info->ptMinTrackSize = POINT{fixedSize_.cx, fixedSize_.cy};
+            info->ptMaxTrackSize = POINT{fixedSize_.cx, fixedSize_.cy};
+            info->ptMaxSize = POINT{fixedSize_.cx, fixedSize_.cy};
+            return 0;
+        }
+        break;
+    case WM_WINDOWPOSCHANGING:
+        if (!frame_.Resizable && fixedSize_.cx > 0) {
+            auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+            if (!(pos->flags & SWP_NOSIZE)) {
+                pos->cx = fixedSize_.cx;
+                pos->cy = fixedSize_.cy;
+            }
+        }
+        break;
+    case WM_SYSCOMMAND:
+        // Without a maximise box there is nothing to maximise to, whoever sends the command.
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE && !(GetWindowLongA(handle_, GWL_STYLE) & WS_MAXIMIZEBOX))
+            return 0;
+        break;
+    case WM_SHOWWINDOW:
+        if (lParam == 0) {
+            if (wParam && OnShow)
+                OnShow();
+            else if (!wParam && OnHide)
+                OnHide();
+        }
+        break;
+    case WM_ACTIVATE:
+        // Give the focus back to the control that had it when the form was left.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(handle_, focus))
+                lastFocus_ = focus;
+        } else if (lastFocus_ && IsWindow(lastFocus_) && IsChild(handle_, lastFocus_)) {
+            ::SetFocus(lastFocus_);
+            return 0;
+        }
+        break;
+    case WM_CONTEXTMENU:
+        if (PopupMenu && reinterpret_cast<HWND>(wParam) == handle_) {
+            POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            if (lParam == -1) { // from the keyboard: under the window's top-left corner
+                pt = POINT{0, 0};
+                ClientToScreen(handle_, &pt);
+            }
+            PopupMenu->Popup(pt.x, pt.y, handle_);
+            return 0;
+        }
+        break;
+    case WM_PAINT:
+        PaintGraphics(handle_, graphics_);
+        return 0;
+    default:
+        break;
+    }
+    return DefaultHandler(msg, wParam, lParam);
+}
+
+} // namespace ui

@@ -1,0 +1,148 @@
+// The form base: one top-level window per object, its events, closing with a close action,
+// modal display, and the table that places a form's controls.
+#pragma once
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/Component.h"
+#include "ui/Handles.h"
+
+namespace ui {
+
+class TControl;
+class TPopupMenu;
+class TWinContainer;
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// Modal results, the values of the standard dialog buttons.
+enum : int { mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrYes = IDYES, mrNo = IDNO };
+
+// How the frame looks; sizes are 96-DPI pixels and are scaled when the window is made.
+struct FormFrame {
+    DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    DWORD ExStyle = 0;
+    int Width = 0;   // outer size when OuterSize, else client size
+    int Height = 0;
+    bool OuterSize = true;
+    bool Resizable = false;   // false: the tracking size is pinned to the window's size
+    bool CenterOnDesktop = true;
+    std::string FontFace = "MS Sans Serif";
+    int FontHeight = -11;
+};
+
+// One row of a form's control table: which control, where (96-DPI pixels, relative to its
+// parent: the form, or a sheet) and its caption. The rows' order is the tab order.
+struct ControlRow {
+    TControl* Control;
+    TWinContainer* Parent;   // nullptr: the form itself
+    int Left, Top, Width, Height;
+    const char* Caption = "";
+};
+
+class Form : public TComponent {
+public:
+    // className is the window class, registered on first use ("TDinglet", "TDingletBox"...).
+    explicit Form(const char* className, TComponent* owner = nullptr);
+    ~Form() override;
+
+    HWND Handle() const { return handle_; }
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+
+    void Show();
+    void Hide();
+    bool Visible() const;
+    void BringToFront();
+    // Asks the form to close: close query, close event, then the close action.
+    void Close();
+    // Runs CloseQuery alone (the session end asks it too).
+    bool CloseQuery();
+    int ShowModal();
+    bool Modal() const { return modal_; }
+    int ModalResult = mrNone;
+
+    // The buttons that Enter and Esc press.
+    TControl* DefaultControl = nullptr;
+    TControl* CancelControl = nullptr;
+    // The control that takes the focus when the form is first shown.
+    TControl* ActiveControl = nullptr;
+
+    int Dpi() const { return dpi_; }
+    int Scale(int v) const { return MulDiv(v, dpi_, 96); }
+    HFONT Font() const { return static_cast<HFONT>(font_.Get()); }
+
+    std::function<void()> OnCreate;
+    std::function<void()> OnShow;
+    std::function<void()> OnHide;
+    std::function<void(bool& canClose)> OnCloseQuery;
+    std::function<void(TCloseAction& action)> OnClose;
+    std::function<void()> OnDestroy;
+
+    // The menu that a right click on the form opens.
+    TPopupMenu* PopupMenu = nullptr;
+
+    // Runs OnCreate once; the application calls it when the form is made through CreateForm.
+    void DoCreate();
+    // Runs OnDestroy once: from the application before the form goes, or at the session end.
+    void DoDestroy();
+
+    // The window layer's error boundary: no exception leaves a window procedure.
+    static void ReportException(const std::exception& e);
+    void AddGraphic(TControl* c) { graphics_.push_back(c); }
+
+    // Finds the form that a window belongs to (the window itself or one of its children).
+    static Form* FromHandle(HWND hwnd);
+
+protected:
+    // Creates the window (hidden) and then the controls of the table, in tab order.
+    void CreateForm(const FormFrame& frame, std::initializer_list<ControlRow> controls);
+    // The form's message dispatch; a form overrides it and calls Form::Dispatch for the rest.
+    virtual LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void Register();
+    void PerformCloseAction(TCloseAction action);
+    void SessionEnding();
+
+    std::string className_;
+    HWND handle_ = nullptr;
+    int dpi_ = 96;
+    UniqueGdi font_;
+    FormFrame frame_;
+    bool modal_ = false;
+    bool shownOnce_ = false;
+    bool destroyed_ = false;
+    bool created_ = false;
+    std::string caption_;
+    HWND lastFocus_ = nullptr;
+    int nextId_ = 100;
+    SIZE fixedSize_{};
+    std::vector<TControl*> graphics_;
+};
+
+// Runs a window procedure's body so that no exception leaves it: the error is reported in the
+// application's standard error box and the message counts as handled.
+template <class Body>
+LRESULT Guarded(Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        Form::ReportException(e);
+    } catch (...) {
+        Form::ReportException(std::runtime_error("Unexpected error"));
+    }
+    return 0;
+}
+
+} // namespace ui

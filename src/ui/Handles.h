@@ -1,0 +1,67 @@
+// Move-only owners for the Win32 handles the window layer keeps. Window wrappers never own
+// their HWND (the window tree does); everything else the layer creates lives in one of these.
+#pragma once
+#include <windows.h>
+
+#include <utility>
+
+namespace ui {
+
+template <class Traits>
+class UniqueHandle {
+public:
+    using Type = typename Traits::Type;
+    UniqueHandle() = default;
+    explicit UniqueHandle(Type h) : h_(h) {}
+    ~UniqueHandle() { Reset(); }
+    UniqueHandle(UniqueHandle&& o) noexcept : h_(o.Release()) {}
+    UniqueHandle& operator=(UniqueHandle&& o) noexcept
+    {
+        if (this != &o)
+            Reset(o.Release());
+        return *this;
+    }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+
+    Type Get() const { return h_; }
+    explicit operator bool() const { return h_ != Traits::Invalid(); }
+    Type Release() { return std::exchange(h_, Traits::Invalid()); }
+    void Reset(Type h = Traits::Invalid())
+    {
+        if (h_ != Traits::Invalid())
+            Traits::Close(h_);
+        h_ = h;
+    }
+
+private:
+    Type h_ = Traits::Invalid();
+};
+
+struct IconTraits {
+    using Type = HICON;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { DestroyIcon(h); }
+};
+struct GdiTraits {
+    using Type = HGDIOBJ;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { DeleteObject(h); }
+};
+struct MenuTraits {
+    using Type = HMENU;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { DestroyMenu(h); }
+};
+struct KernelTraits {
+    using Type = HANDLE;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { CloseHandle(h); }
+};
+
+using UniqueIcon = UniqueHandle<IconTraits>;
+using UniqueGdi = UniqueHandle<GdiTraits>;
+using UniqueMenu = UniqueHandle<MenuTraits>;
+using UniqueKernelHandle = UniqueHandle<KernelTraits>;
+
+} // namespace ui
