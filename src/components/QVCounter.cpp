@@ -422,7 +422,7 @@ bool TQVCounter::ReadAt(std::uint32_t offset, void* buffer, std::uint32_t size, 
     return true;
 }
 
-bool TQVCounter::WriteAt(std::uint32_t offset, const void* buffer, std::uint32_t size) const
+bool TQVCounter::WriteAt(std::uint32_t offset, const void* buffer, std::uint32_t size)
 {
     OVERLAPPED at = {};
     at.Offset = offset;

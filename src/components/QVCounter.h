@@ -101,6 +101,8 @@ protected:
     enum class LockAttempt { Obtained, Busy, Failed };
     // One attempt that never blocks; Busy when another handle holds an overlapping range.
     virtual LockAttempt TryLockRange(std::uint32_t Offset, std::uint32_t Size);
+    // Writes all of buffer at offset or reports failure.
+    virtual bool WriteAt(std::uint32_t offset, const void* buffer, std::uint32_t size);
 
     HANDLE FileHandle = INVALID_HANDLE_VALUE;
     bool GroupsLoaded = false;
@@ -116,7 +118,6 @@ private:
     // The length of the open file; false with ERR_NotOpen or ERR_OpeningFile otherwise.
     bool OpenFileLength(std::uint64_t& length);
     bool ReadAt(std::uint32_t offset, void* buffer, std::uint32_t size, std::uint32_t& got) const;
-    bool WriteAt(std::uint32_t offset, const void* buffer, std::uint32_t size) const;
     int FindGroup(const std::string& name) const;
     bool CreateNewGroupLocked(const std::string& name);
 

@@ -415,6 +415,41 @@ TEST_F(QVCounterFile, ShortLastCounterAndBytesPastTheLastRecordAreTolerated)
     EXPECT_EQ(ReadAll(path), CounterFile({{"Default", 7}, {"Next", 1}}));
 }
 
+TEST_F(QVCounterFile, FailedWritesHandNothingOutAndAddNoGroup)
+{
+    WriteAll(path, CounterFile({{"Default", 10}}));
+    const Bytes before = ReadAll(path);
+    auto c = Counter(CREATE_Missing);
+    bool created = false;
+    c->OnAfterCreateGroup = [&](TQVCounter*, const char*, std::uint32_t) { created = true; };
+    ASSERT_TRUE(c->Open());
+
+    for (int failing : {1, 2}) { // the new record, then the count that makes it part of the file
+        SCOPED_TRACE(failing);
+        c->Writes = 0;
+        c->FailingWrite = failing;
+        EXPECT_FALSE(c->CreateNewGroup("New"));
+        EXPECT_EQ(c->LastError(), ERR_GroupMissing);
+        EXPECT_FALSE(created);
+        const Bytes after = ReadAll(path);
+        EXPECT_EQ(Bytes(after.begin(), after.begin() + 48), before) << "count and records as they were";
+        EXPECT_EQ(c->GetGroupIndex("New", true), -1);
+    }
+
+    c->Writes = 0;
+    c->FailingWrite = 1;
+    EXPECT_EQ(c->GetNextCounter(), 0u);
+    EXPECT_EQ(c->LastError(), ERR_GetCounter);
+    const Bytes afterCounter = ReadAll(path);
+    EXPECT_EQ(Bytes(afterCounter.begin(), afterCounter.begin() + 48), before);
+    c->FailingWrite = 0;
+    EXPECT_EQ(c->GetNextCounter(), 11u) << "the value that was not stored is handed out now, once";
+    EXPECT_EQ(c->GetNextCounter("New"), 1u);
+    EXPECT_EQ(ReadAll(path), CounterFile({{"Default", 11}, {"New", 1}}));
+    for (const auto& l : c->Locks)
+        EXPECT_EQ(l.Count, 0);
+}
+
 TEST(QVCounterLifetime, OwnerDestroysTheCounterAndItsFileIsReleased)
 {
     TempDir dir;

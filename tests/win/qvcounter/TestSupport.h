@@ -47,7 +47,7 @@ private:
     dl::ScopedDebugSink sink_;
 };
 
-// Exposes the component's private state and counts the lock attempts it makes.
+// Exposes the component's private state, counts its lock attempts and can fail one of its writes.
 class ProbedCounter : public TQVCounter {
 public:
     using TQVCounter::TQVCounter;
@@ -57,12 +57,18 @@ public:
     using TQVCounter::NewFile;
     using TQVCounter::UseReturns;
     int Attempts = 0;
+    int Writes = 0;
+    int FailingWrite = 0; // the number of the write to fail, counting from 1; 0 fails none
 
 protected:
     LockAttempt TryLockRange(std::uint32_t Offset, std::uint32_t Size) override
     {
         ++Attempts;
         return TQVCounter::TryLockRange(Offset, Size);
+    }
+    bool WriteAt(std::uint32_t offset, const void* buffer, std::uint32_t size) override
+    {
+        return ++Writes != FailingWrite && TQVCounter::WriteAt(offset, buffer, size);
     }
 };
 
