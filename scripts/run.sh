@@ -6,8 +6,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 bash "$DL_ROOT/scripts/setup.sh"
 cd "$DL_ROOT"
 mkdir -p build
-dl_configure_build win32
-[ "$DL_RUN_PRESET" = win64 ] && dl_configure_build win64
+
+# Only the program: the tests are the test command's business.
+build_program() { # preset
+  cmake --preset "$1" >"$DL_ROOT/build/configure-$1.log" 2>&1 || { cat "$DL_ROOT/build/configure-$1.log"; return 1; }
+  cmake --build --preset "$1" --target Dinglets
+}
+build_program win32
+[ "$DL_RUN_PRESET" = win64 ] && build_program win64
 exe=$DL_ROOT/build/$DL_RUN_PRESET/src/startup/Dinglets.exe
 export WINEPREFIX=$DL_ROOT/build/$DL_RUN_PRESET/wineprefix
 
@@ -17,9 +23,11 @@ fi
 
 dl_start_xvfb
 trap '/usr/lib/wine/wineserver -k 2>/dev/null; dl_stop_xvfb' EXIT
-shot=$DL_ROOT/build/dinglets-screenshot.png
-"$DL_ROOT/scripts/wine-run.sh" --desktop=800x600 "$exe" "$@" &
+desktop=800x600
+shot=${DL_SHOT:-$DL_ROOT/build/dinglets-screenshot.png}
+"$DL_ROOT/scripts/wine-run.sh" --desktop=$desktop "$exe" "$@" &
 sleep "${DL_SHOT_DELAY:-8}"
-import -window root "$shot"
+# The Wine desktop sits in the top-left corner of the larger virtual screen.
+import -window root -crop "$desktop+0+0" +repage "$shot"
 echo "Dinglets is running in a Wine desktop on the virtual display $DISPLAY; screenshot: $shot"
 /usr/lib/wine/wineserver -k 2>/dev/null || true

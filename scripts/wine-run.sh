@@ -31,6 +31,11 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || "$loader" wineboot -i >/dev/null 2>&1 || true
     /usr/lib/wine/wineserver -w 2>/dev/null || true
   fi
+  # Debian's Wine does not find its own Marlett, so caption buttons would show as "0 1 r".
+  fonts=$WINEPREFIX/drive_c/windows/Fonts
+  if [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    cp /usr/share/wine/fonts/marlett.ttf "$fonts/" || true
+  fi
 ) 9>"$WINEPREFIX.lock"
 
 args=()
