@@ -1,20 +1,172 @@
+// The main window: construction from its control table, and destruction.
 #include "forms/MainDinglet.h"
 
+#include "forms/DingletMessage.h"
+#include "resources/resource.h"
+
 TDinglet* Dinglet = nullptr;
+
+namespace {
+const char* const kMakerSite = "https://www.quorvane.com/";
+const char* const kSoundFilter = "All files (*.*)|*.*|Wav Files|*.WAV";
+
+void SetUpSoundEdit(ui::TFilenameEdit& edit, bool mustExist)
+{
+    edit.DefaultExt = "wav";
+    edit.Filter = kSoundFilter;
+    edit.FilterIndex = 2;
+    edit.DialogTitle = "Find Sound";
+    edit.HideReadOnly = true;
+    edit.MustExist = mustExist;
+}
+} // namespace
 
 TDinglet::TDinglet() : ui::Form("TDinglet")
 {
     Dinglet = this;
+    ui::Form::SetCaption("Dinglet");
+
+    // Settings the controls need before their windows exist.
+    CancelButton.SetEnabled(false);
+    UpdateButton.SetEnabled(false);
+    DeleteButton.SetEnabled(false);
+    ShowTextIfMuted.SetVisible(false);
+    UpDownCounter.Associate(TheCounter);
+    UpDownCounter.SetRange(0, 10000);
+    UpDown2.Associate(MinuteEdit);
+    UpDown2.SetRange(0, 1000);
+    Bevel1.Shape = ui::TBevelShape::bsLeftLine;
+    Bevel2.Shape = ui::TBevelShape::bsFrame;
+    Bevel2.Style = ui::TBevelStyle::bsRaised;
+    SetUpSoundEdit(SoundCompleted, false);
+    SetUpSoundEdit(FilenameEdit, true);
+    Quorvane.URL = kMakerSite;
+    Quorvane.ColorMoveOver = RGB(0, 128, 128);   // clTeal
+    Quorvane.OverCursor = ui::crHandPoint;
+    Quorvane.Underline = false;
+
     ui::FormFrame frame;
     frame.Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     frame.Width = 443;
     frame.Height = 258;
-    SetCaption("Dinglet");
-    CreateForm(frame, {});
+    frame.FontFace = "MS Sans Serif";
+    frame.FontHeight = -11;
+    // Rows in tab order; sheets come before the controls placed on them.
+    CreateForm(frame, {
+        {&PageControl1, nullptr, 0, 0, 433, 169},
+        {&BasicSheet, &PageControl1, 0, 0, 0, 0, "Basic"},
+        {&AdvancedSheet, &PageControl1, 0, 0, 0, 0, "Advanced"},
+        {&TabSheet1, &PageControl1, 0, 0, 0, 0, "Options"},
+
+        {&Label1, &BasicSheet, 24, 24, 0, 0, "Minutes:"},
+        {&Label2, &BasicSheet, 160, 24, 0, 0, "Sound:"},
+        {&Label6, &BasicSheet, 40, 56, 0, 0, "Text:"},
+        {&TheCounter, &BasicSheet, 72, 16, 49, 21, "0"},
+        {&UpDownCounter, &BasicSheet, 121, 16, 15, 21},
+        {&SoundCompleted, &BasicSheet, 200, 16, 185, 21},
+        {&TextCompleted, &BasicSheet, 72, 48, 313, 21},
+        {&ReaccuringEditBasic, &BasicSheet, 72, 80, 97, 17, "Re-accuring"},
+        {&ActiveEditBasic, &BasicSheet, 320, 80, 65, 17, "Active"},
+
+        {&Label7, &AdvancedSheet, 8, 0, 0, 0, "Timers:"},
+        {&Bevel1, &AdvancedSheet, 176, 8, 9, 145},
+        {&Label4, &AdvancedSheet, 211, 16, 0, 0, "Name:"},
+        {&Label3, &AdvancedSheet, 202, 40, 0, 0, "Minutes:"},
+        {&Label5, &AdvancedSheet, 208, 64, 0, 0, "Sound:"},
+        {&Label8, &AdvancedSheet, 211, 88, 0, 0, "Text:"},
+        {&CheckBox, &AdvancedSheet, 8, 16, 153, 137},
+        {&NameEdit, &AdvancedSheet, 248, 8, 137, 21},
+        {&MinuteEdit, &AdvancedSheet, 248, 32, 121, 21, "0"},
+        {&UpDown2, &AdvancedSheet, 369, 32, 15, 21},
+        {&FilenameEdit, &AdvancedSheet, 248, 56, 137, 21},
+        {&TextEdit, &AdvancedSheet, 248, 80, 137, 21},
+        {&Reaccuring, &AdvancedSheet, 208, 104, 97, 17, "Re-accuring"},
+        {&ActiveEdit, &AdvancedSheet, 320, 104, 65, 17, "Active"},
+        {&UpdateButton, &AdvancedSheet, 192, 128, 75, 25, "&Update"},
+        {&DeleteButton, &AdvancedSheet, 282, 130, 23, 22},
+        {&NewButton, &AdvancedSheet, 320, 128, 75, 25, "&New"},
+
+        {&MinimizeOnStart, &TabSheet1, 24, 8, 145, 17, "Minimize On Timer Start"},
+        {&TrueAnimatedRevolution, &TabSheet1, 24, 32, 169, 17, "1 Minute Animated Revolution"},
+        {&AlwaysShowDingletText, &TabSheet1, 24, 56, 153, 17, "Always Show Dinglet Text"},
+        {&ShowTextIfMuted, &TabSheet1, 24, 80, 193, 17, "Show Dinglet Text if Sound Muted"},
+
+        {&StartButton, nullptr, 48, 176, 75, 25, "&Start"},
+        {&CancelButton, nullptr, 302, 176, 75, 25, "&Cancel"},
+        {&Bevel2, nullptr, 0, 211, 434, 18},
+        {&Label9, nullptr, 66, 213, 0, 0, "Copyright \xA9 2026"},
+        {&Quorvane, nullptr, 183, 213, 0, 0, "Quorvane"},
+        {&Label10, nullptr, 290, 213, 0, 0, "Made for busy people."},
+    });
+    CancelControl = &CancelButton;
+    ActiveControl = &TheCounter;
+    PopupMenu = &PopupMenu1;
+
+    // The delete button's images and the tray pictures are loaded once and kept.
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    auto loadIcon = [&](int id, int size) {
+        icons_.emplace_back(static_cast<HICON>(
+            LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+        return icons_.back().Get();
+    };
+    int small = GetSystemMetrics(SM_CXSMICON);
+    DeleteButton.SetImages(loadIcon(IDB_DELETE, 16), loadIcon(IDB_DELETE_DISABLED, 16));
+    DeleteButton.SetHint("Delete");
+    TrayIcon.SetIcon(loadIcon(IDI_TRAY_STILL, small));
+    std::vector<HICON> frames;
+    for (int i = 0; i < 9; ++i)
+        frames.push_back(loadIcon(IDI_TRAY_FRAME1 + i, small));
+    TrayIcon.SetIcons(std::move(frames));
+    TrayIcon.SetHint("Dinglet - Stopped");
+    TrayIcon.PopupMenu = &PopupMenu1;
+    TrayIcon.OnClick = [this](ui::TMouseButton b, int x, int y) { TrayIconClick(b, x, y); };
+
+    CountDownTimer.SetInterval(60000);
+
+    PopupMenu1.Add("About1", "&About");
+    PopupMenu1.Add("N1", "-");
+    PopupMenu1.Add("PopupRestore", "&Restore", [this] { PopupRestoreClick(); }).Visible = false;
+    PopupMenu1.Add("PopupRestoreLine", "-").Visible = false;
+    PopupMenu1.Add("Quit1", "&Quit", [this] { Quit1Click(); });
+
+    OnCreate = [this] {
+        FormCreate();
+        PropsSaver1AfterLoadingProperties();
+    };
+    OnShow = [this] { FormShow(); };
+    OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
+    OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
+
+    // Construction proper: the first page, and the alert window, which lives as long as this one.
+    PageControl1.SetActivePage(&BasicSheet);
+    DingletBox = new TDingletBox();
 }
 
 TDinglet::~TDinglet()
 {
+    delete DingletBox;
+    DingletBox = nullptr;
     if (Dinglet == this)
         Dinglet = nullptr;
+}
+
+void TDinglet::FormCreate()
+{
+    // Reserved for the About command's system-menu entries, which arrive with the About box.
+}
+
+void TDinglet::FormShow() { initializing_ = false; }
+
+void TDinglet::PropsSaver1AfterLoadingProperties()
+{
+    engine::LoadedSettings loaded = Engine.AfterLoadingProperties();
+    updating_ = true;
+    CheckBox.Clear();
+    for (const engine::TimerListEntry& entry : loaded.Entries)
+        CheckBox.Add(entry.Name, entry.Checked);
+    MinimizeOnStart.SetChecked(loaded.Options.MinimizeOnStart);
+    TrueAnimatedRevolution.SetChecked(loaded.Options.TrueAnimatedRevolution);
+    AlwaysShowDingletText.SetChecked(loaded.Options.AlwaysShowDingletText);
+    ShowTextIfMuted.SetChecked(loaded.Options.ShowTextIfMuted);
+    updating_ = false;
 }

@@ -1,11 +1,111 @@
-// The main window.
+// The main window: three sheets (Basic, Advanced, Options), Start and Cancel, the bottom strip
+// with the maker's link, the tray icon with its menu, and the countdown engine behind them.
 #pragma once
-#include "ui/Form.h"
+#include <memory>
+#include <vector>
 
-class TDinglet : public ui::Form {
+#include "components/URLLabel.h"
+#include "engine/DingletEngine.h"
+#include "ui/Controls.h"
+#include "ui/Form.h"
+#include "ui/FormResizer.h"
+#include "ui/Handles.h"
+#include "ui/PopupMenu.h"
+#include "ui/Timer.h"
+#include "ui/TrayIcon.h"
+
+class TDinglet : public ui::Form, private engine::DingletView {
 public:
     TDinglet();
     ~TDinglet() override;
+
+    ui::TPageControl PageControl1;
+    ui::TTabSheet BasicSheet;
+    ui::TTabSheet AdvancedSheet;
+    ui::TTabSheet TabSheet1;
+
+    // Basic sheet
+    ui::TLabel Label1, Label2, Label6;
+    ui::TEdit TheCounter;
+    ui::TUpDown UpDownCounter;
+    ui::TFilenameEdit SoundCompleted;
+    ui::TEdit TextCompleted;
+    ui::TCheckBox ReaccuringEditBasic;
+    ui::TCheckBox ActiveEditBasic;
+
+    // Advanced sheet
+    ui::TLabel Label7, Label4, Label3, Label5, Label8;
+    ui::TCheckListBox CheckBox;
+    ui::TBevel Bevel1;
+    ui::TEdit NameEdit;
+    ui::TEdit MinuteEdit;
+    ui::TUpDown UpDown2;
+    ui::TFilenameEdit FilenameEdit;
+    ui::TEdit TextEdit;
+    ui::TCheckBox Reaccuring;
+    ui::TCheckBox ActiveEdit;
+    ui::TButton UpdateButton;
+    ui::TSpeedButton DeleteButton;
+    ui::TButton NewButton;
+
+    // Options sheet
+    ui::TCheckBox MinimizeOnStart;
+    ui::TCheckBox TrueAnimatedRevolution;
+    ui::TCheckBox AlwaysShowDingletText;
+    ui::TCheckBox ShowTextIfMuted;
+
+    ui::TButton StartButton;
+    ui::TButton CancelButton;
+    ui::TBevel Bevel2;
+    ui::TLabel Label9;
+    TURLLabel Quorvane;
+    ui::TLabel Label10;
+
+    ui::TTimer CountDownTimer;
+    ui::TPopupMenu PopupMenu1;
+    ui::TTrayIcon TrayIcon;
+    ui::TFormResizer FormResizer1;
+
+    engine::DingletEngine Engine{*this};
+
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery(bool& canClose);
+    void FormClose(ui::TCloseAction& action);
+    void WMSysCommand(WPARAM command, LPARAM lParam);
+    void MinimizeToTray() override;
+    void RestoreFromTray();
+    void TrayIconClick(ui::TMouseButton button, int x, int y);
+    void PopupRestoreClick();
+    void Quit1Click();
+    // After the stored settings are in the bag: the timer table, the Advanced list and the
+    // Options check boxes follow them.
+    void PropsSaver1AfterLoadingProperties();
+
+    bool Initializing() const { return initializing_; }
+    bool Updating() const { return updating_; }
+
+protected:
+    LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // What the countdown shows, mapped onto the controls.
+    void SetButtons(bool startEnabled, bool cancelEnabled) override;
+    void SetCountDownTimer(bool enabled) override;
+    void SetCaption(const std::string& text) override;
+    void SetTrayHint(const std::string& text) override;
+    void StartAnimation(unsigned intervalMs) override;
+    void StopAnimation() override;
+    bool PlaySoundFile(const std::string& path) override;
+    void AddAlertLine(const std::string& text) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    bool OptionChecked(engine::Option option) const override;
+
+    void SetRestoreItemsVisible(bool visible);
+
+    bool initializing_ = true;
+    bool updating_ = false;
+    std::vector<ui::UniqueIcon> icons_;
 };
 
 // The main window, set when the application creates it.

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "resources/resource.h"
 #include "ui/Form.h"
+#include "ui/WindowClass.h"
 
 namespace ui {
 
@@ -39,20 +39,8 @@ void TApplication::Initialize()
     InitCommonControlsEx(&icc);
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExA(instance, kAppClass, &wc)) {
-        wc = WNDCLASSEXA{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = AppWndProc;
-        wc.hInstance = instance;
-        wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAINICON));
-        if (!wc.hIcon)
-            wc.hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));
-        wc.lpszClassName = kAppClass;
-        if (!RegisterClassExA(&wc))
-            throw std::runtime_error("Cannot register the application window class");
-    }
+    if (!RegisterWindowClass({kAppClass, AppWndProc, 0, nullptr, true, true}))
+        throw std::runtime_error("Cannot register the application window class");
     // A zero-sized captioned popup in the middle of the screen: it owns the forms, so it is the
     // one window with a taskbar button, and that button shows the application title.
     handle_ = CreateWindowExA(0, kAppClass, title_.c_str(),

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ui/Form.h"
+#include "ui/WindowClass.h"
 
 namespace ui {
 
@@ -153,17 +154,7 @@ LRESULT TControl::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void TWinContainer::Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id)
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExA(GetModuleHandleA(nullptr), "TDlContainer", &wc)) {
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = ContainerWndProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = "TDlContainer";
-        RegisterClassExA(&wc);
-    }
+    RegisterWindowClass({"TDlContainer", ContainerWndProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
     TControl::Create(form, parent, rect, caption, id);
 }
 

@@ -10,6 +10,8 @@ namespace ui {
 
 class Form;
 
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
 class TControl {
 public:
     TControl() = default;

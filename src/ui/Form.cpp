@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "resources/resource.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/PopupMenu.h"
+#include "ui/WindowClass.h"
 
 namespace ui {
 
@@ -32,23 +32,8 @@ void Form::ReportException(const std::exception& e)
 
 void Form::Register()
 {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    if (GetClassInfoExA(instance, className_.c_str(), &wc))
-        return;
-    wc = WNDCLASSEXA{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = WndProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAINICON));
-    if (!wc.hIcon)
-        wc.hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(32512)); // IDI_APPLICATION
-    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = className_.c_str();
-    if (!RegisterClassExA(&wc))
+    auto background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    if (!RegisterWindowClass({className_.c_str(), WndProc, CS_DBLCLKS, background, true, true}))
         throw std::runtime_error("Cannot register the window class " + className_);
 }
 
@@ -96,8 +81,8 @@ void Form::CreateForm(const FormFrame& frame, std::initializer_list<ControlRow> 
         RECT r{Scale(row.Left), Scale(row.Top), Scale(row.Left + row.Width), Scale(row.Top + row.Height)};
         row.Control->Create(*this, parent, r, row.Caption ? row.Caption : "", nextId_++);
         if (row.Control->IsGraphic()) {
-            if (row.Parent)
-                row.Parent->AddGraphic(row.Control);
+            if (auto* container = dynamic_cast<TWinContainer*>(row.Parent))
+                container->AddGraphic(row.Control);
             else
                 graphics_.push_back(row.Control);
         }
@@ -333,9 +318,12 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SHOWWINDOW:
         if (lParam == 0) {
-            if (wParam && OnShow)
-                OnShow();
-            else if (!wParam && OnHide)
+            if (wParam) {
+                if (OnShow)
+                    OnShow();
+                for (const auto& listener : showListeners_)
+                    listener();
+            } else if (!wParam && OnHide)
                 OnHide();
         }
         break;

@@ -41,7 +41,7 @@ struct FormFrame {
 // parent: the form, or a sheet) and its caption. The rows' order is the tab order.
 struct ControlRow {
     TControl* Control;
-    TWinContainer* Parent;   // nullptr: the form itself
+    TControl* Parent;   // nullptr: the form itself; else a sheet (or, for a sheet, its page control)
     int Left, Top, Width, Height;
     const char* Caption = "";
 };
@@ -97,6 +97,8 @@ public:
     // The window layer's error boundary: no exception leaves a window procedure.
     static void ReportException(const std::exception& e);
     void AddGraphic(TControl* c) { graphics_.push_back(c); }
+    // Runs after OnShow each time the form is shown (page controls show their sheet with it).
+    void AddShowListener(std::function<void()> listener) { showListeners_.push_back(std::move(listener)); }
 
     // Finds the form that a window belongs to (the window itself or one of its children).
     static Form* FromHandle(HWND hwnd);
@@ -128,6 +130,7 @@ private:
     int nextId_ = 100;
     SIZE fixedSize_{};
     std::vector<TControl*> graphics_;
+    std::vector<std::function<void()>> showListeners_;
 };
 
 // Runs a window procedure's body so that no exception leaves it: the error is reported in the

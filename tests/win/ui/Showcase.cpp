@@ -1,8 +1,11 @@
-// Shows the program's windows for screenshots: Showcase [basic|advanced|options|alert|tray].
+// Shows the program's windows in the state a screenshot wants:
+//   ui_showcase basic | advanced | options | alert | tray
+// "tray" minimises the main window into the notification area and opens the icon's menu.
 #include <windows.h>
 
 #include <string>
 
+#include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
 #include "ui/Application.h"
 
@@ -13,8 +16,39 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
     app.Initialize();
     app.SetTitle("Dinglet");
     std::string what = cmdLine ? cmdLine : "";
-    app.CreateForm<TDinglet>();
-    (void)what;
+    TDinglet* main = app.CreateForm<TDinglet>();
+    if (what == "advanced") {
+        main->PageControl1.SetActivePage(&main->AdvancedSheet);
+        main->CheckBox.SetItemIndex(0);
+        main->NameEdit.SetText("Basic");
+    } else if (what == "options") {
+        main->PageControl1.SetActivePage(&main->TabSheet1);
+    }
     app.Run();
     return 0;
 }
+
+// Actions that need the message loop running are posted from a timer once the window is up.
+namespace {
+struct Later {
+    Later()
+    {
+        SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            std::string what = GetCommandLineA();
+            if (what.find("alert") != std::string::npos && DingletBox) {
+                DingletBox->Events.Add("Tea is ready.");
+                DingletBox->Events.Add("Stretch your legs.");
+                DingletBox->Events.Add("Call the office back.");
+                DingletBox->Show();
+                SetForegroundWindow(DingletBox->Handle());
+            } else if (what.find("tray") != std::string::npos && Dinglet) {
+                SendMessageA(Dinglet->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                // The icon's menu as a right click opens it, near the notification area.
+                POINT pt{780, 560};
+                Dinglet->PopupMenu1.Popup(pt.x, pt.y, Dinglet->TrayIcon.Handle());
+            }
+        });
+    }
+} later;
+} // namespace

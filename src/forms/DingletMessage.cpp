@@ -1,0 +1,29 @@
+#include "forms/DingletMessage.h"
+
+TDingletBox* DingletBox = nullptr;
+
+TDingletBox::TDingletBox() : ui::Form("TDingletBox")
+{
+    ui::FormFrame frame;
+    // A title bar without text, system menu or boxes: "&Close" is the way out.
+    frame.Style = WS_POPUP | WS_CAPTION;
+    frame.Width = 321;
+    frame.Height = 137;
+    frame.OuterSize = false;
+    CreateForm(frame, {
+        {&Events, nullptr, 8, 8, 305, 89},
+        {&Button1, nullptr, 120, 104, 75, 25, "&Close"},
+    });
+    Button1.OnClick = [this] { Button1Click(); };
+    OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
+    CancelControl = &Button1;   // Esc dismisses it as well
+    ActiveControl = &Events;
+}
+
+void TDingletBox::Button1Click() { Close(); }
+
+void TDingletBox::FormClose(ui::TCloseAction& action)
+{
+    Events.Clear();
+    action = ui::TCloseAction::caHide;
+}

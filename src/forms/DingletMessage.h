@@ -1,0 +1,18 @@
+// The alert window: the reminder texts of fired timers, one line each, until it is closed.
+#pragma once
+#include "ui/Controls.h"
+#include "ui/Form.h"
+
+class TDingletBox : public ui::Form {
+public:
+    TDingletBox();
+
+    ui::TMemo Events;
+    ui::TButton Button1;
+
+    void Button1Click();
+    void FormClose(ui::TCloseAction& action);
+};
+
+// The alert window; the main window creates and destroys it.
+extern TDingletBox* DingletBox;

@@ -1,0 +1,69 @@
+// The main window in and out of the notification area, and its closing.
+#include "forms/MainDinglet.h"
+
+#include "ui/Application.h"
+
+namespace {
+// The minimise command exactly as the system menu and the minimise box send it.
+const WPARAM kMinimizeCommand = 0xF020;
+} // namespace
+
+LRESULT TDinglet::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SYSCOMMAND) {
+        WMSysCommand(wParam, lParam);
+        return 0;
+    }
+    return ui::Form::Dispatch(msg, wParam, lParam);
+}
+
+void TDinglet::WMSysCommand(WPARAM command, LPARAM lParam)
+{
+    // Inherited handling: the main window's minimise minimises the application, whose window
+    // carries the taskbar button; everything else is the system's.
+    if ((command & 0xFFF0) == SC_MINIMIZE && ui::Application && ui::Application->MainForm() == this)
+        ui::Application->Minimize();
+    else
+        ui::Form::Dispatch(WM_SYSCOMMAND, command, lParam);
+    if (command == kMinimizeCommand)
+        MinimizeToTray();
+}
+
+void TDinglet::SetRestoreItemsVisible(bool visible)
+{
+    PopupMenu1.Find("PopupRestore")->Visible = visible;
+    PopupMenu1.Find("PopupRestoreLine")->Visible = visible;
+}
+
+void TDinglet::MinimizeToTray()
+{
+    Hide();
+    TrayIcon.SetActive(true);
+    SetRestoreItemsVisible(true);
+}
+
+void TDinglet::RestoreFromTray()
+{
+    Show();
+    if (ui::Application)
+        ui::Application->Restore();
+    if (IsIconic(Handle()))
+        ShowWindow(Handle(), SW_RESTORE);
+    TrayIcon.SetActive(false);
+    SetForegroundWindow(Handle());
+    SetRestoreItemsVisible(false);
+}
+
+void TDinglet::TrayIconClick(ui::TMouseButton button, int, int)
+{
+    if (button == ui::TMouseButton::mbLeft)
+        RestoreFromTray();
+}
+
+void TDinglet::PopupRestoreClick() { RestoreFromTray(); }
+
+void TDinglet::Quit1Click() { Close(); }
+
+void TDinglet::FormCloseQuery(bool& canClose) { canClose = Engine.FormCloseQuery(); }
+
+void TDinglet::FormClose(ui::TCloseAction&) { Engine.FormClose(); }

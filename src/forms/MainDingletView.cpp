@@ -1,0 +1,60 @@
+// What the countdown shows, mapped onto the main window's controls.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "forms/DingletMessage.h"
+#include "forms/MainDinglet.h"
+#include "ui/Application.h"
+
+void TDinglet::SetButtons(bool startEnabled, bool cancelEnabled)
+{
+    StartButton.SetEnabled(startEnabled);
+    CancelButton.SetEnabled(cancelEnabled);
+}
+
+void TDinglet::SetCountDownTimer(bool enabled) { CountDownTimer.SetEnabled(enabled); }
+
+void TDinglet::SetCaption(const std::string& text) { ui::Form::SetCaption(text); }
+
+void TDinglet::SetTrayHint(const std::string& text) { TrayIcon.SetHint(text); }
+
+void TDinglet::StartAnimation(unsigned intervalMs)
+{
+    TrayIcon.SetInterval(intervalMs);
+    TrayIcon.SetAnimated(true);
+}
+
+void TDinglet::StopAnimation() { TrayIcon.SetAnimated(false); }
+
+bool TDinglet::PlaySoundFile(const std::string& path)
+{
+    // Synchronous on purpose: one timer's sound ends before the next one's starts.
+    return PlaySoundA(path.c_str(), nullptr, SND_FILENAME | SND_NOSTOP | SND_NODEFAULT) != FALSE;
+}
+
+void TDinglet::AddAlertLine(const std::string& text)
+{
+    if (!DingletBox)
+        return;
+    DingletBox->Events.Add(text);
+    DingletBox->Show();
+    SetForegroundWindow(DingletBox->Handle());
+}
+
+bool TDinglet::AskYesNo(const std::string& text, const std::string& caption)
+{
+    if (ui::Application)
+        return ui::Application->MessageBox(text, caption, MB_YESNO) == IDYES;
+    return MessageBoxA(Handle(), text.c_str(), caption.c_str(), MB_YESNO) == IDYES;
+}
+
+bool TDinglet::OptionChecked(engine::Option option) const
+{
+    switch (option) {
+    case engine::Option::MinimizeOnStart: return MinimizeOnStart.Checked();
+    case engine::Option::TrueAnimatedRevolution: return TrueAnimatedRevolution.Checked();
+    case engine::Option::AlwaysShowDingletText: return AlwaysShowDingletText.Checked();
+    case engine::Option::ShowTextIfMuted: return ShowTextIfMuted.Checked();
+    }
+    return false;
+}

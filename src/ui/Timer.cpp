@@ -1,0 +1,74 @@
+#include "ui/Timer.h"
+
+#include "ui/UtilityWindow.h"
+
+namespace ui {
+
+namespace {
+const UINT_PTR kTimerId = 1;
+}
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner)
+{
+    Clock = [] { return static_cast<std::uint64_t>(GetTickCount64()); };
+}
+
+TTimer::~TTimer() = default;
+
+void TTimer::SetEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    if (enabled) {
+        next_ = Clock() + interval_;
+        Arm();
+    } else if (window_) {
+        KillTimer(window_->Handle(), kTimerId);
+    }
+}
+
+void TTimer::SetInterval(unsigned ms)
+{
+    interval_ = ms == 0 ? 1 : ms;
+    if (enabled_) {
+        next_ = Clock() + interval_;
+        Arm();
+    }
+}
+
+std::uint64_t TTimer::DueIn() const
+{
+    std::uint64_t now = Clock();
+    return next_ > now ? next_ - now : 0;
+}
+
+void TTimer::Arm()
+{
+    if (!window_)
+        window_ = std::make_unique<UtilityWindow>([this](UINT msg, WPARAM, LPARAM, LRESULT&) { return Handle(msg); });
+    std::uint64_t wait = DueIn();
+    SetTimer(window_->Handle(), kTimerId, static_cast<UINT>(wait == 0 ? USER_TIMER_MINIMUM : wait), nullptr);
+}
+
+bool TTimer::Handle(UINT msg)
+{
+    if (msg != WM_TIMER || !enabled_)
+        return false;
+    std::uint64_t now = Clock();
+    if (now + 1 < next_) {   // woken early: wait for the rest
+        Arm();
+        return true;
+    }
+    // The next tick stays on the grid that started when the timer was enabled; ticks that
+    // could not be delivered in time (a long handler) are dropped, not bunched up.
+    next_ += interval_;
+    if (next_ <= now)
+        next_ += (now - next_) / interval_ * interval_ + interval_;
+    Arm();
+    if (OnTimer)
+        OnTimer();
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,201 @@
+#include "ui/TrayIcon.h"
+
+#include <windowsx.h>
+
+#include "ui/PopupMenu.h"
+#include "ui/UtilityWindow.h"
+
+namespace ui {
+
+namespace {
+const UINT kCallbackMessage = WM_APP + 1;
+const UINT kIconId = 1;
+} // namespace
+
+TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner)
+{
+    // Not message-only: the taskbar's re-creation is announced by broadcast.
+    window_ = std::make_unique<UtilityWindow>(
+        [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&) { return HandleMessage(msg, wParam, lParam); },
+        false);
+    taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+    animation_.SetInterval(150);
+    animation_.OnTimer = [this] { NextFrame(); };
+}
+
+TTrayIcon::~TTrayIcon()
+{
+    animation_.SetEnabled(false);
+    Remove();
+}
+
+HWND TTrayIcon::Handle() const { return window_->Handle(); }
+
+void TTrayIcon::Fill(NOTIFYICONDATAA& data, UINT flags)
+{
+    data = NOTIFYICONDATAA{};
+    data.cbSize = sizeof data;
+    data.hWnd = window_->Handle();
+    data.uID = kIconId;
+    data.uFlags = flags;
+    data.uCallbackMessage = kCallbackMessage;
+    data.hIcon = CurrentIcon();
+    shellTip_ = hint_.substr(0, kMaxHint);
+    lstrcpynA(data.szTip, shellTip_.c_str(), static_cast<int>(kMaxHint + 1));
+}
+
+void TTrayIcon::Add()
+{
+    NOTIFYICONDATAA data;
+    Fill(data, NIF_MESSAGE | NIF_ICON | NIF_TIP);
+    added_ = Shell_NotifyIconA(NIM_ADD, &data) != FALSE;
+    if (added_) {
+        data.uVersion = NOTIFYICON_VERSION_4;
+        version4_ = Shell_NotifyIconA(NIM_SETVERSION, &data) != FALSE;
+    }
+}
+
+void TTrayIcon::Modify()
+{
+    if (!active_)
+        return;
+    if (!added_) {
+        Add();
+        return;
+    }
+    NOTIFYICONDATAA data;
+    Fill(data, NIF_ICON | NIF_TIP);
+    Shell_NotifyIconA(NIM_MODIFY, &data);
+}
+
+void TTrayIcon::Remove()
+{
+    if (!added_)
+        return;
+    NOTIFYICONDATAA data;
+    Fill(data, 0);
+    Shell_NotifyIconA(NIM_DELETE, &data);
+    added_ = false;
+}
+
+void TTrayIcon::SetActive(bool active)
+{
+    if (active == active_)
+        return;
+    active_ = active;
+    if (active) {
+        Add();
+        animation_.SetEnabled(animated_);
+    } else {
+        // The pictures change only while the icon is shown.
+        animation_.SetEnabled(false);
+        Remove();
+    }
+}
+
+void TTrayIcon::SetHint(const std::string& hint)
+{
+    hint_ = hint.substr(0, kMaxHint);
+    Modify();
+}
+
+void TTrayIcon::SetIcon(HICON icon)
+{
+    icon_ = icon;
+    Modify();
+}
+
+void TTrayIcon::SetIcons(std::vector<HICON> frames)
+{
+    frames_ = std::move(frames);
+    frame_ = 0;
+    Modify();
+}
+
+HICON TTrayIcon::CurrentIcon() const
+{
+    if (animated_ && !frames_.empty())
+        return frames_[static_cast<size_t>(frame_) % frames_.size()];
+    return icon_;
+}
+
+void TTrayIcon::SetAnimated(bool animated)
+{
+    if (animated == animated_)
+        return;
+    animated_ = animated;
+    frame_ = 0;   // an animation starts at its first frame
+    animation_.SetEnabled(animated && active_);
+    Modify();
+}
+
+void TTrayIcon::NextFrame()
+{
+    if (frames_.empty())
+        return;
+    frame_ = (frame_ + 1) % static_cast<int>(frames_.size());
+    Modify();
+}
+
+void TTrayIcon::ShellNotification(WPARAM wParam, LPARAM lParam)
+{
+    // Version 4 packs the event in the low word and the anchor point in wParam; the older
+    // protocol passes the mouse message alone.
+    UINT event = version4_ ? LOWORD(lParam) : static_cast<UINT>(lParam);
+    POINT pt;
+    if (version4_) {
+        pt = POINT{GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)};
+    } else {
+        GetCursorPos(&pt);
+    }
+    auto press = [&](TMouseButton b) { pressed_[static_cast<int>(b)] = true; };
+    auto release = [&](TMouseButton b) {
+        bool& down = pressed_[static_cast<int>(b)];
+        if (!down)
+            return;
+        down = false;
+        if (b == TMouseButton::mbRight && PopupMenu) {
+            // Version 4 follows the release with WM_CONTEXTMENU, which opens the menu.
+            if (!version4_)
+                PopupMenu->Popup(pt.x, pt.y, window_->Handle());
+            return;
+        }
+        if (OnClick)
+            OnClick(b, pt.x, pt.y);
+    };
+    switch (event) {
+    case WM_LBUTTONDOWN: press(TMouseButton::mbLeft); break;
+    case WM_RBUTTONDOWN: press(TMouseButton::mbRight); break;
+    case WM_MBUTTONDOWN: press(TMouseButton::mbMiddle); break;
+    case WM_LBUTTONUP: release(TMouseButton::mbLeft); break;
+    case WM_RBUTTONUP: release(TMouseButton::mbRight); break;
+    case WM_MBUTTONUP: release(TMouseButton::mbMiddle); break;
+    case WM_CONTEXTMENU:   // right click, or the menu key on the focused icon
+        if (PopupMenu)
+            PopupMenu->Popup(pt.x, pt.y, window_->Handle());
+        break;
+    case NIN_KEYSELECT:    // Enter or space on the focused icon acts as a left click
+        if (OnClick)
+            OnClick(TMouseButton::mbLeft, pt.x, pt.y);
+        break;
+    default: break;
+    }
+}
+
+bool TTrayIcon::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == kCallbackMessage) {
+        ShellNotification(wParam, lParam);
+        return true;
+    }
+    if (taskbarCreated_ && msg == taskbarCreated_) {
+        // A new taskbar knows no icons: put ours back.
+        added_ = false;
+        if (active_)
+            Add();
+        return true;
+    }
+    return false;
+}
+
+} // namespace ui

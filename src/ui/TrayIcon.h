@@ -1,0 +1,78 @@
+// The notification-area icon: shown while Active, with a tip, a still picture and an
+// animation through a list of frames; clicks are reported, and a right click opens its menu.
+#pragma once
+#include <windows.h>
+#include <shellapi.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Component.h"
+#include "ui/Control.h"
+#include "ui/Timer.h"
+
+namespace ui {
+
+class TPopupMenu;
+class UtilityWindow;
+
+class TTrayIcon : public TComponent {
+public:
+    // The tip field of the shell's oldest structure holds 64 characters with the terminator.
+    static constexpr size_t kMaxHint = 63;
+
+    explicit TTrayIcon(TComponent* owner = nullptr);
+    ~TTrayIcon() override;
+
+    bool Active() const { return active_; }
+    void SetActive(bool active);
+
+    std::string Hint() const { return hint_; }
+    // Longer tips are cut to kMaxHint characters.
+    void SetHint(const std::string& hint);
+
+    void SetIcon(HICON icon);                         // the still picture; not owned
+    void SetIcons(std::vector<HICON> frames);         // animation frames; not owned
+    unsigned Interval() const { return animation_.Interval(); }
+    void SetInterval(unsigned ms) { animation_.SetInterval(ms); }
+    bool Animated() const { return animated_; }
+    void SetAnimated(bool animated);
+    // The picture the icon shows now: the still one, or the current frame while animated.
+    HICON CurrentIcon() const;
+    int Frame() const { return frame_; }
+
+    TPopupMenu* PopupMenu = nullptr;
+    std::function<void(TMouseButton button, int x, int y)> OnClick;
+
+    // Reported by the shell through the icon's window; public for tests that drive it.
+    void ShellNotification(WPARAM wParam, LPARAM lParam);
+    HWND Handle() const;
+    // The tip last handed to the shell.
+    std::string ShellTip() const { return shellTip_; }
+
+private:
+    bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void Add();
+    void Modify();
+    void Remove();
+    void Fill(NOTIFYICONDATAA& data, UINT flags);
+    void NextFrame();
+
+    std::unique_ptr<UtilityWindow> window_;
+    TTimer animation_;
+    UINT taskbarCreated_ = 0;
+    bool active_ = false;
+    bool added_ = false;
+    bool version4_ = false;
+    bool animated_ = false;
+    std::string hint_;
+    std::string shellTip_;
+    HICON icon_ = nullptr;
+    std::vector<HICON> frames_;
+    int frame_ = 0;
+    bool pressed_[3] = {false, false, false};
+};
+
+} // namespace ui
