@@ -46,19 +46,24 @@ std::uint64_t TTimer::DueIn() const
 void TTimer::Arm()
 {
     if (!window_)
-        window_ = std::make_unique<UtilityWindow>([this](UINT msg, WPARAM, LPARAM, LRESULT&) { return Handle(msg); });
+        window_ = std::make_unique<UtilityWindow>([this](UINT msg, WPARAM, LPARAM, LRESULT&) {
+            if (msg != WM_TIMER)
+                return false;
+            HandleTimerMessage();
+            return true;
+        });
     std::uint64_t wait = DueIn();
     SetTimer(window_->Handle(), kTimerId, static_cast<UINT>(wait == 0 ? USER_TIMER_MINIMUM : wait), nullptr);
 }
 
-bool TTimer::Handle(UINT msg)
+void TTimer::HandleTimerMessage()
 {
-    if (msg != WM_TIMER || !enabled_)
-        return false;
+    if (!enabled_)
+        return;
     std::uint64_t now = Clock();
     if (now + 1 < next_) {   // woken early: wait for the rest
         Arm();
-        return true;
+        return;
     }
     // The next tick stays on the grid that started when the timer was enabled; ticks that
     // could not be delivered in time (a long handler) are dropped, not bunched up.
@@ -68,7 +73,6 @@ bool TTimer::Handle(UINT msg)
     Arm();
     if (OnTimer)
         OnTimer();
-    return true;
 }
 
 } // namespace ui

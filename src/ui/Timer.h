@@ -32,8 +32,11 @@ public:
     // Milliseconds until the next tick is due (0 when late); for the scheduler and the tests.
     std::uint64_t DueIn() const;
 
+    // The window's WM_TIMER: fires when the tick is due and plans the next one. Public so that
+    // tests can drive the schedule with their own clock.
+    void HandleTimerMessage();
+
 private:
-    bool Handle(UINT msg);
     void Arm();
 
     std::unique_ptr<UtilityWindow> window_;

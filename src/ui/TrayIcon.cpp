@@ -8,7 +8,7 @@
 namespace ui {
 
 namespace {
-const UINT kCallbackMessage = WM_APP + 1;
+const UINT kCallbackMessage = TTrayIcon::CallbackMessage;
 const UINT kIconId = 1;
 } // namespace
 

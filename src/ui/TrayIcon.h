@@ -22,6 +22,8 @@ class TTrayIcon : public TComponent {
 public:
     // The tip field of the shell's oldest structure holds 64 characters with the terminator.
     static constexpr size_t kMaxHint = 63;
+    // The message the shell sends to the icon's window.
+    static constexpr UINT CallbackMessage = WM_APP + 1;
 
     explicit TTrayIcon(TComponent* owner = nullptr);
     ~TTrayIcon() override;
@@ -51,6 +53,8 @@ public:
     HWND Handle() const;
     // The tip last handed to the shell.
     std::string ShellTip() const { return shellTip_; }
+    // Whether the shell took the newer notification protocol (event and point packed).
+    bool UsesVersion4() const { return version4_; }
 
 private:
     bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,235 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "ControlsFixture.h"
+#include "ui/Controls.h"
+#include "ui/Timer.h"
+
+namespace {
+
+using ControlsTest = AppTest;
+
+TEST_F(ControlsTest, CheckListBoxRaisesEventsForTheUserOnly)
+{
+    ui::TCheckListBox list;
+    TestForm form({{&list, nullptr, 8, 8, 150, 130}});
+    int clicks = 0, checks = 0;
+    list.OnClick = [&] { ++clicks; };
+    list.OnClickCheck = [&] { ++checks; };
+
+    // Program changes: none of them is the user's.
+    list.Add("Basic", true);
+    list.Add("Tea");
+    list.Add("Walk", true);
+    list.SetChecked(1, true);
+    list.SetItemIndex(2);
+    list.SetItem(2, "Long walk");
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(list.Item(2), "Long walk");
+    EXPECT_TRUE(list.Checked(2));    // a new text keeps the mark and the selection
+    EXPECT_EQ(list.ItemIndex(), 2);
+
+    // A press on entry 1's mark selects it, then toggles the mark.
+    RECT item;
+    SendMessageA(list.Handle(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    LPARAM onMark = MAKELPARAM(item.left + 4, (item.top + item.bottom) / 2);
+    SendMessageA(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, onMark);
+    SendMessageA(list.Handle(), WM_LBUTTONUP, 0, onMark);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_FALSE(list.Checked(1));
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(clicks, 1);
+
+    // A press on the text selects without toggling.
+    SendMessageA(list.Handle(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    LPARAM onText = MAKELPARAM(item.left + 80, (item.top + item.bottom) / 2);
+    SendMessageA(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, onText);
+    SendMessageA(list.Handle(), WM_LBUTTONUP, 0, onText);
+    EXPECT_EQ(list.ItemIndex(), 0);
+    EXPECT_TRUE(list.Checked(0));
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(clicks, 2);
+
+    // The space bar toggles the selected entry.
+    SendMessageA(list.Handle(), WM_CHAR, ' ', 0);
+    EXPECT_FALSE(list.Checked(0));
+    EXPECT_EQ(checks, 2);
+}
+
+TEST_F(ControlsTest, UpDownWritesPlainDigitsAndStopsAtItsEnds)
+{
+    ui::TEdit edit;
+    ui::TUpDown upDown;
+    upDown.Associate(edit);
+    upDown.SetRange(0, 10000);
+    TestForm form({{&edit, nullptr, 72, 16, 49, 21, "0"}, {&upDown, nullptr, 121, 16, 15, 21}});
+    std::vector<std::string> changes;
+    edit.OnChange = [&] { changes.push_back(edit.Text()); };
+
+    struct Case {
+        int from;
+        UINT key;
+        const char* text;
+    } cases[] = {
+        {999, VK_UP, "1000"},     // no thousands separator
+        {10000, VK_UP, "10000"},  // no wrap to the bottom
+        {0, VK_DOWN, "0"},        // no wrap to the top
+        {41, VK_DOWN, "40"},
+    };
+    for (const Case& c : cases) {
+        upDown.SetPosition(c.from);
+        SendMessageA(edit.Handle(), WM_KEYDOWN, c.key, 0);
+        SendMessageA(edit.Handle(), WM_KEYUP, c.key, 0);
+        EXPECT_EQ(edit.Text(), c.text) << c.from;
+    }
+    EXPECT_EQ(upDown.Position(), 40);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), "40");
+}
+
+TEST_F(ControlsTest, FileNameEditBrowsesWithItsSettingsAndQuotesNamesWithSpaces)
+{
+    ui::TFilenameEdit sound, strict;
+    TestForm form({{&sound, nullptr, 8, 8, 185, 21}, {&strict, nullptr, 8, 40, 185, 21}});
+    for (auto* e : {&sound, &strict}) {
+        e->DefaultExt = "wav";
+        e->Filter = "All files (*.*)|*.*|Wav Files|*.WAV";
+        e->FilterIndex = 2;
+        e->DialogTitle = "Find Sound";
+    }
+    strict.MustExist = true;
+    sound.SetFileName("C:\\Sounds\\ding.wav");
+    int changes = 0;
+    sound.OnChange = [&] { ++changes; };
+
+    OPENFILENAMEA seen{};
+    std::string filter, initialFile, initialDir;
+    const char* chosen = "C:\\My Sounds\\tea time.wav";
+    ui::TFilenameEdit::OpenDialog = [&](OPENFILENAMEA& ofn) {
+        seen = ofn;
+        filter.assign(ofn.lpstrFilter, 37);
+        initialFile = ofn.lpstrFile;
+        initialDir = ofn.lpstrInitialDir ? ofn.lpstrInitialDir : "";
+        lstrcpyA(ofn.lpstrFile, chosen);
+        return true;
+    };
+    EXPECT_TRUE(sound.Browse());
+    EXPECT_EQ(filter, std::string("All files (*.*)\0*.*\0Wav Files\0*.WAV\0\0", 37));
+    EXPECT_EQ(seen.nFilterIndex, 2u);
+    EXPECT_STREQ(seen.lpstrTitle, "Find Sound");
+    EXPECT_STREQ(seen.lpstrDefExt, "wav");
+    EXPECT_EQ(initialFile, "ding.wav");
+    EXPECT_EQ(initialDir, "C:\\Sounds");
+    EXPECT_EQ(seen.hwndOwner, form.Handle());
+    EXPECT_TRUE(seen.Flags & OFN_HIDEREADONLY);
+    EXPECT_FALSE(seen.Flags & OFN_FILEMUSTEXIST);
+    EXPECT_EQ(sound.Text(), "\"C:\\My Sounds\\tea time.wav\"");
+    EXPECT_EQ(sound.FileName(), chosen);
+    EXPECT_GE(changes, 1);
+
+    strict.Browse();
+    EXPECT_TRUE(seen.Flags & OFN_FILEMUSTEXIST);
+    EXPECT_TRUE(seen.Flags & OFN_PATHMUSTEXIST);
+
+    // Cancelled: the text stays.
+    ui::TFilenameEdit::OpenDialog = [](OPENFILENAMEA&) { return false; };
+    EXPECT_FALSE(sound.Browse());
+    EXPECT_EQ(sound.FileName(), chosen);
+    ui::TFilenameEdit::OpenDialog = [](OPENFILENAMEA& ofn) { return GetOpenFileNameA(&ofn) != FALSE; };
+
+    // Names the user typed: quotes only around a name, nothing else removed.
+    struct Case {
+        const char* text;
+        const char* name;
+    } cases[] = {{"plain.wav", "plain.wav"}, {"\"a b.wav\"", "a b.wav"}, {"\"open.wav", "open.wav"}, {"", ""}};
+    for (const Case& c : cases) {
+        sound.SetText(c.text);
+        EXPECT_EQ(sound.FileName(), c.name) << c.text;
+    }
+}
+
+TEST_F(ControlsTest, TimerKeepsToItsScheduleWhenTicksComeLate)
+{
+    ui::TTimer timer;
+    std::uint64_t now = 1000;
+    timer.Clock = [&] { return now; };
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.SetInterval(100);
+    timer.SetEnabled(true);
+    EXPECT_EQ(timer.DueIn(), 100u);
+
+    now = 1060;   // woken early: nothing yet
+    timer.HandleTimerMessage();
+    EXPECT_EQ(ticks, 0);
+
+    now = 1130;   // 30 late: the next tick stays at 1200
+    timer.HandleTimerMessage();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(timer.DueIn(), 70u);
+
+    now = 1450;   // two ticks missed: one is delivered, the grid holds
+    timer.HandleTimerMessage();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(timer.DueIn(), 50u);
+
+    timer.SetEnabled(false);
+    now = 2000;
+    timer.HandleTimerMessage();
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(ControlsTest, CheckBoxStateChangesRaiseItsClickOnce)
+{
+    ui::TCheckBox box;
+    TestForm form({{&box, nullptr, 8, 8, 120, 17, "Active"}});
+    int clicks = 0;
+    box.OnClick = [&] { ++clicks; };
+    box.SetChecked(true);
+    box.SetChecked(true);   // no change, no click
+    EXPECT_TRUE(box.Checked());
+    EXPECT_EQ(clicks, 1);
+    SendMessageA(box.Handle(), BM_CLICK, 0, 0);   // the user's click
+    EXPECT_FALSE(box.Checked());
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ControlsTest, PageControlShowsOneSheetAndRaisesItsShowEvent)
+{
+    ui::TPageControl pages;
+    ui::TTabSheet one, two;
+    ui::TEdit onTwo;
+    TestForm form({{&pages, nullptr, 0, 0, 300, 160},
+                   {&one, &pages, 0, 0, 0, 0, "One"},
+                   {&two, &pages, 0, 0, 0, 0, "Two"},
+                   {&onTwo, &two, 10, 10, 80, 21}});
+    int shownOne = 0, shownTwo = 0;
+    one.OnShow = [&] { ++shownOne; };
+    two.OnShow = [&] { ++shownTwo; };
+    EXPECT_EQ(pages.ActivePage(), &one);
+    EXPECT_FALSE(two.Visible());
+
+    form.Show();   // the form's first show shows its active sheet
+    EXPECT_EQ(shownOne, 1);
+
+    // The user picks the second tab.
+    SendMessageA(pages.Handle(), TCM_SETCURSEL, 1, 0);
+    NMHDR header{pages.Handle(), static_cast<UINT_PTR>(pages.Id()), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(form.Handle(), WM_NOTIFY, static_cast<WPARAM>(pages.Id()), reinterpret_cast<LPARAM>(&header));
+    EXPECT_EQ(pages.ActivePage(), &two);
+    EXPECT_TRUE(IsWindowVisible(two.Handle()));
+    EXPECT_FALSE(IsWindowVisible(one.Handle()));
+    EXPECT_TRUE(IsWindowVisible(onTwo.Handle()));
+    EXPECT_EQ(shownTwo, 1);
+
+    form.Hide();
+    form.Show();   // shown again: the visible sheet hears it
+    EXPECT_EQ(shownTwo, 2);
+    EXPECT_EQ(shownOne, 1);
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "forms/DingletMessage.h"
+#include "forms/MainDinglet.h"
+
+namespace {
+
+std::vector<std::string> MenuCaptions(const ui::TPopupMenu& menu)
+{
+    ui::UniqueMenu built = menu.BuildMenu();
+    std::vector<std::string> captions;
+    for (int i = 0; i < GetMenuItemCount(built.Get()); ++i) {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        GetMenuItemInfoA(built.Get(), static_cast<UINT>(i), TRUE, &info);
+        if (info.fType & MFT_SEPARATOR) {
+            captions.push_back("-");
+            continue;
+        }
+        char text[64] = {};
+        GetMenuStringA(built.Get(), static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        captions.push_back(text);
+    }
+    return captions;
+}
+
+const std::vector<std::string> kIdleMenu = {"&About", "-", "&Quit"};
+const std::vector<std::string> kTrayMenu = {"&About", "-", "&Restore", "-", "&Quit"};
+
+class MainWindowTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        main_ = app_->CreateForm<TDinglet>();
+        main_->Show();
+        Pump();
+    }
+    // A click on the tray icon as the shell reports it, in whichever protocol it agreed to.
+    void ClickTray(UINT down, UINT up)
+    {
+        for (UINT event : {down, up}) {
+            LPARAM lParam = main_->TrayIcon.UsesVersion4() ? MAKELPARAM(event, 1) : static_cast<LPARAM>(event);
+            SendMessageA(main_->TrayIcon.Handle(), ui::TTrayIcon::CallbackMessage, MAKEWPARAM(700, 580), lParam);
+        }
+    }
+    void MinimiseToTray() { SendMessageA(main_->Handle(), WM_SYSCOMMAND, 0xF020, 0); }
+
+    TDinglet* main_ = nullptr;
+};
+
+TEST_F(MainWindowTest, StartsIdleWithItsControlsInPlace)
+{
+    EXPECT_EQ(main_->Caption(), "Dinglet");
+    EXPECT_EQ(main_->PageControl1.ActivePage(), &main_->BasicSheet);
+    ASSERT_EQ(main_->PageControl1.Sheets().size(), 3u);
+    EXPECT_EQ(main_->AdvancedSheet.Text(), "Advanced");
+    EXPECT_EQ(main_->TabSheet1.Text(), "Options");
+    EXPECT_TRUE(main_->StartButton.Enabled());
+    EXPECT_FALSE(main_->CancelButton.Enabled());
+    EXPECT_FALSE(main_->UpdateButton.Enabled());
+    EXPECT_FALSE(main_->DeleteButton.Enabled());
+    EXPECT_TRUE(main_->NewButton.Enabled());
+    EXPECT_FALSE(main_->CountDownTimer.Enabled());
+    EXPECT_EQ(main_->CountDownTimer.Interval(), 60000u);
+    EXPECT_FALSE(main_->TrayIcon.Active());
+    EXPECT_EQ(main_->TrayIcon.Hint(), "Dinglet - Stopped");
+    EXPECT_NE(main_->TrayIcon.CurrentIcon(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(main_->ShowTextIfMuted.Handle()));
+    // The options show the bag's first-run values.
+    EXPECT_TRUE(main_->MinimizeOnStart.Checked());
+    EXPECT_FALSE(main_->TrueAnimatedRevolution.Checked());
+    ASSERT_EQ(main_->CheckBox.Count(), 1);
+    EXPECT_EQ(main_->CheckBox.Item(0), "Basic");
+    EXPECT_TRUE(main_->CheckBox.Checked(0));
+    EXPECT_FALSE(main_->Initializing());
+    EXPECT_EQ(GetFocus(), main_->TheCounter.Handle());
+    EXPECT_EQ(MenuCaptions(main_->PopupMenu1), kIdleMenu);
+}
+
+TEST_F(MainWindowTest, MinimiseGoesToTheTrayAndLeftClickComesBack)
+{
+    MinimiseToTray();
+    EXPECT_FALSE(IsWindowVisible(main_->Handle()));
+    EXPECT_TRUE(main_->TrayIcon.Active());
+    EXPECT_EQ(MenuCaptions(main_->PopupMenu1), kTrayMenu);
+
+    ClickTray(WM_MBUTTONDOWN, WM_MBUTTONUP);   // the middle button does nothing
+    EXPECT_FALSE(IsWindowVisible(main_->Handle()));
+    EXPECT_TRUE(main_->TrayIcon.Active());
+
+    ClickTray(WM_LBUTTONDOWN, WM_LBUTTONUP);
+    EXPECT_TRUE(IsWindowVisible(main_->Handle()));
+    EXPECT_FALSE(IsIconic(main_->Handle()));
+    EXPECT_FALSE(main_->TrayIcon.Active());
+    EXPECT_EQ(MenuCaptions(main_->PopupMenu1), kIdleMenu);
+}
+
+TEST_F(MainWindowTest, RestoreMenuItemBringsTheWindowBack)
+{
+    MinimiseToTray();
+    main_->PopupMenu1.Find("PopupRestore")->Click();
+    EXPECT_TRUE(IsWindowVisible(main_->Handle()));
+    EXPECT_FALSE(main_->TrayIcon.Active());
+    EXPECT_EQ(MenuCaptions(main_->PopupMenu1), kIdleMenu);
+}
+
+TEST_F(MainWindowTest, OnlyTheExactMinimiseCommandGoesToTheTray)
+{
+    for (WPARAM command : {WPARAM(0xF021), WPARAM(0xF02F), WPARAM(SC_RESTORE), WPARAM(SC_MAXIMIZE)}) {
+        SendMessageA(main_->Handle(), WM_SYSCOMMAND, command, 0);
+        EXPECT_FALSE(main_->TrayIcon.Active()) << std::hex << command;
+        EXPECT_EQ(MenuCaptions(main_->PopupMenu1), kIdleMenu) << std::hex << command;
+        main_->RestoreFromTray();
+    }
+    EXPECT_FALSE(IsZoomed(main_->Handle()));
+}
+
+TEST_F(MainWindowTest, ARightButtonReleaseDoesNotRestore)
+{
+    MinimiseToTray();
+    // Under the older protocol the release opens the menu; keep it from blocking the test.
+    main_->TrayIcon.PopupMenu = nullptr;
+    ClickTray(WM_RBUTTONDOWN, WM_RBUTTONUP);
+    EXPECT_FALSE(IsWindowVisible(main_->Handle()));
+    EXPECT_TRUE(main_->TrayIcon.Active());
+}
+
+TEST_F(MainWindowTest, TrayTipIsCutAt63Characters)
+{
+    std::string status = "Dinglet - A timer with a rather long name for a tip (120 Minutes Left.)";
+    ASSERT_GT(status.size(), 63u);
+    main_->TrayIcon.SetActive(true);
+    main_->TrayIcon.SetHint(status);
+    EXPECT_EQ(main_->TrayIcon.Hint(), status.substr(0, 63));
+    EXPECT_EQ(main_->TrayIcon.ShellTip(), status.substr(0, 63));
+    main_->TrayIcon.SetHint("Dinglet - Stopped");
+    EXPECT_EQ(main_->TrayIcon.ShellTip(), "Dinglet - Stopped");
+}
+
+TEST_F(MainWindowTest, TrayAnimationStartsAtTheFirstFrameAndWraps)
+{
+    auto& tray = main_->TrayIcon;
+    HICON still = tray.CurrentIcon();
+    tray.SetActive(true);
+    tray.SetInterval(20);
+    tray.SetAnimated(true);
+    EXPECT_EQ(tray.Frame(), 0);
+    HICON first = tray.CurrentIcon();
+    EXPECT_NE(first, still);
+    DWORD start = GetTickCount();
+    bool wrapped = false;
+    int highest = 0;
+    while (GetTickCount() - start < 3000 && !wrapped) {
+        Pump(10);
+        highest = std::max(highest, tray.Frame());
+        wrapped = highest == 8 && tray.Frame() < 8;
+    }
+    EXPECT_TRUE(wrapped);
+    tray.SetAnimated(false);
+    EXPECT_EQ(tray.CurrentIcon(), still);
+}
+
+TEST_F(MainWindowTest, QuitWithoutACountdownClosesAtOnce)
+{
+    main_->PopupMenu1.Find("Quit1")->Click();
+    EXPECT_TRUE(app_->Terminated());
+}
+
+TEST_F(MainWindowTest, SessionEndClosesAndKeepsWhatADestroyKeeps)
+{
+    int destroyed = 0;
+    main_->OnDestroy = [&] { ++destroyed; };
+    EXPECT_EQ(SendMessageA(main_->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_FALSE(app_->Terminated());
+    SendMessageA(main_->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(app_->Terminated());
+    app_->DestroyForms();
+    EXPECT_EQ(destroyed, 1);   // not a second time when the forms go
+}
+
+TEST_F(MainWindowTest, EscPressesCancelOnlyWhileItIsEnabled)
+{
+    int cancels = 0;
+    main_->CancelButton.OnClick = [&] { ++cancels; };
+    auto pressEsc = [&] {
+        PostMessageA(main_->TheCounter.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+        app_->ProcessMessages();
+    };
+    pressEsc();
+    EXPECT_EQ(cancels, 0);
+    main_->CancelButton.SetEnabled(true);
+    pressEsc();
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(MainWindowTest, AlertWindowKeepsLinesInOrderAndCloseEmptiesIt)
+{
+    ASSERT_NE(DingletBox, nullptr);
+    HWND box = DingletBox->Handle();
+    EXPECT_FALSE(IsWindowVisible(box));
+    LONG style = GetWindowLongA(box, GWL_STYLE);
+    EXPECT_FALSE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_EQ(GetWindowTextLengthA(box), 0);
+    RECT client;
+    GetClientRect(box, &client);
+    EXPECT_EQ(client.right, DingletBox->Scale(321));
+    EXPECT_EQ(client.bottom, DingletBox->Scale(137));
+
+    for (const char* line : {"first", "second", "third"}) {
+        DingletBox->Events.Add(line);
+        DingletBox->Show();
+    }
+    EXPECT_TRUE(IsWindowVisible(box));
+    EXPECT_EQ(DingletBox->Events.Lines(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(DingletBox->Events.Text(), "first\r\nsecond\r\nthird");
+
+    SendMessageA(box, WM_COMMAND, MAKEWPARAM(DingletBox->Button1.Id(), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(DingletBox->Button1.Handle()));
+    EXPECT_FALSE(IsWindowVisible(box));
+    EXPECT_TRUE(DingletBox->Events.Lines().empty());
+    EXPECT_TRUE(IsWindow(box));   // hidden, not destroyed
+    EXPECT_FALSE(app_->Terminated());
+
+    DingletBox->Events.Add("fourth");
+    EXPECT_EQ(DingletBox->Events.Text(), "fourth");
+}
+
+TEST_F(MainWindowTest, DestroyingTheMainWindowDestroysTheAlertWindow)
+{
+    DingletBox->Events.Add("line");
+    DingletBox->Show();
+    HWND box = DingletBox->Handle();
+    HWND main = main_->Handle();
+    app_->DestroyForms();
+    EXPECT_EQ(DingletBox, nullptr);
+    EXPECT_EQ(Dinglet, nullptr);
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_FALSE(IsWindow(main));
+}
+
+} // namespace
