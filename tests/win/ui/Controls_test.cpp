@@ -33,22 +33,23 @@ TEST_F(ControlsTest, CheckListBoxRaisesEventsForTheUserOnly)
     EXPECT_TRUE(list.Checked(2));    // a new text keeps the mark and the selection
     EXPECT_EQ(list.ItemIndex(), 2);
 
-    // A press on entry 1's mark selects it, then toggles the mark.
-    RECT item;
-    SendMessageA(list.Handle(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
-    LPARAM onMark = MAKELPARAM(item.left + 4, (item.top + item.bottom) / 2);
-    SendMessageA(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, onMark);
-    SendMessageA(list.Handle(), WM_LBUTTONUP, 0, onMark);
+    // A press at x within entry index, as the mouse makes it.
+    auto press = [&](int index, int x) {
+        RECT item;
+        SendMessageA(list.Handle(), LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        LPARAM at = MAKELPARAM(item.left + x, (item.top + item.bottom) / 2);
+        SendMessageA(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(list.Handle(), WM_LBUTTONUP, 0, at);
+    };
+    // On entry 1's mark: selects it, then toggles the mark.
+    press(1, 4);
     EXPECT_EQ(list.ItemIndex(), 1);
     EXPECT_FALSE(list.Checked(1));
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(clicks, 1);
 
-    // A press on the text selects without toggling.
-    SendMessageA(list.Handle(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
-    LPARAM onText = MAKELPARAM(item.left + 80, (item.top + item.bottom) / 2);
-    SendMessageA(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, onText);
-    SendMessageA(list.Handle(), WM_LBUTTONUP, 0, onText);
+    // On the text: selects without toggling.
+    press(0, 80);
     EXPECT_EQ(list.ItemIndex(), 0);
     EXPECT_TRUE(list.Checked(0));
     EXPECT_EQ(checks, 1);
