@@ -119,6 +119,31 @@ TEST_F(StartupE2E, SecondStartExitsWithoutWindowOrHelpAndBringsTheFirstForward)
     EXPECT_EQ(code, 0u);
 }
 
+TEST_F(StartupE2E, SecondStartBringsTheFirstInstancesOpenBoxToTheTop)
+{
+    // The first instance already holds the mutex while it shows its help box.
+    App first = Start(TempBase(scratch.Path()), {"/?"});
+    HWND box = WaitMessageBox(first, "Command Line Parameters");
+    ASSERT_NE(box, nullptr);
+    HWND other = CreateWindowExA(0, "STATIC", "e2e-front", WS_POPUP | WS_VISIBLE, 0, 0, 120, 40, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(other);
+    ASSERT_EQ(GetForegroundWindow(), other);
+
+    App second = Start(TempBase(scratch.Path()));
+    DWORD code = 999;
+    ASSERT_TRUE(second.WaitExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == box; }, 5000)) << "the open box did not come to the top";
+    DestroyWindow(other);
+
+    ASSERT_TRUE(ClickButton(box, "OK"));
+    HWND main = first.WaitWindow(MainCaption, MainClass);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(first.CloseAndWait(main, 10000, &code));
+    EXPECT_EQ(code, 0u);
+}
+
 TEST_F(StartupE2E, HelpSwitchShowsItsBoxOncePerSwitchThenTheWindow)
 {
     App app = Start(TempBase(scratch.Path()), {"/?", "/-AUTOUPDATE", "/?", "/unknown"});
