@@ -53,6 +53,15 @@ MessageBoxInfo AnswerFinalBox(App& app, const std::string& caption)
     return info;
 }
 
+// A window of the test's own in front, so that coming forward is something the program does.
+HWND PutOwnWindowInFront()
+{
+    HWND window = CreateWindowExA(0, "STATIC", "e2e-front", WS_POPUP | WS_VISIBLE, 0, 0, 120, 40, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(window);
+    return window;
+}
+
 class StartupE2E : public ::testing::Test {
 protected:
     void SetUp() override
@@ -91,12 +100,7 @@ TEST_F(StartupE2E, SecondStartExitsWithoutWindowOrHelpAndBringsTheFirstForward)
     HWND main = first.WaitWindow(MainCaption, MainClass);
     ASSERT_NE(main, nullptr);
 
-    // Put a window of ours in front, so that coming forward is something the second start does.
-    HWND other = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "e2e-front", WS_POPUP | WS_VISIBLE, 0, 0, 120, 40, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(other, nullptr);
-    SetWindowPos(other, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(other);
+    HWND other = PutOwnWindowInFront();
     ASSERT_EQ(GetForegroundWindow(), other);
 
     // "/?" on the second start must not show the help box: the instance test comes first.
@@ -125,9 +129,7 @@ TEST_F(StartupE2E, SecondStartBringsTheFirstInstancesOpenBoxToTheTop)
     App first = Start(TempBase(scratch.Path()), {"/?"});
     HWND box = WaitMessageBox(first, "Command Line Parameters");
     ASSERT_NE(box, nullptr);
-    HWND other = CreateWindowExA(0, "STATIC", "e2e-front", WS_POPUP | WS_VISIBLE, 0, 0, 120, 40, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
-    SetForegroundWindow(other);
+    HWND other = PutOwnWindowInFront();
     ASSERT_EQ(GetForegroundWindow(), other);
 
     App second = Start(TempBase(scratch.Path()));
