@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Saves screenshots of the windows in a Wine desktop on a private Xvfb display:
+# docs/screenshots/{basic,advanced,options,alert,tray}.png
+#   DL_SHOTS_BUILD  the Windows build tree to use (default: build/<run preset>)
+#   DL_SHOT_DELAY   seconds to wait before each capture (default 9)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+cd "$DL_ROOT"
+build=${DL_SHOTS_BUILD:-build/$DL_RUN_PRESET}
+[ -f "$build/build.ninja" ] || cmake --preset "$DL_RUN_PRESET" -B "$build" >/dev/null
+cmake --build "$build" --target ui_showcase >/dev/null
+exe=$DL_ROOT/$build/tests/win/ui/ui_showcase.exe
+export WINEPREFIX=$DL_ROOT/$build/wineprefix
+out=$DL_ROOT/docs/screenshots
+mkdir -p "$out"
+
+unset DISPLAY
+dl_start_xvfb
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; dl_stop_xvfb' EXIT
+for view in basic advanced options alert tray; do
+  "$DL_ROOT/scripts/wine-run.sh" --desktop=800x600 "$exe" "$view" &
+  runner=$!
+  sleep "${DL_SHOT_DELAY:-9}"
+  import -window root -crop 800x600+0+0 +repage "$out/$view.png"
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  wait "$runner" 2>/dev/null || true
+  echo "saved $out/$view.png"
+done
