@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Dinglets and runs it under Wine: on $DISPLAY when there is one, otherwise in a Wine
-# desktop on a private Xvfb, saving a screenshot whose path it prints.
+# desktop on a private Xvfb, saving a screenshot whose path it prints (DL_SHOT chooses the path,
+# DL_SHOT_DELAY the seconds to wait before taking it).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 bash "$DL_ROOT/scripts/setup.sh"
