@@ -15,5 +15,5 @@ trap 'rm -rf "$scratch"' EXIT
 source "$root/scripts/env.sh"
 dl_start_xvfb
 trap 'rm -rf "$scratch"; dl_stop_xvfb' EXIT
-echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(/usr/lib/wine/wine64 --version)"
+echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), $(/usr/lib/wine/wine64 --version)"
 WINEPREFIX=$build/wineprefix "$root/scripts/wine-run.sh" "$build/bench/win/qvcounter_bench.exe" "$scratch" "${1:-1000}" "${2:-3}"
