@@ -28,27 +28,26 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
     return 0;
 }
 
-// Actions that need the message loop running are posted from a timer once the window is up.
+// Actions that need the message loop running are done from a timer once the window is up.
 namespace {
-struct Later {
-    Later()
-    {
-        SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR id, DWORD) {
-            KillTimer(nullptr, id);
-            std::string what = GetCommandLineA();
-            if (what.find("alert") != std::string::npos && DingletBox) {
-                DingletBox->Events.Add("Tea is ready.");
-                DingletBox->Events.Add("Stretch your legs.");
-                DingletBox->Events.Add("Call the office back.");
-                DingletBox->Show();
-                SetForegroundWindow(DingletBox->Handle());
-            } else if (what.find("tray") != std::string::npos && Dinglet) {
-                SendMessageA(Dinglet->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-                // The icon's menu as a right click opens it, near the notification area.
-                POINT pt{780, 560};
-                Dinglet->PopupMenu1.Popup(pt.x, pt.y, Dinglet->TrayIcon.Handle());
-            }
-        });
+void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    std::string what = GetCommandLineA();
+    if (what.find("alert") != std::string::npos && DingletBox) {
+        DingletBox->Events.Add("Tea is ready.");
+        DingletBox->Events.Add("Stretch your legs.");
+        DingletBox->Events.Add("Call the office back.");
+        DingletBox->Show();
+        SetForegroundWindow(DingletBox->Handle());
+    } else if (what.find("tray") != std::string::npos && Dinglet) {
+        SendMessageA(Dinglet->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        // The icon's menu as a right click opens it, near the notification area.
+        Dinglet->PopupMenu1.Popup(780, 560, Dinglet->TrayIcon.Handle());
     }
+}
+
+struct Later {
+    Later() { SetTimer(nullptr, 0, 1500, ShowLater); }
 } later;
 } // namespace
