@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "TestSupport.h"
@@ -34,14 +35,22 @@ private:
     WorkerProcess worker_;
 };
 
-HANDLE timerRelease = nullptr;
+// Runs an action once from a thread timer, which only a message loop (the lock wait's) can fire.
+std::function<void()> timerAction;
 bool timerFired = false;
 
-void CALLBACK ReleaseFromTimer(HWND, UINT, UINT_PTR id, DWORD)
+void CALLBACK RunTimerAction(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
     timerFired = true;
-    SetEvent(timerRelease);
+    timerAction();
+}
+
+bool RunDuringNextWait(std::function<void()> action)
+{
+    timerAction = std::move(action);
+    timerFired = false;
+    return SetTimer(nullptr, 0, 200, RunTimerAction) != 0;
 }
 
 // A one-group file whose counter another process holds locked.
@@ -110,9 +119,7 @@ TEST_F(QVCounterWait, TimeOutZeroWaitsWhileMessagesKeepFlowing)
     ASSERT_TRUE(c.Open());
     // Only a timer message handled during the wait can let the holder go; a quit request
     // posted before must neither stop the timer nor be lost.
-    timerRelease = holder->ReleaseEvent();
-    timerFired = false;
-    ASSERT_NE(SetTimer(nullptr, 0, 200, ReleaseFromTimer), 0u);
+    ASSERT_TRUE(RunDuringNextWait([this] { SetEvent(holder->ReleaseEvent()); }));
     PostQuitMessage(7);
     EXPECT_EQ(c.GetNextCounter(), 42u);
     EXPECT_TRUE(timerFired);
@@ -121,6 +128,37 @@ TEST_F(QVCounterWait, TimeOutZeroWaitsWhileMessagesKeepFlowing)
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 7u);
     EXPECT_EQ(holder->Finish(), 0);
+}
+
+TEST(QVCounterCreationRace, FirstGroupWrittenByAnotherOpenerMeanwhileServesThisOpenToo)
+{
+    // Both openers found the file empty; the other one writes the first group while this one
+    // waits for the header to write its own.
+    TempDir dir;
+    const std::string path = dir.File("race.QCV");
+    WriteAll(path, {});
+    ProbedCounter other;
+    other.SetCounterFileName(path);
+    other.CreateGroup = CREATE_Never;
+    ASSERT_FALSE(other.Open()) << "an empty file and no first group";
+    ASSERT_TRUE(other.GetLock(0, 4));
+    ASSERT_TRUE(RunDuringNextWait([&] {
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               0, nullptr);
+        const Bytes first = CounterFile({{"Default", 0}});
+        DWORD n = 0;
+        WriteFile(h, first.data(), static_cast<DWORD>(first.size()), &n, nullptr);
+        CloseHandle(h);
+        other.ClearLock(0);
+    }));
+
+    ProbedCounter c;
+    c.SetCounterFileName(path);
+    EXPECT_TRUE(c.Open());
+    EXPECT_TRUE(timerFired);
+    EXPECT_EQ(c.LastError(), ERR_None);
+    EXPECT_EQ(c.GetNextCounter(), 1u);
+    EXPECT_EQ(ReadAll(path), CounterFile({{"Default", 1}}));
 }
 
 TEST(QVCounterProcesses, FourWorkersOnOneGroupReceiveEachValueOnce)
