@@ -17,7 +17,8 @@ TDingletBox::TDingletBox() : ui::Form("TDingletBox")
     Button1.OnClick = [this] { Button1Click(); };
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
     CancelControl = &Button1;   // Esc dismisses it as well
-    ActiveControl = &Events;
+    // Focus on the button: Enter, space or Esc dismiss the window at once.
+    ActiveControl = &Button1;
 }
 
 void TDingletBox::Button1Click() { Close(); }

@@ -339,7 +339,8 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_CONTEXTMENU:
-        if (PopupMenu && reinterpret_cast<HWND>(wParam) == handle_) {
+        // Edits keep their own menus; a right click anywhere else on the form arrives here.
+        if (PopupMenu) {
             POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             if (lParam == -1) { // from the keyboard: under the window's top-left corner
                 pt = POINT{0, 0};

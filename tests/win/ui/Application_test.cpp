@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "AppFixture.h"
+#include "ControlsFixture.h"
 #include "forms/MainDinglet.h"
 #include "ui/Form.h"
 
@@ -71,10 +72,7 @@ class Throwing : public ui::Form {
 public:
     Throwing() : ui::Form("TThrowingForm")
     {
-        ui::FormFrame frame;
-        frame.Width = 200;
-        frame.Height = 100;
-        CreateForm(frame, {});
+        CreateForm(Frame(200, 100), {});
     }
 
 protected:

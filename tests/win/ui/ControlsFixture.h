@@ -5,13 +5,18 @@
 #include "AppFixture.h"
 #include "ui/Form.h"
 
+inline ui::FormFrame Frame(int width, int height)
+{
+    ui::FormFrame frame;
+    frame.Width = width;
+    frame.Height = height;
+    return frame;
+}
+
 class TestForm : public ui::Form {
 public:
     explicit TestForm(std::initializer_list<ui::ControlRow> rows) : ui::Form("TDlTestForm")
     {
-        ui::FormFrame frame;
-        frame.Width = 400;
-        frame.Height = 300;
-        CreateForm(frame, rows);
+        CreateForm(Frame(400, 300), rows);
     }
 };

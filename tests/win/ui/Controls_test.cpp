@@ -234,3 +234,71 @@ TEST_F(ControlsTest, PageControlShowsOneSheetAndRaisesItsShowEvent)
 }
 
 } // namespace
+
+namespace {
+
+class ModalForm : public ui::Form {
+public:
+    ModalForm() : ui::Form("TDlModalForm")
+    {
+        CreateForm(Frame(200, 120), {{&Ok, nullptr, 10, 10, 75, 25, "OK"}, {&Cancel, nullptr, 100, 10, 75, 25, "Cancel"}});
+        Ok.OnClick = [this] { ModalResult = ui::mrOk; };
+        Cancel.OnClick = [this] { Close(); };
+        DefaultControl = &Ok;
+        CancelControl = &Cancel;
+        OnCloseQuery = [this](bool& canClose) { canClose = allowClose; ++queries; };
+    }
+    ui::TButton Ok, Cancel;
+    bool allowClose = true;
+    int queries = 0;
+};
+
+// Keys posted to the focused control of the modal form once its loop runs, one per tick.
+struct ModalDriver {
+    static inline std::vector<UINT> keys;
+    static inline bool ownerEnabledMeanwhile = true;
+    static inline int ticks = 0;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        auto* form = static_cast<ModalForm*>(ui::Form::FromHandle(GetActiveWindow()));
+        if (!form)
+            return;
+        ownerEnabledMeanwhile = ownerEnabledMeanwhile && IsWindowEnabled(ui::Application->Handle());
+        if (keys.empty()) {
+            // Out of keys: let the form close and ask once more.
+            form->allowClose = true;
+            form->Cancel.Click();
+            KillTimer(nullptr, id);
+            return;
+        }
+        HWND focus = GetFocus();
+        PostMessageA(focus ? focus : form->Ok.Handle(), WM_KEYDOWN, keys.front(), 0);
+        keys.erase(keys.begin());
+        ++ticks;
+    }
+    static void Start(std::vector<UINT> k)
+    {
+        keys = std::move(k);
+        ownerEnabledMeanwhile = true;
+        SetTimer(nullptr, 0, 50, Tick);
+    }
+};
+
+TEST_F(ControlsTest, ModalDisplayEndsWithTheResultOfItsButtons)
+{
+    ModalForm form;
+    ModalDriver::Start({VK_RETURN});   // Enter presses the default button
+    EXPECT_EQ(form.ShowModal(), ui::mrOk);
+    EXPECT_FALSE(ModalDriver::ownerEnabledMeanwhile);   // the application was disabled meanwhile
+    EXPECT_FALSE(form.Visible());
+    EXPECT_TRUE(IsWindowEnabled(app_->Handle()));
+
+    // Esc asks to close; refused twice, the display goes on until the close is allowed.
+    form.allowClose = false;
+    form.queries = 0;
+    ModalDriver::Start({VK_ESCAPE, VK_ESCAPE});
+    EXPECT_EQ(form.ShowModal(), ui::mrCancel);
+    EXPECT_EQ(form.queries, 3);
+}
+
+} // namespace
