@@ -115,14 +115,33 @@ void TApplication::ProcessMessage(MSG& msg)
         OnMessage(msg, handled);
     if (handled)
         return;
-    // Tab, Enter and Esc work on every form as they do in a dialog box.
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
         HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-        if (root && Form::FromHandle(root) && IsDialogMessageA(root, &msg))
+        Form* form = root ? Form::FromHandle(root) : nullptr;
+        if (form && PreviewKey(*form, msg))
+            return;
+        // Tab, Enter and Esc work on every form as they do in a dialog box.
+        if (form && IsDialogMessageA(root, &msg))
             return;
     }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
+}
+
+bool TApplication::PreviewKey(Form& form, const MSG& msg)
+{
+    if (!form.KeyPreview || !form.OnKeyPress)
+        return false;
+    char key = 0;
+    // Enter is seen as it goes down: the dialog-key handling would otherwise take it first.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN)
+        key = GetKeyState(VK_CONTROL) < 0 ? '\n' : '\r';
+    else if (msg.message == WM_CHAR && msg.wParam != '\r' && msg.wParam != '\n')
+        key = static_cast<char>(msg.wParam);
+    if (!key)
+        return false;
+    form.OnKeyPress(key);
+    return key == 0;
 }
 
 void TApplication::Terminate()

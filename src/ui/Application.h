@@ -87,6 +87,8 @@ private:
     static LRESULT CALLBACK AppWndProc(HWND, UINT, WPARAM, LPARAM);
 
     void ProcessMessage(MSG& msg);
+    // A form's key preview; true when it swallowed the key.
+    static bool PreviewKey(Form& form, const MSG& msg);
     void DestroyReleased();
 
     HWND handle_ = nullptr;

@@ -135,6 +135,15 @@ void Form::BringToFront()
         SetForegroundWindow(handle_);
 }
 
+void Form::SelectNext()
+{
+    if (!handle_ || !IsWindowVisible(handle_))
+        return;
+    HWND focus = GetFocus();
+    if (HWND next = GetNextDlgTabItem(handle_, IsChild(handle_, focus) ? focus : nullptr, FALSE))
+        ::SetFocus(next);
+}
+
 bool Form::CloseQuery()
 {
     bool canClose = true;

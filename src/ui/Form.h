@@ -79,6 +79,13 @@ public:
     int Scale(int v) const { return MulDiv(v, dpi_, 96); }
     HFONT Font() const { return static_cast<HFONT>(font_.Get()); }
 
+    // With KeyPreview the form sees character keys before its controls: OnKeyPress gets the
+    // character (Enter as 13, Ctrl+Enter as 10) and swallows it by setting it to 0.
+    bool KeyPreview = false;
+    std::function<void(char& key)> OnKeyPress;
+    // Moves the focus to the next control in tab order.
+    void SelectNext();
+
     std::function<void()> OnCreate;
     std::function<void()> OnShow;
     std::function<void()> OnHide;

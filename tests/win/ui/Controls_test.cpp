@@ -302,3 +302,40 @@ TEST_F(ControlsTest, ModalDisplayEndsWithTheResultOfItsButtons)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlsTest, KeyPreviewSeesEnterBeforeTheDialogKeysAndCanSwallowIt)
+{
+    ui::TEdit first, second;
+    ui::TButton ok;
+    TestForm form({{&first, nullptr, 8, 8, 80, 21}, {&second, nullptr, 8, 40, 80, 21}, {&ok, nullptr, 8, 80, 75, 25, "OK"}});
+    int okClicks = 0;
+    ok.OnClick = [&] { ++okClicks; };
+    form.DefaultControl = &ok;
+    std::vector<int> seen;
+    form.KeyPreview = true;
+    form.OnKeyPress = [&](char& key) {
+        seen.push_back(key);
+        if (key == '\r') {   // Enter moves on instead of pressing the default button
+            form.SelectNext();
+            key = 0;
+        }
+    };
+    form.Show();
+    first.SetFocus();
+    PostMessageA(first.Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageA(first.Handle(), WM_CHAR, 'x', 0);
+    app_->ProcessMessages();
+    EXPECT_EQ(seen, (std::vector<int>{'\r', 'x'}));
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(GetFocus(), second.Handle());
+    EXPECT_EQ(first.Text(), "x");   // a key left alone reaches the control
+
+    form.KeyPreview = false;   // without the preview Enter presses the default button
+    PostMessageA(second.Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    app_->ProcessMessages();
+    EXPECT_EQ(okClicks, 1);
+}
+
+} // namespace
