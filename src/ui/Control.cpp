@@ -42,7 +42,7 @@ void TControl::Create(Form& form, HWND parent, const RECT& rect, const std::stri
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
                               this);
     if (!handle_)
-        return;
+        throw std::runtime_error(std::string("Cannot create a control of class ") + WindowClass());
     SetPropA(handle_, kWrapperProp, this);
     SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font()), FALSE);
     Created();

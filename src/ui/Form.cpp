@@ -342,7 +342,8 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
             HWND focus = GetFocus();
             if (focus && IsChild(handle_, focus))
                 lastFocus_ = focus;
-        } else if (lastFocus_ && IsWindow(lastFocus_) && IsChild(handle_, lastFocus_)) {
+        } else if (lastFocus_ && IsWindow(lastFocus_) && IsChild(handle_, lastFocus_) &&
+                   IsWindowVisible(lastFocus_) && IsWindowEnabled(lastFocus_)) {
             ::SetFocus(lastFocus_);
             return 0;
         }
