@@ -245,3 +245,50 @@ TEST_F(MainWindowTest, DestroyingTheMainWindowDestroysTheAlertWindow)
 }
 
 } // namespace
+
+namespace {
+
+// The countdown itself is the engine's; these check that what it shows lands on the window.
+TEST_F(MainWindowTest, CountdownShowsOnTheWindowTrayAndAlertWindow)
+{
+    auto& engine = main_->Engine;
+    engine.SavedSettings.SetSettingString("Minutes_0", "1");
+    engine.SavedSettings.SetSettingString("Text_0", "Tea is ready.");
+    engine.SavedSettings.SetSettingBool("Reaccuring_0", false);
+    engine.LoadTimer(0);
+    main_->AlwaysShowDingletText.SetChecked(true);
+
+    engine.StartButtonClick();
+    EXPECT_EQ(main_->Caption(), "Dinglet - Basic (1 Minute Left.)");
+    EXPECT_EQ(main_->TrayIcon.Hint(), "Dinglet - Basic (1 Minute Left.)");
+    EXPECT_FALSE(main_->StartButton.Enabled());
+    EXPECT_TRUE(main_->CancelButton.Enabled());
+    EXPECT_TRUE(main_->CountDownTimer.Enabled());
+    EXPECT_TRUE(main_->TrayIcon.Animated());
+    EXPECT_EQ(main_->TrayIcon.Interval(), 150u);
+    EXPECT_FALSE(IsWindowVisible(main_->Handle()));   // Minimize On Timer Start
+    EXPECT_TRUE(main_->TrayIcon.Active());
+
+    // Closing while it runs asks first; No keeps everything as it was.
+    {
+        BoxAnswerer answer("Dinglets are Running", IDNO);
+        main_->PopupMenu1.Find("Quit1")->Click();
+        EXPECT_EQ(answer.Count(), 1);
+        EXPECT_EQ(answer.Text(), "You are currently running a dinglet, do you really wish to exit?");
+    }
+    EXPECT_FALSE(app_->Terminated());
+    EXPECT_TRUE(main_->CountDownTimer.Enabled());
+
+    engine.CountDownTimerTimer();   // the minute is up
+    ASSERT_NE(DingletBox, nullptr);
+    EXPECT_TRUE(IsWindowVisible(DingletBox->Handle()));
+    EXPECT_EQ(DingletBox->Events.Lines(), std::vector<std::string>{"Tea is ready."});
+    EXPECT_EQ(main_->Caption(), "Dinglet");
+    EXPECT_EQ(main_->TrayIcon.Hint(), "Dinglet - Stopped");
+    EXPECT_FALSE(main_->TrayIcon.Animated());
+    EXPECT_TRUE(main_->StartButton.Enabled());
+    EXPECT_FALSE(main_->CancelButton.Enabled());
+    EXPECT_FALSE(main_->CountDownTimer.Enabled());
+}
+
+} // namespace
