@@ -1,11 +1,4 @@
-# Cross build for 64-bit Windows (test runs where 32-bit code cannot execute) with the MinGW-w64 posix-thread compilers.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build for 64-bit Windows, for test runs where i386 code cannot execute.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(DL_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER   ${DL_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${DL_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER  ${DL_TRIPLE}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${DL_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw-common.cmake)
