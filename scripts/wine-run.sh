@@ -27,9 +27,16 @@ esac
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
   flock 9
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  # The marker is written only once wineboot has finished: a set-up that was interrupted
+  # leaves a prefix without TEMP and the like, which is thrown away and made again.
+  if [ ! -f "$WINEPREFIX/.dinglets-ready" ]; then
+    if [ -d "$WINEPREFIX" ]; then
+      /usr/lib/wine/wineserver -k 2>/dev/null || true
+      rm -rf "$WINEPREFIX"
+    fi
     /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || "$loader" wineboot -i >/dev/null 2>&1 || true
     /usr/lib/wine/wineserver -w 2>/dev/null || true
+    [ -f "$WINEPREFIX/system.reg" ] && touch "$WINEPREFIX/.dinglets-ready"
   fi
   # Debian's Wine does not find its own Marlett, so caption buttons would show as "0 1 r".
   fonts=$WINEPREFIX/drive_c/windows/Fonts
