@@ -12,6 +12,8 @@ import struct
 import sys
 import zlib
 
+from icondraw import render, seg_distance, true_colour_image, write_ico
+
 SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 SAMPLES = 4  # 2 for the 256 image, where a pixel is small enough
 
@@ -21,13 +23,6 @@ MARK = (0x33, 0x33, 0x33)       # hour marks and hands
 SECOND = (0xD0, 0x21, 0x21)     # red second hand and hub
 
 
-def seg_distance(px, py, ax, ay, bx, by):
-    """Distance from point p to the segment a-b."""
-    dx, dy = bx - ax, by - ay
-    length2 = dx * dx + dy * dy
-    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length2))
-    cx, cy = ax + t * dx, ay + t * dy
-    return math.hypot(px - cx, py - cy)
 
 
 def shade(x, y, size):
@@ -67,44 +62,8 @@ def shade(x, y, size):
     return FACE
 
 
-def render(size):
-    """Rows of (r, g, b, a) from the top, straight alpha."""
-    rows = []
-    samples = SAMPLES if size <= 64 else 2
-    n = samples * samples
-    for y in range(size):
-        row = []
-        for x in range(size):
-            acc = [0, 0, 0]
-            hits = 0
-            for sy in range(samples):
-                for sx in range(samples):
-                    colour = shade(x + (sx + 0.5) / samples, y + (sy + 0.5) / samples, size)
-                    if colour:
-                        hits += 1
-                        for i in range(3):
-                            acc[i] += colour[i]
-            if hits:
-                row.append(tuple(round(a / hits) for a in acc) + (round(255 * hits / n),))
-            else:
-                row.append((0, 0, 0, 0))
-        rows.append(row)
-    return rows
 
 
-def bmp_entry(rows, size):
-    """BITMAPINFOHEADER (double height: colour + AND mask), BGRA bottom-up, then the mask."""
-    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    pixels = b''.join(bytes((b, g, r, a)) for row in reversed(rows) for (r, g, b, a) in row)
-    stride = ((size + 31) // 32) * 4
-    mask = bytearray()
-    for row in reversed(rows):
-        line = bytearray(stride)
-        for x, px in enumerate(row):
-            if px[3] == 0:
-                line[x // 8] |= 0x80 >> (x % 8)
-        mask += line
-    return header + pixels + bytes(mask)
 
 
 def png_entry(rows, size):
@@ -120,17 +79,12 @@ def main():
         sys.exit(__doc__)
     images = []
     for size in SIZES:
-        rows = render(size)
-        images.append((size, png_entry(rows, size) if size >= 256 else bmp_entry(rows, size)))
-    out = struct.pack('<HHH', 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for size, data in images:
-        dim = 0 if size >= 256 else size
-        out += struct.pack('<BBBBHHII', dim, dim, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    out += b''.join(data for _, data in images)
-    with open(sys.argv[1], 'wb') as f:
-        f.write(out)
+        rows = render(lambda u, v: shade(u * size, v * size, size), size, SAMPLES if size <= 64 else 2)
+        if size >= 256:
+            images.append((size, 0, 32, png_entry(rows, size)))
+        else:
+            images.append(true_colour_image(rows, size))
+    write_ico(sys.argv[1], images)
 
 
 if __name__ == '__main__':

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the notification-area pictures and the window layer's small images as .ico files.
 
-Usage: make-tray-icons.py OUTPUT_DIR
+Usage: make_tray_icons.py OUTPUT_DIR
 
 Writes TrayStill.ico (a clock face with twelve hour marks and no hand), TrayFrame1.ico to
 TrayFrame9.ico (the same face with one hand: 12 o'clock in frame 1, turned 45 degrees further
@@ -16,6 +16,8 @@ import math
 import os
 import struct
 import sys
+
+from icondraw import dib_header, and_mask, render, seg_distance, true_colour_image, write_ico
 
 SAMPLES = 4
 
@@ -33,11 +35,6 @@ CROSS = (255, 0, 0)
 CROSS_DISABLED = (128, 128, 128)
 
 
-def seg_distance(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    length2 = dx * dx + dy * dy
-    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length2))
-    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
 
 
 def clock_shader(hand_angle):
@@ -73,48 +70,14 @@ def cross_shader(colour):
     return shade
 
 
-def render(shade, size, samples):
-    """Rows top to bottom of (r, g, b, a)."""
-    rows = []
-    for py in range(size):
-        row = []
-        for px in range(size):
-            acc = [0, 0, 0]
-            hits = 0
-            for sy in range(samples):
-                for sx in range(samples):
-                    c = shade((px + (sx + 0.5) / samples) / size, (py + (sy + 0.5) / samples) / size)
-                    if c is not None:
-                        hits += 1
-                        for i in range(3):
-                            acc[i] += c[i]
-            if hits == 0:
-                row.append((0, 0, 0, 0))
-            else:
-                row.append(tuple(v // hits for v in acc) + (255 * hits // (samples * samples),))
-        rows.append(row)
-    return rows
 
 
 def nearest_vga(c):
     return min(range(16), key=lambda i: sum((a - b) ** 2 for a, b in zip(VGA[i], c)))
 
 
-def and_mask(rows, size, opaque):
-    stride = ((size + 31) // 32) * 4
-    out = b""
-    for row in reversed(rows):
-        bits = bytearray(stride)
-        for x, px in enumerate(row):
-            if not opaque(px):
-                bits[x // 8] |= 0x80 >> (x % 8)
-        out += bytes(bits)
-    return out
 
 
-def dib_header(size, bpp, colours):
-    # BITMAPINFOHEADER: height counts the colour and mask halves.
-    return struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, bpp, 0, 0, 0, 0, colours, 0)
 
 
 def image_16_colours(shade, size):
@@ -133,24 +96,13 @@ def image_16_colours(shade, size):
 
 
 def image_true_colour(shade, size):
-    rows = render(shade, size, SAMPLES)
-    xor = b"".join(struct.pack("<BBBB", b, g, r, a) for row in reversed(rows) for (r, g, b, a) in row)
-    data = dib_header(size, 32, 0) + xor + and_mask(rows, size, lambda p: p[3] >= 128)
-    return size, 0, 32, data
+    return true_colour_image(render(shade, size, SAMPLES), size, lambda p: p[3] >= 128)
 
 
-def write_ico(path, shade):
-    images = [image_16_colours(shade, 16)] + [image_true_colour(shade, s) for s in (16, 24, 32, 48)]
-    header = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    directory = b""
-    blobs = b""
-    for size, colours, bpp, data in images:
-        directory += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bpp, len(data), offset)
-        offset += len(data)
-        blobs += data
-    with open(path, "wb") as f:
-        f.write(header + directory + blobs)
+
+
+def write_tray_ico(path, shade):
+    write_ico(path, [image_16_colours(shade, 16)] + [image_true_colour(shade, s) for s in (16, 24, 32, 48)])
 
 
 def main():
@@ -158,11 +110,11 @@ def main():
         sys.exit(__doc__)
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    write_ico(os.path.join(out, "TrayStill.ico"), clock_shader(None))
+    write_tray_ico(os.path.join(out, "TrayStill.ico"), clock_shader(None))
     for frame in range(1, 10):
-        write_ico(os.path.join(out, "TrayFrame%d.ico" % frame), clock_shader(((frame - 1) * 45) % 360))
-    write_ico(os.path.join(out, "Delete.ico"), cross_shader(CROSS))
-    write_ico(os.path.join(out, "DeleteDisabled.ico"), cross_shader(CROSS_DISABLED))
+        write_tray_ico(os.path.join(out, "TrayFrame%d.ico" % frame), clock_shader(((frame - 1) * 45) % 360))
+    write_tray_ico(os.path.join(out, "Delete.ico"), cross_shader(CROSS))
+    write_tray_ico(os.path.join(out, "DeleteDisabled.ico"), cross_shader(CROSS_DISABLED))
 
 
 if __name__ == "__main__":
