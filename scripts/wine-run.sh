@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs a Windows executable under Wine: wine-run.sh [--desktop=WxH] PROGRAM.exe [ARGS...]
+#  - wine-run.sh --prepare only makes the prefix ready (a first set-up takes a while);
 #  - with --desktop, inside a Wine desktop window (title bars, taskbar, notification area);
 #  - picks the loader from the executable's PE machine type (wine for i386, wine64 for x86-64);
 #  - uses $WINEPREFIX (default: build/wineprefix beside this checkout) and initialises it once;
@@ -8,20 +9,28 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 desktop=
-case ${1:-} in --desktop=*) desktop=${1#--desktop=}; shift ;; esac
-exe=$1; shift
-[ -f "$exe" ] || { echo "wine-run: no such program: $exe" >&2; exit 127; }
+prepare_only=
+case ${1:-} in
+  --desktop=*) desktop=${1#--desktop=}; shift ;;
+  --prepare) prepare_only=1; shift ;;
+esac
 
 export WINEPREFIX=${WINEPREFIX:-$here/../build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
-machine=$(od -An -t x2 -j $(( $(od -An -t u4 -j 60 -N 4 "$exe") + 4 )) -N 2 "$exe" | tr -d ' ')
-case $machine in
-  014c) loader=/usr/lib/wine/wine ;;
-  8664) loader=/usr/lib/wine/wine64 ;;
-  *) echo "wine-run: $exe is not an i386 or x86-64 PE file (machine $machine)" >&2; exit 126 ;;
-esac
+if [ -n "$prepare_only" ]; then
+  loader=/usr/lib/wine/wine
+else
+  exe=$1; shift
+  [ -f "$exe" ] || { echo "wine-run: no such program: $exe" >&2; exit 127; }
+  machine=$(od -An -t x2 -j $(( $(od -An -t u4 -j 60 -N 4 "$exe") + 4 )) -N 2 "$exe" | tr -d ' ')
+  case $machine in
+    014c) loader=/usr/lib/wine/wine ;;
+    8664) loader=/usr/lib/wine/wine64 ;;
+    *) echo "wine-run: $exe is not an i386 or x86-64 PE file (machine $machine)" >&2; exit 126 ;;
+  esac
+fi
 
 # One initialisation per prefix, even when ctest starts several tests at once.
 mkdir -p "$(dirname "$WINEPREFIX")"
@@ -44,6 +53,8 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     cp /usr/share/wine/fonts/marlett.ttf "$fonts/" || true
   fi
 ) 9>"$WINEPREFIX.lock"
+
+[ -n "$prepare_only" ] && exit 0
 
 args=()
 for a in "$@"; do
