@@ -146,6 +146,28 @@ TEST_F(StartupE2E, SecondStartBringsTheFirstInstancesOpenBoxToTheTop)
     EXPECT_EQ(code, 0u);
 }
 
+TEST_F(StartupE2E, SecondStartShowsAMinimisedFirstInstanceAgain)
+{
+    App first = Start(TempBase(scratch.Path()));
+    HWND main = first.WaitWindow(MainCaption, MainClass);
+    ASSERT_NE(main, nullptr);
+    // The window a second start looks for: the application window, which carries the title.
+    HWND appWindow = FindWindowA("TApplication", MainCaption);
+    ASSERT_NE(appWindow, nullptr);
+    ASSERT_EQ(ProcessOf(appWindow), first.Pid());
+    PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(WaitFor([&] { return IsIconic(appWindow) != FALSE; })) << "the minimise did not reach the application";
+
+    App second = Start(TempBase(scratch.Path()));
+    DWORD code = 999;
+    ASSERT_TRUE(second.WaitExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(WaitFor([&] { return !IsIconic(appWindow); }, 5000)) << "the running instance stayed minimised";
+
+    ASSERT_TRUE(first.CloseAndWait(main, 10000, &code));
+    EXPECT_EQ(code, 0u);
+}
+
 TEST_F(StartupE2E, HelpSwitchShowsItsBoxOncePerSwitchThenTheWindow)
 {
     App app = Start(TempBase(scratch.Path()), {"/?", "/-AUTOUPDATE", "/?", "/unknown"});
