@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     if (argc == 8 && std::strcmp(argv[1], ChildSwitch) == 0)
         return Child(argv + 2);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: qvcounter_bench DIR [COUNT]\n");
+        std::fprintf(stderr, "usage: qvcounter_bench DIR [COUNT [REPEATS]]\n");
         return 1;
     }
     const std::string dir = argv[1];
