@@ -78,6 +78,10 @@ void TApplication::Run()
             break;
     }
     terminated_ = true;
+    // The quit that ended the loop must not stay queued: a box shown while the forms go (a
+    // failed save) would take it and close before the user could read it.
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     DestroyForms();
 }
 

@@ -95,6 +95,25 @@ TEST_F(ApplicationTest, AnExceptionInAHandlerIsReportedAndStopsAtTheWindowProced
     EXPECT_EQ(box.Count(), 1);
 }
 
+class AsksWhenDestroyed : public ui::Form {
+public:
+    AsksWhenDestroyed() : ui::Form("TAsksWhenDestroyed") { CreateForm(Frame(200, 100), {}); }
+};
+
+TEST_F(ApplicationTest, ABoxShownWhileTheFormsGoAfterTheLoopWaitsForItsAnswer)
+{
+    auto* main = app_->CreateForm<AsksWhenDestroyed>();
+    int answer = 0;
+    main->OnDestroy = [&] { answer = app_->MessageBox("Saving failed", "Dinglet", MB_OK); };
+    BoxAnswerer box("Dinglet", IDOK);
+    PostMessageA(main->Handle(), WM_CLOSE, 0, 0);
+    app_->ShowMainForm = false;
+    app_->Run();
+    EXPECT_EQ(box.Count(), 1) << "the box closed before anyone answered it";
+    EXPECT_EQ(box.Text(), "Saving failed");
+    EXPECT_EQ(answer, IDOK);
+}
+
 TEST_F(ApplicationTest, MainWindowIsFixedCentredWithMinimiseOnly)
 {
     auto* main = app_->CreateForm<TDinglet>();
