@@ -198,6 +198,32 @@ TEST_F(MainWindowTest, EscPressesCancelOnlyWhileItIsEnabled)
     EXPECT_EQ(cancels, 1);
 }
 
+TEST_F(MainWindowTest, TabReachesThePageControlWhoseArrowsChangeTheSheet)
+{
+    auto press = [&](WPARAM key, bool shift = false) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        PostMessageA(GetFocus(), WM_KEYDOWN, key, 0);
+        app_->ProcessMessages();
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+    };
+    HWND tabs = main_->PageControl1.Handle();
+    press(VK_TAB, true);   // back from the first control on the sheet: the sheets' tabs
+    EXPECT_EQ(GetFocus(), tabs);
+    press(VK_TAB);
+    EXPECT_EQ(GetFocus(), main_->TheCounter.Handle());
+
+    main_->StartButton.SetFocus();
+    press(VK_TAB);   // Cancel is disabled: round to the first stop
+    EXPECT_EQ(GetFocus(), tabs);
+    press(VK_RIGHT);
+    EXPECT_EQ(main_->PageControl1.ActivePage(), &main_->AdvancedSheet);
+    EXPECT_TRUE(IsWindowVisible(main_->AdvancedSheet.Handle()));
+}
+
 TEST_F(MainWindowTest, AlertWindowKeepsLinesInOrderAndCloseEmptiesIt)
 {
     ASSERT_NE(DingletBox, nullptr);
