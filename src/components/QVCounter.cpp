@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/Application.h"
+
 namespace {
 
 constexpr std::uint32_t MaxOffset = 0xFFFFFFFFu;
@@ -45,21 +47,6 @@ private:
     std::uint32_t offset_;
     bool held_ = true;
 };
-
-std::string ExecutablePath()
-{
-    std::string path(MAX_PATH, '\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0)
-            return {};
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
 
 } // namespace
 
@@ -113,7 +100,7 @@ bool TQVCounter::Open()
         return true;
     GroupsLoaded = false;
     if (fileName_.empty())
-        fileName_ = CounterFileNameFor(ExecutablePath());
+        fileName_ = CounterFileNameFor(ui::TApplication::ExeName());
 
     DWORD disposition = OPEN_EXISTING;
     if (CreateCounterFile == CREATE_Missing)

@@ -6,26 +6,9 @@
 #include <vector>
 
 #include "engine/VersionText.h"
+#include "ui/Application.h"
 
-namespace {
-
-// Same as the application object's ExeName, without needing one to exist (tests, early start-up).
-std::string RunningExecutable()
-{
-    std::vector<char> path(MAX_PATH);
-    for (;;) {
-        const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0)
-            return std::string();
-        if (n < path.size())
-            return std::string(path.data(), n);
-        path.resize(path.size() * 2);
-    }
-}
-
-} // namespace
-
-TExeVersion::TExeVersion(ui::TComponent* owner) : ui::TComponent(owner), FileName(RunningExecutable()) {}
+TExeVersion::TExeVersion(ui::TComponent* owner) : ui::TComponent(owner), FileName(ui::TApplication::ExeName()) {}
 
 TExeVersion::~TExeVersion() = default;
 
