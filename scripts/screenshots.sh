@@ -8,8 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 cd "$DL_ROOT"
 build=${DL_SHOTS_BUILD:-build/$DL_RUN_PRESET}
 [ -f "$build/build.ninja" ] || cmake --preset "$DL_RUN_PRESET" -B "$build" >/dev/null
-cmake --build "$build" --target ui_showcase >/dev/null
-exe=$DL_ROOT/$build/tests/win/ui/ui_showcase.exe
+cmake --build "$build" --target forms_showcase >/dev/null
+exe=$DL_ROOT/$build/tests/win/forms/forms_showcase.exe
 export WINEPREFIX=$DL_ROOT/$build/wineprefix
 out=$DL_ROOT/docs/screenshots
 mkdir -p "$out"

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "forms/MainDinglet.h"
-#include "startup/Sglobalstartup.h"
+#include "startup/Startup.h"
 #include "ui/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)

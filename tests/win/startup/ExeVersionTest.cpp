@@ -6,7 +6,7 @@
 #include <string>
 
 #include "StartupTestArgs.h"
-#include "components/exever.h"
+#include "components/ExeVersion.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The registry object and the value helpers against a scratch key of the current user.
 #include <gtest/gtest.h>
 
-#include "components/Theregistrymanager.h"
+#include "components/RegistryHelpers.h"
 #include "ui/Registry.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "E2E.h"
 #include "StartupTestArgs.h"
-#include "startup/Sglobalstartup.h"
+#include "startup/Startup.h"
 #include "ui/Application.h"
 
 using namespace e2e;

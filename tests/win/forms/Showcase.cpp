@@ -1,5 +1,5 @@
 // Shows the program's windows in the state a screenshot wants:
-//   ui_showcase basic | advanced | options | alert | tray
+//   forms_showcase basic | advanced | options | alert | tray
 // "tray" minimises the main window into the notification area and opens the icon's menu.
 #include <windows.h>
 

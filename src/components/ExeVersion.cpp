@@ -1,4 +1,4 @@
-#include "components/exever.h"
+#include "components/ExeVersion.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "startup/Sglobalstartup.h"
+#include "startup/Startup.h"
 
 #include <io.h>
 
@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "components/Theregistrymanager.h"
-#include "components/exever.h"
+#include "components/RegistryHelpers.h"
+#include "components/ExeVersion.h"
 #include "ui/Application.h"
 #include "ui/Registry.h"
 

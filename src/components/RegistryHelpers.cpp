@@ -1,4 +1,4 @@
-#include "components/Theregistrymanager.h"
+#include "components/RegistryHelpers.h"
 
 std::string ReadRegString(ui::TRegistry* reg, const std::string& name, const std::string& defaultValue)
 {
