@@ -68,6 +68,7 @@ public:
 
     engine::DingletEngine Engine{*this};
 
+    // Life cycle and the notification area (MainDinglet.cpp, MainDingletTray.cpp).
     void FormCreate();
     void FormShow();
     void FormCloseQuery(bool& canClose);
@@ -78,9 +79,38 @@ public:
     void TrayIconClick(ui::TMouseButton button, int x, int y);
     void PopupRestoreClick();
     void Quit1Click();
+
+    // The countdown's buttons and tick (MainDingletCountdown.cpp).
+    void StartButtonClick();
+    void CancelButtonClick();
+    void CountDownTimerTimer();
+
+    // Basic sheet (MainDingletBasic.cpp).
+    void BasicSheetShow();
+    void TheCounterChange();
+    void SoundCompletedChange();
+    void TextCompletedChange();
+    void ReaccuringEditBasicClick();
+    void ActiveEditBasicClick();
+
+    // Advanced sheet (MainDingletAdvanced.cpp).
+    void AdvancedSheetShow();
+    void ClearTimerEditor();
+    void CheckBoxClick();
+    void CheckBoxClickCheck();
+    void UpdateButtonClick();
+    void NewButtonClick();
+    void DeleteButtonClick();
+
+    // Settings persistence (MainDingletSettings.cpp).
     // After the stored settings are in the bag: the timer table, the Advanced list and the
     // Options check boxes follow them.
     void PropsSaver1AfterLoadingProperties();
+    void PropsSaver1BeforeSavingProperties();
+
+    // The About command (MainDingletAbout.cpp).
+    void ApplicationMessage(MSG& msg, bool& handled);
+    void About1Click();
 
     bool Initializing() const { return initializing_; }
     bool Updating() const { return updating_; }
