@@ -3,6 +3,7 @@
 // the bag only grows; whatever it holds is what gets stored.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,7 +58,7 @@ public:
     std::string Read(std::string_view name);
     void Write(std::string_view name, std::string_view value);
 
-    void Clear() { properties_.clear(); }
+    void Clear();
     void Append(std::string name, std::string value);
 
     // The typed accessors. An empty or absent value gives the caller's default.
@@ -68,10 +69,16 @@ public:
     void SetSettingInt(std::string_view name, std::int32_t value);
     void SetSettingString(std::string_view name, std::string_view value);
 
-    bool operator==(const SettingsBag&) const = default;
+    // Runs after every change of the contents: a value that changes, a name created, the bag
+    // emptied or added to. Lets the owner bring the stored copy up to date.
+    std::function<void()> OnChange;
+
+    // Equal contents; the change hook is not part of them.
+    bool operator==(const SettingsBag& other) const { return properties_ == other.properties_; }
 
 private:
     DynProperty& Lookup(std::string_view name);
+    void Changed();
 
     std::vector<DynProperty> properties_;
 };

@@ -131,8 +131,9 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
 
     OnCreate = [this] {
         FormCreate();
-        PropsSaver1AfterLoadingProperties();
+        LoadProperties();
     };
+    OnDestroy = [this] { SaveProperties(); };
     OnShow = [this] { FormShow(); };
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
@@ -156,17 +157,3 @@ void TDinglet::FormCreate()
 }
 
 void TDinglet::FormShow() { initializing_ = false; }
-
-void TDinglet::PropsSaver1AfterLoadingProperties()
-{
-    engine::LoadedSettings loaded = Engine.AfterLoadingProperties();
-    updating_ = true;
-    CheckBox.Clear();
-    for (const engine::TimerListEntry& entry : loaded.Entries)
-        CheckBox.Add(entry.Name, entry.Checked);
-    MinimizeOnStart.SetChecked(loaded.Options.MinimizeOnStart);
-    TrueAnimatedRevolution.SetChecked(loaded.Options.TrueAnimatedRevolution);
-    AlwaysShowDingletText.SetChecked(loaded.Options.AlwaysShowDingletText);
-    ShowTextIfMuted.SetChecked(loaded.Options.ShowTextIfMuted);
-    updating_ = false;
-}

@@ -2,6 +2,8 @@
 // with the maker's link, the tray icon with its menu, and the countdown engine behind them.
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "components/URLLabel.h"
@@ -107,6 +109,28 @@ public:
     // Options check boxes follow them.
     void PropsSaver1AfterLoadingProperties();
     void PropsSaver1BeforeSavingProperties();
+    // Reads the stored bag; runs once, right after FormCreate. A value that cannot be read is
+    // reported and leaves the timer table empty.
+    void LoadProperties();
+    // Writes the bag as the end of the run leaves it; runs once, as the window goes.
+    void SaveProperties();
+    // Brings the stored value up to date with the bag and the boxes; the change of any setting
+    // asks for it a moment later, so a run that is killed loses at most that moment.
+    void SavePropertiesSoon();
+    void PropsSaveTimerTimer();
+    // The Options box that shows an option.
+    ui::TCheckBox& OptionBox(engine::Option option);
+    const ui::TCheckBox& OptionBox(engine::Option option) const;
+    void OptionBoxClick();
+
+    // Where the settings bag is stored, below HKEY_CURRENT_USER.
+    static constexpr const char* PropsSaverKey = "\\Software\\Quorvane\\Dinglets";
+    static constexpr const char* PropsSaverValue = "DynProperties";
+    static constexpr unsigned PropsSaveDelayMs = 1000;
+    // The one-shot behind SavePropertiesSoon.
+    ui::TTimer PropsSaveTimer;
+    // False when the stored value could not be read: the run then never writes over it.
+    bool PropertiesLoaded() const { return propertiesLoaded_; }
 
     // The About command (MainDingletAbout.cpp).
     void ApplicationMessage(MSG& msg, bool& handled);
@@ -133,6 +157,15 @@ private:
 
     void SetRestoreItemsVisible(bool visible);
 
+    // What the Basic sheet and the Options boxes hold, as the before-save hook stores it.
+    engine::BasicSheetValues BasicSheetNow() const;
+    engine::OptionStates OptionsNow() const;
+    // Writes the stored value; false when it could not be written.
+    bool WriteProperties(std::string text);
+
+    bool propertiesLoaded_ = false;
+    // The text the stored value holds as far as this run knows (read at the start or written).
+    std::optional<std::string> storedProperties_;
     bool initializing_ = true;
     bool updating_ = false;
     std::vector<ui::UniqueIcon> icons_;
