@@ -2,9 +2,9 @@
 // process and the end of a session, and a stored value of the wrong kind met with a message.
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
-
 #include "E2E.h"
+
+#include <commctrl.h>
 
 using namespace e2e;
 
@@ -75,11 +75,14 @@ protected:
     App Start() { return App::Start(Exe(), {}, {{"TEMP", scratch.Path()}, {"TMP", std::nullopt}}); }
     HWND MainWindow(const App& app) { return app.WaitWindow(MainCaption, MainClass); }
     static HWND Box(HWND main, const char* caption) { return FindChild(main, "Button", caption); }
-    // The Basic sheet's minutes edit: the buddy of the first up-down.
+    // The Basic sheet's minutes edit: the buddy of the up-down that goes to 10000 (the
+    // Advanced sheet's goes to 1000).
     static HWND Minutes(HWND main)
     {
-        HWND upDown = FindChild(main, UPDOWN_CLASSA);
-        return upDown ? reinterpret_cast<HWND>(SendMessageA(upDown, UDM_GETBUDDY, 0, 0)) : nullptr;
+        for (HWND child : Children(main))
+            if (ClassName(child) == UPDOWN_CLASSA && LOWORD(SendMessageA(child, UDM_GETRANGE, 0, 0)) == 10000)
+                return reinterpret_cast<HWND>(SendMessageA(child, UDM_GETBUDDY, 0, 0));
+        return nullptr;
     }
     static std::vector<std::string> TimerList(HWND main)
     {
@@ -87,8 +90,11 @@ protected:
         HWND list = FindChild(main, "ListBox");
         const LRESULT count = list ? SendMessageA(list, LB_GETCOUNT, 0, 0) : 0;
         for (LRESULT i = 0; i < count; ++i) {
-            char text[256] = {};
-            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            // Read as UTF-16: the list keeps its entries that way, whatever the program sent.
+            wchar_t wide[256] = {};
+            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide));
+            char text[512] = {};
+            WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
             entries.push_back(text);
         }
         return entries;
