@@ -157,6 +157,13 @@ private:
 
     void SetRestoreItemsVisible(bool visible);
 
+    // The Basic sheet's handlers do nothing while the window is being made and while the
+    // program itself fills the controls.
+    bool BasicSheetQuiet() const;
+    void ReloadTimer0();
+    // Shown on top of whatever question or box is open at the moment a timer fires.
+    HWND OpenModalPopup() const;
+
     // What the Basic sheet and the Options boxes hold, as the before-save hook stores it.
     engine::BasicSheetValues BasicSheetNow() const;
     engine::OptionStates OptionsNow() const;
@@ -167,6 +174,7 @@ private:
     // The text the stored value holds as far as this run knows (read at the start or written).
     std::optional<std::string> storedProperties_;
     bool initializing_ = true;
+    bool closeQuestionOpen_ = false;
     bool updating_ = false;
     std::vector<ui::UniqueIcon> icons_;
 };
