@@ -131,10 +131,13 @@ TEST_F(SettingsE2E, TimerAndOptionsSetInTheWindowsAreThereAfterARestart)
         Toggle(Box(main, "Minimize On Timer Start"));
         Quit(app, main);
     }
-    EXPECT_TRUE(StoredHas("Minutes_0", "7")) << Stored();
-    EXPECT_TRUE(StoredHas("AlwaysShowDingletText", "true")) << Stored();
-    EXPECT_TRUE(StoredHas("MinimizeOnTimerStart", "false")) << Stored();
-    EXPECT_TRUE(StoredHas("TrueAnimatedRevolution", "false")) << Stored();
+    // The first-run bag with these edits, byte for byte.
+    EXPECT_EQ(Stored(),
+              R"("<PropertyName=MinimizeOnTimerStart,Value=false>","<PropertyName=AlwaysShowDingletText,Value=true>",)"
+              R"("<PropertyName=ShowTextIfMuted,Value=false>","<PropertyName=TrueAnimatedRevolution,Value=false>",)"
+              R"("<PropertyName=Count,Value=1>","<PropertyName=Name_0,Value=Basic>","<PropertyName=Minutes_0,Value=7>",)"
+              R"("<PropertyName=Sound_0,Value=>","<PropertyName=Text_0,Value=>","<PropertyName=Active_0,Value=true>",)"
+              R"("<PropertyName=Reaccuring_0,Value=true>")");
 
     App app = Start();
     HWND main = MainWindow(app);
@@ -178,10 +181,22 @@ TEST_F(SettingsE2E, StoredValueOfAnotherKindGivesTheErrorBoxAndStaysAsItWas)
 
 TEST_F(SettingsE2E, AChangeIsKeptWhenTheProgramIsKilledSecondsLater)
 {
+    {
+        App app = Start();
+        HWND main = MainWindow(app);
+        ASSERT_NE(main, nullptr);
+        Type(Minutes(main), "12");
+        Sleep(3000);
+        app.Kill();
+        ASSERT_TRUE(app.WaitExit(10000));
+    }
+    EXPECT_TRUE(StoredHas("Minutes_0", "12")) << Stored();
+
+    // An Options box, which the bag holds only from a save on.
     App app = Start();
     HWND main = MainWindow(app);
     ASSERT_NE(main, nullptr);
-    Type(Minutes(main), "12");
+    EXPECT_EQ(WindowText(Minutes(main)), "12");
     Toggle(Box(main, "1 Minute Animated Revolution"));
     Sleep(3000);
     app.Kill();

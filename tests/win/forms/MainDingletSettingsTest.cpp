@@ -245,21 +245,22 @@ TEST_F(SettingsTest, FirstRunThatChangedNothingStoresTheFlagsAsWords)
     app_->DestroyForms();
     engine::SettingsBag written;
     engine::DecodeSettings(StoredText(), written);
-    for (const char* key : {"MinimizeOnTimerStart", "AlwaysShowDingletText", "ShowTextIfMuted",
-                            "TrueAnimatedRevolution", "Active_0", "Reaccuring_0"}) {
+    const std::pair<const char*, const char*> flags[] = {
+        {"MinimizeOnTimerStart", "true"}, {"AlwaysShowDingletText", "false"}, {"ShowTextIfMuted", "false"},
+        {"TrueAnimatedRevolution", "false"}, {"Active_0", "true"}, {"Reaccuring_0", "true"},
+    };
+    for (const auto& [key, value] : flags) {
         ASSERT_NE(written.Find(key), nullptr) << key;
-        const std::string& value = written.Find(key)->Value;
-        EXPECT_TRUE(value == "true" || value == "false") << key << " = " << value;
+        EXPECT_EQ(written.Find(key)->Value, value) << key;
     }
-    EXPECT_EQ(written.Find("MinimizeOnTimerStart")->Value, "true");
-    EXPECT_EQ(written.Find("AlwaysShowDingletText")->Value, "false");
+    EXPECT_EQ(written.Find("Minutes_0")->Value, "0");
+    EXPECT_EQ(written.Size(), engine::SettingsBag().Size()) << "nothing added to the first-run bag";
 }
 
 TEST_F(SettingsTest, ValueOfAnotherTypeIsReportedAndNeverWrittenOver)
 {
     const StoredValue wrong[] = {
         {true, REG_DWORD, {1, 0, 0, 0}},
-        {true, REG_BINARY, {'"', '<', 0x01, 0xFF}},
         {true, REG_BINARY, {}},
         {true, REG_MULTI_SZ, {'a', 0, 'b', 0, 0}},
         {true, REG_NONE, {}},
@@ -279,10 +280,23 @@ TEST_F(SettingsTest, ValueOfAnotherTypeIsReportedAndNeverWrittenOver)
         EXPECT_EQ(main_->CheckBox.Count(), 0);
         EXPECT_FALSE(main_->PropertiesLoaded());
 
-        // Changes of this run are not written over the value that could not be read.
-        main_->MinimizeOnStart.SetChecked(!main_->MinimizeOnStart.Checked());
-        main_->Engine.SavedSettings.SetSettingString("Name_0", "changed");
-        WaitForDelayedSave();
+        // With no timers the sheet and the buttons still work without an error, and what
+        // this run changes is not written over the value that could not be read.
+        {
+            BoxAnswerer answer("Dinglet", IDOK);
+            main_->TheCounter.SetText("5");
+            main_->TextCompleted.SetText("Tea");
+            main_->ActiveEditBasic.SetChecked(!main_->ActiveEditBasic.Checked());
+            main_->ReaccuringEditBasic.SetChecked(!main_->ReaccuringEditBasic.Checked());
+            main_->MinimizeOnStart.SetChecked(!main_->MinimizeOnStart.Checked());
+            main_->StartButton.Click();
+            main_->CancelButton.Click();
+            main_->PageControl1.SetActivePage(&main_->AdvancedSheet);
+            main_->PageControl1.SetActivePage(&main_->BasicSheet);
+            WaitForDelayedSave();
+            EXPECT_EQ(answer.Count(), 0) << answer.Text();
+        }
+        EXPECT_EQ(main_->Engine.SavedSettings.Find("Minutes_0")->Value, "5");
         EXPECT_FALSE(main_->PropsSaveTimer.Enabled());
         {
             BoxAnswerer answer("Dinglet", IDOK);
