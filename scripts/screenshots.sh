@@ -17,6 +17,7 @@ mkdir -p "$out"
 unset DISPLAY
 dl_start_xvfb
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; dl_stop_xvfb' EXIT
+DL_REQUIRE_MARLETT=1 "$DL_ROOT/scripts/wine-run.sh" --prepare
 for view in basic advanced options running alert tray; do
   "$DL_ROOT/scripts/wine-run.sh" --desktop=800x600 "$exe" "$view" &
   runner=$!
