@@ -140,7 +140,15 @@ private:
 
     void SetRestoreItemsVisible(bool visible);
 
+    // The Basic sheet's handlers do nothing while the window is being made and while the
+    // program itself fills the controls.
+    bool BasicSheetQuiet() const;
+    void ReloadTimer0();
+    // Shown on top of whatever question or box is open at the moment a timer fires.
+    HWND OpenModalPopup() const;
+
     bool initializing_ = true;
+    bool closeQuestionOpen_ = false;
     bool updating_ = false;
     std::vector<ui::UniqueIcon> icons_;
 };
