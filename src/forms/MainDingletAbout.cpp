@@ -18,12 +18,11 @@ void AddAboutEntries(HMENU menu)
 
 void TDinglet::FormCreate()
 {
-    if (!ui::Application)
-        return;
-    ui::Application->OnMessage = [this](MSG& msg, bool& handled) { ApplicationMessage(msg, handled); };
+    if (ui::Application)
+        ui::Application->OnMessage = [this](MSG& msg, bool& handled) { ApplicationMessage(msg, handled); };
     AddAboutEntries(GetSystemMenu(Handle(), FALSE));
     // The taskbar button's menu is the application window's; it starts from the default menu.
-    if (HWND app = ui::Application->Handle()) {
+    if (HWND app = ui::Application ? ui::Application->Handle() : nullptr) {
         GetSystemMenu(app, TRUE);
         AddAboutEntries(GetSystemMenu(app, FALSE));
     }

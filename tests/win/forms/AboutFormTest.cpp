@@ -444,6 +444,15 @@ private:
     UINT_PTR timer_ = 0;
 };
 
+BOOL CALLBACK CountAboutBoxes(HWND window, LPARAM counter)
+{
+    char cls[32] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    if (lstrcmpA(cls, "TAboutBox") == 0)
+        ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
 class AboutCommandTest : public AboutBoxTest {
 protected:
     void SetUp() override
@@ -557,13 +566,7 @@ TEST_F(AboutCommandTest, ASecondRequestWhileTheBoxIsUpBringsThatBoxForward)
         main_->About1Click();   // as from the tray icon's menu, which stays reachable
         again = main_->ShownAboutBox();
         boxesWhileUp = 0;
-        EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM counter) {
-            char cls[32] = {};
-            GetClassNameA(h, cls, sizeof cls);
-            if (lstrcmpA(cls, "TAboutBox") == 0)
-                ++*reinterpret_cast<int*>(counter);
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&boxesWhileUp));
+        EnumThreadWindows(GetCurrentThreadId(), CountAboutBoxes, reinterpret_cast<LPARAM>(&boxesWhileUp));
         EXPECT_EQ(GetForegroundWindow(), box.Handle());
         EXPECT_EQ(again, &box);
         PressClose(box);
