@@ -139,13 +139,14 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
 
     // Construction proper: the first page, and the alert window, which lives as long as this one.
     PageControl1.SetActivePage(&BasicSheet);
-    DingletBox = new TDingletBox();
+    dingletBox_ = std::make_unique<TDingletBox>();
+    DingletBox = dingletBox_.get();
 }
 
 TDinglet::~TDinglet()
 {
-    delete DingletBox;
     DingletBox = nullptr;
+    dingletBox_.reset();
     if (Dinglet == this)
         Dinglet = nullptr;
 }

@@ -14,6 +14,8 @@
 #include "ui/Timer.h"
 #include "ui/TrayIcon.h"
 
+class TDingletBox;
+
 class TDinglet : public ui::Form, private engine::DingletView {
 public:
     TDinglet();
@@ -133,6 +135,8 @@ private:
 
     void SetRestoreItemsVisible(bool visible);
 
+    // The alert window lives as long as this one; DingletBox points at it.
+    std::unique_ptr<TDingletBox> dingletBox_;
     bool initializing_ = true;
     bool updating_ = false;
     std::vector<ui::UniqueIcon> icons_;
