@@ -138,14 +138,7 @@ void TApplication::ProcessMessage(MSG& msg)
         Form* form = root ? Form::FromHandle(root) : nullptr;
         if (form && PreviewKey(*form, msg))
             return;
-        if (form && msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
-            !(SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) &
-              (DLGC_WANTTAB | DLGC_WANTMESSAGE))) {
-            form->SelectNext(GetKeyState(VK_SHIFT) >= 0);
-            SendMessageA(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-            return;
-        }
-        // Enter and Esc work on every form as they do in a dialog box.
+        // Tab, Enter and Esc work on every form as they do in a dialog box.
         if (form && IsDialogMessageA(root, &msg))
             return;
     }

@@ -144,47 +144,18 @@ void Form::BringToFront()
         SetForegroundWindow(handle_);
 }
 
-namespace {
-// The visible, enabled windows under parent in tab order, each marked whether Tab stops on it.
-void CollectTabOrder(HWND parent, std::vector<std::pair<HWND, bool>>& order)
-{
-    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        LONG style = GetWindowLongA(c, GWL_STYLE);
-        if (!(style & WS_VISIBLE) || (style & WS_DISABLED))
-            continue;
-        order.emplace_back(c, (style & WS_TABSTOP) != 0);
-        if (GetWindowLongA(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
-            CollectTabOrder(c, order);
-    }
-}
-} // namespace
-
 void Form::SelectNext(bool forward)
 {
     if (!handle_ || !IsWindowVisible(handle_))
         return;
-    // The dialog manager never stops on a container, so a page control could not be reached
-    // from the keyboard; the order is walked here instead.
-    std::vector<std::pair<HWND, bool>> order;
-    CollectTabOrder(handle_, order);
-    if (order.empty())
-        return;
     HWND focus = GetFocus();
-    size_t n = order.size();
-    size_t at = forward ? n - 1 : 0;   // from outside the form: the first or the last stop
-    for (size_t i = 0; i < n; ++i)
-        if (order[i].first == focus || IsChild(order[i].first, focus))
-            at = i;
-    for (size_t step = 1; step <= n; ++step) {
-        const auto& [next, stop] = order[forward ? (at + step) % n : (at + n - step) % n];
-        if (!stop)
-            continue;
-        // Edits arrive with their text selected, as in a dialog box.
-        if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-            SendMessageA(next, EM_SETSEL, 0, -1);
-        ::SetFocus(next);
+    HWND next = GetNextDlgTabItem(handle_, focus && IsChild(handle_, focus) ? focus : nullptr, forward ? FALSE : TRUE);
+    if (!next)
         return;
-    }
+    // Edits arrive with their text selected, as in a dialog box.
+    if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessageA(next, EM_SETSEL, 0, -1);
+    ::SetFocus(next);
 }
 
 bool Form::CloseQuery()

@@ -99,8 +99,7 @@ public:
     // character (Enter as 13, Ctrl+Enter as 10) and swallows it by setting it to 0.
     bool KeyPreview = false;
     std::function<void(char& key)> OnKeyPress;
-    // Moves the focus to the next (or previous) control in tab order. A container that is a tab
-    // stop itself (the page control, whose tabs take the arrow keys) comes before its controls.
+    // Moves the focus to the next (or previous) control in tab order, as Tab does.
     void SelectNext(bool forward = true);
 
     std::function<void()> OnCreate;

@@ -10,7 +10,8 @@ const char* TPageControl::WindowClass() const { return WC_TABCONTROLA; }
 
 DWORD TPageControl::WindowStyle() const
 {
-    return WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TCS_VERTICAL | TCS_MULTILINE | TCS_HOTTRACK;
+    // Clipped by its siblings: the sheets lie over it.
+    return WS_TABSTOP | WS_CLIPSIBLINGS | TCS_VERTICAL | TCS_MULTILINE | TCS_HOTTRACK;
 }
 
 void TPageControl::Created()
@@ -32,6 +33,7 @@ RECT TPageControl::PageRect() const
     RECT r;
     GetClientRect(handle_, &r);
     SendMessageA(handle_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(handle_, GetParent(handle_), reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 
@@ -90,6 +92,12 @@ void TPageControl::ShowOnly(int index)
 
 void TPageControl::FormShown()
 {
+    // The sheets are the tabs' siblings, as in the system's property sheets, so the dialog
+    // manager walks into the visible one by itself. It walks in z-order, and the sheets must lie
+    // over the tabs to be seen: the tabs go to the end of the order, after the controls that
+    // follow them in the table. The cycle of stops stays the table's: tabs, the visible
+    // sheet's controls, the controls after the page control, tabs again.
+    SetWindowPos(handle_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     TTabSheet* page = ActivePage();
     if (page && page->OnShow)
         page->OnShow();
@@ -109,8 +117,9 @@ bool TPageControl::Notify(NMHDR& header, LRESULT& result)
 
 void TTabSheet::Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id)
 {
+    // A sheet's table row names its page control; its window is the page control's sibling.
     pageControl_ = dynamic_cast<TPageControl*>(TControl::FromHandle(parent));
-    TWinContainer::Create(form, parent, rect, caption, id);
+    TWinContainer::Create(form, pageControl_ ? GetParent(parent) : parent, rect, caption, id);
     if (pageControl_)
         pageControl_->AddSheet(this);
 }

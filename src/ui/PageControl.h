@@ -12,7 +12,7 @@ namespace ui {
 class TTabSheet;
 
 // Tabs on the left edge, several rows allowed, highlighted under the mouse. Its sheets are the
-// windows that hold the pages' controls. The pages live in the window, so choosing and
+// windows that hold the pages' controls, placed over the tabs' page area as their siblings. The pages live in the window, so choosing and
 // reading the active page needs it (Control.h).
 class TPageControl : public TControl {
 public:
@@ -28,11 +28,10 @@ public:
 protected:
     const char* WindowClass() const override;
     DWORD WindowStyle() const override;
-    DWORD WindowExStyle() const override { return WS_EX_CONTROLPARENT; }
     void Created() override;
 
 private:
-    RECT PageRect() const;
+    RECT PageRect() const;   // in the coordinates of the page control's parent
     void ShowOnly(int index);
     std::vector<TTabSheet*> sheets_;
     UniqueGdi verticalFont_;

@@ -276,6 +276,16 @@ TEST_F(MainWindowTest, TabReachesThePageControlWhoseArrowsChangeTheSheet)
     press(VK_TAB);
     EXPECT_EQ(GetFocus(), main_->TheCounter.Handle());
 
+    // The whole round in the table's order; the up-down and the browse button are no stops.
+    const std::vector<HWND> round = {main_->SoundCompleted.Handle(),      main_->TextCompleted.Handle(),
+                                     main_->ReaccuringEditBasic.Handle(), main_->ActiveEditBasic.Handle(),
+                                     main_->StartButton.Handle(),         tabs,
+                                     main_->TheCounter.Handle()};
+    for (size_t i = 0; i < round.size(); ++i) {
+        press(VK_TAB);
+        EXPECT_EQ(GetFocus(), round[i]) << "stop " << i;
+    }
+
     main_->StartButton.SetFocus();
     press(VK_TAB);   // Cancel is disabled: round to the first stop
     EXPECT_EQ(GetFocus(), tabs);
