@@ -137,7 +137,15 @@ private:
 
     // The alert window lives as long as this one; DingletBox points at it.
     std::unique_ptr<TDingletBox> dingletBox_;
+    // The Basic sheet's handlers do nothing while the window is being made and while the
+    // program itself fills the controls.
+    bool BasicSheetQuiet() const;
+    void ReloadTimer0();
+    // Shown on top of whatever question or box is open at the moment a timer fires.
+    HWND OpenModalPopup() const;
+
     bool initializing_ = true;
+    bool closeQuestionOpen_ = false;
     bool updating_ = false;
     std::vector<ui::UniqueIcon> icons_;
 };
