@@ -2,7 +2,7 @@
 # Saves screenshots of the windows in a Wine desktop on a private Xvfb display:
 # docs/screenshots/{basic,advanced,options,alert,tray}.png
 #   DL_SHOTS_BUILD  the Windows build tree to use (default: build/<run preset>)
-#   DL_SHOT_DELAY   seconds to wait before each capture (default 9)
+#   DL_SHOT_DELAY   seconds to wait once the program's window is on the screen (default 4)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 cd "$DL_ROOT"
@@ -20,7 +20,12 @@ trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; dl_stop_xvfb' EXIT
 for view in basic advanced options alert tray; do
   "$DL_ROOT/scripts/wine-run.sh" --desktop=800x600 "$exe" "$view" &
   runner=$!
-  sleep "${DL_SHOT_DELAY:-9}"
+  # A loaded machine takes its time to start Wine: wait for the window, not a fixed while.
+  for _ in $(seq 240); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"forms_showcase.exe"' && break
+    sleep 0.5
+  done
+  sleep "${DL_SHOT_DELAY:-4}"
   import -window root -crop 800x600+0+0 +repage "$out/$view.png"
   /usr/lib/wine/wineserver -k 2>/dev/null || true
   wait "$runner" 2>/dev/null || true

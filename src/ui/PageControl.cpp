@@ -47,10 +47,12 @@ void TPageControl::AddSheet(TTabSheet* sheet)
     auto index = static_cast<int>(sheets_.size());
     SendMessageA(handle_, TCM_INSERTITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
     sheets_.push_back(sheet);
-    // A new tab may add a row of tabs: every page moves to the new page area.
+    // A new tab may add a row of tabs: every page moves to the new page area. The sheets keep
+    // the table's order among themselves (FormShown puts the tabs under them).
     RECT r = PageRect();
     for (TTabSheet* s : sheets_)
-        SetWindowPos(s->Handle(), HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+        SetWindowPos(s->Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     int current = static_cast<int>(SendMessageA(handle_, TCM_GETCURSEL, 0, 0));
     sheet->SetVisible(index == (current < 0 ? 0 : current));
 }
