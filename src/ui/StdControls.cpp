@@ -172,16 +172,9 @@ LRESULT TMemo::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 // ---- bevel and image ----
 
-void TBevel::Created()
-{
-    // Under every control placed over it, which then paints over it.
-    SetWindowPos(handle_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 bool TBevel::DrawItem(const DRAWITEMSTRUCT& item)
 {
     RECT r = item.rcItem;
-    FillRect(item.hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
     bool raised = Style == TBevelStyle::bsRaised;
     if (Shape == TBevelShape::bsBox) {
         DrawEdge(item.hDC, &r, raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);

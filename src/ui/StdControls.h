@@ -124,8 +124,9 @@ private:
 enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine };
 enum class TBevelStyle { bsLowered, bsRaised };
 
-// Lines, boxes and frames: an owner-drawn static under the controls placed over it. Shape and
-// Style may change at any time; the next paint shows them.
+// Lines, boxes and frames: an owner-drawn static that draws its edges only. It is transparent,
+// so its parent paints the inside and the controls placed over it show through, whatever their
+// order. Shape and Style may change at any time; the next paint shows them.
 class TBevel : public TControl {
 public:
     TBevelShape Shape = TBevelShape::bsBox;
@@ -133,8 +134,8 @@ public:
     bool DrawItem(const DRAWITEMSTRUCT& item) override;
 
 protected:
-    DWORD WindowStyle() const override { return SS_OWNERDRAW | WS_CLIPSIBLINGS; }
-    void Created() override;
+    DWORD WindowStyle() const override { return SS_OWNERDRAW; }
+    DWORD WindowExStyle() const override { return WS_EX_TRANSPARENT; }
 };
 
 // An icon drawn at its own size (an SS_ICON static).
