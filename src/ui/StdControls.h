@@ -90,12 +90,12 @@ protected:
 
     bool autoSize_ = false;
     COLORREF color_ = GetSysColor(COLOR_BTNTEXT);
+    UniqueGdi font_;   // the label's own font, once SetFont has made one
 
 private:
     void ApplyFont();
     bool ownFont_ = false;
     FontSpec fontSpec_;
-    UniqueGdi font_;
 };
 
 // A read-only multi-line edit with a vertical scroll bar, kept as lines.
