@@ -16,6 +16,8 @@
 #include "ui/Timer.h"
 #include "ui/TrayIcon.h"
 
+class TDingletBox;
+
 class TDinglet : public ui::Form, private engine::DingletView {
 public:
     TDinglet();
@@ -164,6 +166,8 @@ private:
 
     void SetRestoreItemsVisible(bool visible);
 
+    // The alert window lives as long as this one; DingletBox points at it.
+    std::unique_ptr<TDingletBox> dingletBox_;
     // The Basic sheet's handlers do nothing while the window is being made and while the
     // program itself fills the controls.
     bool BasicSheetQuiet() const;
