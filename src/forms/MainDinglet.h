@@ -101,6 +101,9 @@ public:
     void UpdateButtonClick();
     void NewButtonClick();
     void DeleteButtonClick();
+    // Enter in the editor presses Update; the Delete key in the list presses Delete.
+    void TimerEditorKeyPress(char& key);
+    void ListenToTimerListKeys();
 
     // Settings persistence (MainDingletSettings.cpp).
     // After the stored settings are in the bag: the timer table, the Advanced list and the
@@ -132,6 +135,13 @@ private:
     bool OptionChecked(engine::Option option) const override;
 
     void SetRestoreItemsVisible(bool visible);
+
+    // Advanced sheet (MainDingletAdvanced.cpp).
+    bool AdvancedSheetShowing() const;
+    void SetTimerEditorButtons(bool enabled);
+    void ShowTimerFields(const engine::TimerFields& fields);
+    engine::TimerFields EditorFields() const;
+    void FocusTimerList();
 
     bool initializing_ = true;
     bool updating_ = false;
