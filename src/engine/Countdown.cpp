@@ -11,6 +11,25 @@ constexpr unsigned FastAnimationMs = 150;
 
 } // namespace
 
+unsigned TickInterval(const char* setting)
+{
+    // Only a plain positive decimal number counts: anything else (unset, empty, signed, with
+    // blanks, or too large for the timer) keeps the real minute, so a stray setting can never
+    // make the countdown race or stall.
+    constexpr unsigned long long Largest = 0x7FFFFFFF;
+    if (!setting || !*setting)
+        return MinuteMs;
+    unsigned long long value = 0;
+    for (const char* c = setting; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return MinuteMs;
+        value = value * 10 + static_cast<unsigned>(*c - '0');
+        if (value > Largest)
+            return MinuteMs;
+    }
+    return value == 0 ? MinuteMs : static_cast<unsigned>(value);
+}
+
 void DingletEngine::StartButtonClick()
 {
     elapsedMinutes_ = 0;
@@ -61,8 +80,8 @@ void DingletEngine::CancelButtonClick()
     running_ = false;
     view_.SetCountDownTimer(false);
     view_.SetButtons(true, false);
-    view_.SetCaption("Dinglet");
-    view_.SetTrayHint("Dinglet - Stopped");
+    view_.SetCaption(IdleCaption);
+    view_.SetTrayHint(StoppedHint);
     view_.StopAnimation();
 }
 

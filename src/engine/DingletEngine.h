@@ -70,6 +70,13 @@ enum class TimerDeletion {
     Deleted, // the last timer now fills the freed index (unless it was the one deleted)
 };
 
+// The length of one countdown minute in milliseconds.
+inline constexpr unsigned MinuteMs = 60000;
+// The tick interval from the DINGLETS_TICK_MS setting (null when unset): a positive whole
+// number of milliseconds shortens the minute for tests and demonstrations; anything else gives
+// the real minute.
+unsigned TickInterval(const char* setting);
+
 class DingletEngine {
 public:
     explicit DingletEngine(DingletView& view);

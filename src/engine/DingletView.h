@@ -9,6 +9,10 @@ namespace engine {
 // takes effect without a save.
 enum class Option { MinimizeOnStart, TrueAnimatedRevolution, AlwaysShowDingletText, ShowTextIfMuted };
 
+// What the caption and the tray tip read while no countdown runs, at start and after Cancel.
+inline constexpr const char* IdleCaption = "Dinglet";
+inline constexpr const char* StoppedHint = "Dinglet - Stopped";
+
 class DingletView {
 public:
     virtual ~DingletView() = default;

@@ -1,6 +1,8 @@
 // The main window: construction from its control table, and destruction.
 #include "forms/MainDinglet.h"
 
+#include <cstdlib>
+
 #include "forms/DingletMessage.h"
 #include "resources/resource.h"
 
@@ -24,7 +26,7 @@ void SetUpSoundEdit(ui::TFilenameEdit& edit, bool mustExist)
 TDinglet::TDinglet() : ui::Form("TDinglet")
 {
     Dinglet = this;
-    ui::Form::SetCaption("Dinglet");
+    ui::Form::SetCaption(engine::IdleCaption);
 
     // Settings the controls need before their windows exist.
     CancelButton.SetEnabled(false);
@@ -117,11 +119,23 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     for (int i = 0; i < 9; ++i)
         frames.push_back(loadIcon(IDI_TRAY_FRAME1 + i, small));
     TrayIcon.SetIcons(std::move(frames));
-    TrayIcon.SetHint("Dinglet - Stopped");
+    TrayIcon.SetHint(engine::StoppedHint);
     TrayIcon.PopupMenu = &PopupMenu1;
     TrayIcon.OnClick = [this](ui::TMouseButton b, int x, int y) { TrayIconClick(b, x, y); };
 
-    CountDownTimer.SetInterval(60000);
+    // Read once: a countdown keeps the minute it started with.
+    CountDownTimer.SetInterval(engine::TickInterval(std::getenv("DINGLETS_TICK_MS")));
+
+    // The countdown and the Basic sheet.
+    StartButton.OnClick = [this] { StartButtonClick(); };
+    CancelButton.OnClick = [this] { CancelButtonClick(); };
+    CountDownTimer.OnTimer = [this] { CountDownTimerTimer(); };
+    BasicSheet.OnShow = [this] { BasicSheetShow(); };
+    TheCounter.OnChange = [this] { TheCounterChange(); };
+    SoundCompleted.OnChange = [this] { SoundCompletedChange(); };
+    TextCompleted.OnChange = [this] { TextCompletedChange(); };
+    ReaccuringEditBasic.OnClick = [this] { ReaccuringEditBasicClick(); };
+    ActiveEditBasic.OnClick = [this] { ActiveEditBasicClick(); };
 
     PopupMenu1.Add("About1", "&About");
     PopupMenu1.Add("N1", "-");

@@ -143,7 +143,15 @@ private:
     engine::TimerFields EditorFields() const;
     void FocusTimerList();
 
+    // The Basic sheet's handlers do nothing while the window is being made and while the
+    // program itself fills the controls.
+    bool BasicSheetQuiet() const;
+    void ReloadTimer0();
+    // Shown on top of whatever question or box is open at the moment a timer fires.
+    HWND OpenModalPopup() const;
+
     bool initializing_ = true;
+    bool closeQuestionOpen_ = false;
     bool updating_ = false;
     std::vector<ui::UniqueIcon> icons_;
 };

@@ -64,6 +64,22 @@ void TDinglet::PopupRestoreClick() { RestoreFromTray(); }
 
 void TDinglet::Quit1Click() { Close(); }
 
-void TDinglet::FormCloseQuery(bool& canClose) { canClose = Engine.FormCloseQuery(); }
+void TDinglet::FormCloseQuery(bool& canClose)
+{
+    // One question at a time: a second close request while it is open (the tray's Quit, the
+    // session end) is refused rather than stacking another box on it.
+    if (closeQuestionOpen_) {
+        canClose = false;
+        return;
+    }
+    closeQuestionOpen_ = true;
+    try {
+        canClose = Engine.FormCloseQuery();
+    } catch (...) {
+        closeQuestionOpen_ = false;
+        throw;
+    }
+    closeQuestionOpen_ = false;
+}
 
 void TDinglet::FormClose(ui::TCloseAction&) { Engine.FormClose(); }

@@ -39,6 +39,10 @@ void TDinglet::AddAlertLine(const std::string& text)
     DingletBox->Events.Add(text);
     DingletBox->Show();
     SetForegroundWindow(DingletBox->Handle());
+    // A question open at this moment (the close question, a box) must stay answerable: behind
+    // the alert window it would be out of sight while everything else waits for it.
+    if (HWND popup = OpenModalPopup())
+        SetForegroundWindow(popup);
 }
 
 bool TDinglet::AskYesNo(const std::string& text, const std::string& caption)
@@ -57,4 +61,31 @@ bool TDinglet::OptionChecked(engine::Option option) const
     case engine::Option::ShowTextIfMuted: return ShowTextIfMuted.Checked();
     }
     return false;
+}
+
+namespace {
+struct ModalSearch {
+    HWND skip;
+    HWND found;
+};
+
+// A modal box is the one window of ours that is enabled while its owner is disabled.
+BOOL CALLBACK FindModalPopup(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<ModalSearch*>(data);
+    HWND owner = GetWindow(window, GW_OWNER);
+    if (window != search->skip && owner && !IsWindowEnabled(owner) && IsWindowVisible(window) &&
+        IsWindowEnabled(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+} // namespace
+
+HWND TDinglet::OpenModalPopup() const
+{
+    ModalSearch search{DingletBox ? DingletBox->Handle() : nullptr, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindModalPopup, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }

@@ -306,3 +306,19 @@ TEST(Countdown, ReoccurringFlagFromTheBasicSheetChangesOnlyWhatHappensAfterFirin
     f.Ticks(2);
     EXPECT_EQ(f.NextDue(0), 4u);
 }
+
+TEST(Countdown, TickIntervalSetting)
+{
+    struct Case {
+        const char* setting;
+        unsigned ms;
+    };
+    const Case cases[] = {
+        {nullptr, 60000},      {"", 60000},           {"250", 250},       {"1", 1},
+        {"0", 60000},          {"-5", 60000},         {"+5", 60000},      {" 5", 60000},
+        {"5 ", 60000},         {"5ms", 60000},        {"0x10", 60000},    {"2147483647", 2147483647u},
+        {"2147483648", 60000}, {"99999999999999999999", 60000},           {"007", 7},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::TickInterval(c.setting), c.ms) << (c.setting ? c.setting : "(unset)");
+}

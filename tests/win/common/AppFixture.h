@@ -61,6 +61,9 @@ public:
         KillTimer(nullptr, timer_);
         current_ = nullptr;
     }
+    // Waits this long after the box shows before answering, so that other messages (a tick, a
+    // second request) arrive while it is open.
+    void Delay(DWORD ms) { delay_ = ms; }
     const std::string& Text() const { return text_; }
     int Count() const { return count_; }
 
@@ -73,6 +76,12 @@ private:
         HWND box = FindWindowA("#32770", self->caption_.c_str());
         if (!box || !IsWindowVisible(box) || GetPropA(box, "answered"))
             return;
+        if (self->delay_) {
+            if (!self->seen_)
+                self->seen_ = GetTickCount();
+            if (GetTickCount() - self->seen_ < self->delay_)
+                return;
+        }
         SetPropA(box, "answered", reinterpret_cast<HANDLE>(1));
         for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
             char cls[32] = {};
@@ -92,4 +101,6 @@ private:
     UINT_PTR timer_ = 0;
     std::string text_;
     int count_ = 0;
+    DWORD delay_ = 0;
+    DWORD seen_ = 0;
 };

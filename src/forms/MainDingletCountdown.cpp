@@ -1,0 +1,9 @@
+// The countdown's buttons and its tick: the engine keeps the rules, the window only passes the
+// events on.
+#include "forms/MainDinglet.h"
+
+void TDinglet::StartButtonClick() { Engine.StartButtonClick(); }
+
+void TDinglet::CancelButtonClick() { Engine.CancelButtonClick(); }
+
+void TDinglet::CountDownTimerTimer() { Engine.CountDownTimerTimer(); }

@@ -1,0 +1,316 @@
+// The countdown as a user meets it: the real Dinglets.exe with a short minute, driven only
+// through its windows (the Basic sheet, Start and Cancel, the Options sheet, the close
+// question), its caption, tip and alert window read from outside.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "E2E.h"
+
+using namespace e2e;
+
+namespace {
+
+const char* const SettingsKey = "Software\\Quorvane\\Dinglets";
+const char* const MainClass = "TDinglet";
+// One countdown minute in the tests: long enough to read every state in between.
+const char* const TickMs = "700";
+const DWORD Minute = 700;
+
+const std::string& Exe()
+{
+    static const std::string exe = Args().empty() ? std::string() : Args()[0];
+    return exe;
+}
+
+// The Basic sheet's controls and the buttons, found the way the window lays them out: the
+// Basic sheet comes first, so its edits and boxes are the first of their kind.
+struct MainWindow {
+    HWND Window = nullptr;
+    HWND Minutes = nullptr, Sound = nullptr, Text = nullptr;
+    HWND Reaccuring = nullptr, Active = nullptr;
+    HWND Start = nullptr, Cancel = nullptr;
+    HWND AlwaysShowText = nullptr;
+
+    explicit MainWindow(HWND window) : Window(window)
+    {
+        std::vector<HWND> edits;
+        for (HWND child : Children(window))
+            if (ClassName(child) == "Edit")
+                edits.push_back(child);
+        if (edits.size() >= 3) {
+            Minutes = edits[0];
+            Sound = edits[1];
+            Text = edits[2];
+        }
+        Reaccuring = FindChild(window, "Button", "Re-accuring");
+        Active = FindChild(window, "Button", "Active");
+        Start = FindChild(window, "Button", "&Start");
+        Cancel = FindChild(window, "Button", "&Cancel");
+        AlwaysShowText = FindChild(window, "Button", "Always Show Dinglet Text");
+    }
+    bool Complete() const { return Minutes && Sound && Text && Reaccuring && Active && Start && Cancel; }
+    std::string Caption() const { return WindowText(Window); }
+    static bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    void SetChecked(HWND box, bool checked) const
+    {
+        if (Checked(box) != checked)
+            SendMessageA(box, BM_CLICK, 0, 0);
+    }
+};
+
+// The alert window's lines, or none while it is hidden.
+std::vector<std::string> AlertLines(const App& app)
+{
+    for (HWND w : app.Windows(true)) {
+        if (ClassName(w) != "TDingletBox")
+            continue;
+        std::string text = WindowText(FindChild(w, "Edit"));
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start <= text.size() && !text.empty()) {
+            size_t end = text.find("\r\n", start);
+            lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos)
+                break;
+            start = end + 2;
+        }
+        return lines;
+    }
+    return {};
+}
+
+// A short wave file: 8-bit mono at 8000 samples a second.
+void WriteWave(const std::string& path, unsigned ms)
+{
+    const std::uint32_t samples = 8 * ms;
+    std::string data;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            data += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](std::uint16_t v) {
+        data += static_cast<char>(v & 0xFF);
+        data += static_cast<char>(v >> 8);
+    };
+    data += "RIFF";
+    u32(36 + samples);
+    data += "WAVEfmt ";
+    u32(16);
+    u16(1);      // PCM
+    u16(1);      // mono
+    u32(8000);   // samples a second
+    u32(8000);   // bytes a second
+    u16(1);      // block
+    u16(8);      // bits
+    data += "data";
+    u32(samples);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        data += static_cast<char>((i / 10) % 2 ? 0xC0 : 0x40);
+    WriteTextFile(path, data);
+}
+
+// The Unix path of a Windows path, for what Wine's sound output reads from the Unix side.
+std::string UnixPath(const std::string& windowsPath)
+{
+    using Convert = char*(CDECL*)(const WCHAR*);
+    auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert)
+        return {};
+    std::wstring wide(windowsPath.begin(), windowsPath.end());
+    char* unix = convert(wide.c_str());
+    if (!unix)
+        return {};
+    std::string result = unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
+class CountdownE2E : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(Exe().empty()) << "the path of Dinglets.exe is the first argument";
+        ASSERT_FALSE(NamedMutexExists("Dinglets")) << "a Dinglets instance is already running in this prefix";
+        // Every test starts from a first run's settings.
+        reg::DeleteValue(HKEY_CURRENT_USER, SettingsKey, "DynProperties");
+    }
+
+    App Start(EnvChanges env = {})
+    {
+        env["DINGLETS_TICK_MS"] = TickMs;
+        env["TEMP"] = scratch.Path();
+        env["TMP"] = std::nullopt;
+        return App::Start(Exe(), {}, env);
+    }
+    static HWND MainOf(const App& app)
+    {
+        HWND main = app.WaitWindow("Dinglet", MainClass);
+        return main;
+    }
+    // A timer 0 that shows its text when it fires: its sound cannot be played.
+    void SetUpTimer(const MainWindow& w, const std::string& minutes, bool reaccuring, const std::string& text)
+    {
+        Type(w.Minutes, minutes);
+        Type(w.Sound, scratch / "missing.wav");
+        Type(w.Text, text);
+        w.SetChecked(w.Reaccuring, reaccuring);
+    }
+    static void Quit(App& app, HWND main)
+    {
+        DWORD code = 999;
+        EXPECT_TRUE(app.CloseAndWait(main, 10000, &code));
+        EXPECT_EQ(code, 0u);
+    }
+
+    ScratchDir scratch{"countdown"};
+    reg::ValueGuard settingsGuard{HKEY_CURRENT_USER, SettingsKey, "DynProperties"};
+};
+
+TEST_F(CountdownE2E, AOneMinuteTimerFiresOnceThenTheProgramIsIdleAgain)
+{
+    App app = Start();
+    MainWindow w(MainOf(app));
+    ASSERT_TRUE(w.Complete());
+    SetUpTimer(w, "1", false, "Tea is ready");
+    Click(w.Start);
+    EXPECT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (1 Minute Left.)"; }, Minute / 2));
+    // Minimize On Timer Start is on in a first run: the window went to the notification area.
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(w.Window); }, 2000));
+
+    ASSERT_TRUE(WaitFor([&] { return !AlertLines(app).empty(); }, 10 * Minute));
+    EXPECT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet"; }, 2000));
+    EXPECT_TRUE(IsWindowEnabled(w.Start));
+    EXPECT_FALSE(IsWindowEnabled(w.Cancel));
+    Sleep(3 * Minute);
+    EXPECT_EQ(AlertLines(app), std::vector<std::string>{"Tea is ready"});
+    Quit(app, w.Window);
+}
+
+TEST_F(CountdownE2E, AReoccurringTwoMinuteTimerFiresEverySecondMinuteUntilCancel)
+{
+    App app = Start();
+    MainWindow w(MainOf(app));
+    ASSERT_TRUE(w.Complete());
+    SetUpTimer(w, "2", true, "Blink");
+    Click(w.Start);
+
+    // What the caption says at each step, with the alert lines counted at that moment.
+    std::vector<std::string> seen;
+    std::string last;
+    WaitFor([&] {
+        const std::string caption = w.Caption();
+        if (caption != last) {
+            last = caption;
+            seen.push_back(caption + " / " + std::to_string(AlertLines(app).size()));
+        }
+        return AlertLines(app).size() >= 3;
+    }, 20 * Minute, 10);
+    Click(w.Cancel);
+    ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet"; }, 2000));
+    Sleep(3 * Minute);
+    EXPECT_EQ(AlertLines(app).size(), 3u);
+
+    const std::string two = "Dinglet - Basic (2 Minutes Left.) / ", one = "Dinglet - Basic (1 Minute Left.) / ";
+    const std::vector<std::string> expected = {two + "0", one + "0", two + "1", one + "1", two + "2", one + "2"};
+    ASSERT_GE(seen.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 6), expected);
+    Quit(app, w.Window);
+}
+
+TEST_F(CountdownE2E, UntickingActiveStopsTheCountdownAndStartBeginsAgainFromTheFullLength)
+{
+    App app = Start();
+    MainWindow w(MainOf(app));
+    ASSERT_TRUE(w.Complete());
+    SetUpTimer(w, "5", true, "x");
+    Click(w.Start);
+    ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (3 Minutes Left.)"; }, 10 * Minute));
+    SendMessageA(w.Active, BM_CLICK, 0, 0);
+    EXPECT_EQ(w.Caption(), "Dinglet");
+    EXPECT_TRUE(IsWindowEnabled(w.Start));
+
+    SendMessageA(w.Active, BM_CLICK, 0, 0);
+    Click(w.Start);
+    EXPECT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (5 Minutes Left.)"; }, Minute / 2));
+    ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (4 Minutes Left.)"; }, 4 * Minute));
+    Click(w.Cancel);
+    ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet"; }, 2000));
+    Click(w.Start);
+    EXPECT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (5 Minutes Left.)"; }, Minute / 2));
+    EXPECT_TRUE(AlertLines(app).empty());
+    Click(w.Cancel);
+    Quit(app, w.Window);
+}
+
+TEST_F(CountdownE2E, QuitDuringACountdownFromTheTrayAsksAndNoKeepsItRunning)
+{
+    App app = Start();
+    MainWindow w(MainOf(app));
+    ASSERT_TRUE(w.Complete());
+    SetUpTimer(w, "30", false, "x");
+    Click(w.Start);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(w.Window); }, 2000));   // in the tray
+
+    PostMessageA(w.Window, WM_CLOSE, 0, 0);
+    HWND box = WaitMessageBox(app, "Dinglets are Running");
+    ASSERT_NE(box, nullptr);
+    const MessageBoxInfo info = ReadMessageBox(box);
+    EXPECT_EQ(info.Text, "You are currently running a dinglet, do you really wish to exit?");
+    EXPECT_EQ(info.Buttons, (std::vector<std::string>{"&Yes", "&No"}));
+    EXPECT_FALSE(info.HasIcon);
+    ASSERT_TRUE(ClickButton(box, "&No"));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (28 Minutes Left.)"; }, 4 * Minute));
+    EXPECT_FALSE(IsWindowVisible(w.Window));
+    EXPECT_TRUE(app.Running());
+
+    PostMessageA(w.Window, WM_CLOSE, 0, 0);
+    box = WaitMessageBox(app, "Dinglets are Running");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(ClickButton(box, "&Yes"));
+    DWORD code = 999;
+    EXPECT_TRUE(app.WaitExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+}
+
+TEST_F(CountdownE2E, APlayableSoundIsPlayedAndItsTextShownOnlyWhenAskedFor)
+{
+    const std::string home = UnixPath(scratch.Path());
+    ASSERT_FALSE(home.empty()) << "not under Wine";
+    const std::string sink = home + "/played.raw";
+    // Wine's sound output goes to ALSA's default device, here a file.
+    WriteTextFile(scratch / ".asoundrc",
+                  "pcm.!default { type file; slave.pcm \"null\"; file \"" + sink + "\"; format \"raw\" }\n");
+    reg::ValueGuard driverGuard(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio");
+    reg::WriteString(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio", "alsa");
+    const std::string wave = scratch / "gong.wav";
+    WriteWave(wave, 300);
+
+    App app = Start({{"HOME", home}});
+    MainWindow w(MainOf(app));
+    ASSERT_TRUE(w.Complete());
+    SetUpTimer(w, "1", true, "Played, not shown");
+    Type(w.Sound, wave);
+    Click(w.Start);
+    ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (1 Minute Left.)"; }, Minute / 2));
+    // Twice round: each firing plays the whole sound before the tick goes on.
+    const std::string sinkPath = scratch / "played.raw";
+    ASSERT_TRUE(WaitFor([&] {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        return GetFileAttributesExA(sinkPath.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow >= 2000;
+    }, 15 * Minute)) << "nothing reached the sound output";
+    EXPECT_TRUE(AlertLines(app).empty()) << "the text of a timer whose sound played is not shown by default";
+
+    // With "Always Show Dinglet Text" the text comes as well.
+    ASSERT_NE(w.AlwaysShowText, nullptr);
+    SendMessageA(w.AlwaysShowText, BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return AlertLines(app) == std::vector<std::string>{"Played, not shown"}; }, 4 * Minute));
+    Click(w.Cancel);
+    Quit(app, w.Window);
+}
+
+} // namespace
