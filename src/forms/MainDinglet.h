@@ -142,6 +142,8 @@ private:
     void ShowTimerFields(const engine::TimerFields& fields);
     engine::TimerFields EditorFields() const;
     void FocusTimerList();
+    // The Basic sheet is changing timer 0: an editor showing it would show old values.
+    void ClearEditorOfTimer0();
 
     // The Basic sheet's handlers do nothing while the window is being made and while the
     // program itself fills the controls.

@@ -190,6 +190,12 @@ engine::TimerFields TDinglet::EditorFields() const
             TextEdit.Text(), Reaccuring.Checked(), ActiveEdit.Checked()};
 }
 
+void TDinglet::ClearEditorOfTimer0()
+{
+    if (CheckBox.ItemIndex() == 0)
+        ClearTimerEditor();
+}
+
 void TDinglet::FocusTimerList()
 {
     // Update and Delete are disabled by now; the keyboard goes on from the list.

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -311,6 +312,48 @@ TEST_F(AdvancedSheetTest, UpdateOnEntryZeroCopiesTheEditorIntoTheBasicSheet)
     EXPECT_FALSE(main_->Updating());
     EXPECT_EQ(Entries()[0], (Entry{"Morning", false}));
     EXPECT_EQ(Key("Minutes_", 0), "25");
+}
+
+TEST_F(AdvancedSheetTest, ABasicChangeEmptiesAnEditorShowingTimerZeroOnly)
+{
+    UseFiveTimers();
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"minutes", [&] { main_->TheCounter.SetText("9"); }},
+        {"sound", [&] { main_->SoundCompleted.SetText("C:\\s\\b.wav"); }},
+        {"text", [&] { main_->TextCompleted.SetText("Up."); }},
+        {"re-occurring", [&] { main_->ReaccuringEditBasic.SetChecked(!main_->ReaccuringEditBasic.Checked()); }},
+        {"active", [&] { main_->ActiveEditBasic.SetChecked(!main_->ActiveEditBasic.Checked()); }},
+    };
+    for (const Change& change : changes) {
+        ClickEntry(0);
+        main_->NameEdit.SetText("typed");
+        change.make();
+        ExpectEditorEmpty();
+
+        ClickEntry(3);
+        main_->NameEdit.SetText("typed");
+        change.make();
+        EXPECT_EQ(main_->CheckBox.ItemIndex(), 3) << change.what;
+        EXPECT_EQ(main_->NameEdit.Text(), "typed") << change.what;
+        EXPECT_TRUE(main_->UpdateButton.Enabled()) << change.what;
+    }
+}
+
+TEST_F(AdvancedSheetTest, TheBasicActiveBoxSetsEntryZerosMark)
+{
+    UseFiveTimers();
+    main_->PageControl1.SetActivePage(&main_->BasicSheet);
+    ASSERT_TRUE(main_->ActiveEditBasic.Checked());
+    main_->ActiveEditBasic.SetChecked(false);
+    EXPECT_FALSE(main_->CheckBox.Checked(0));
+    EXPECT_EQ(Key("Active_", 0), "false");
+    main_->ActiveEditBasic.SetChecked(true);
+    EXPECT_TRUE(main_->CheckBox.Checked(0));
+    EXPECT_EQ(Entries()[1], (Entry{"Tea", true}));
 }
 
 TEST_F(AdvancedSheetTest, NewAppendsAnInactiveTimerSelectedAndReadyToName)
