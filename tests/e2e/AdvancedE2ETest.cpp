@@ -80,12 +80,15 @@ public:
     HWND Main() const { return main_; }
     std::string Caption() const { return WindowText(main_); }
 
-    // The arrow keys on the sheets' tabs, as the keyboard moves between them.
+    // The arrow keys on the sheets' tabs, as the keyboard moves between them (they stop at
+    // the first and the last tab).
     void ShowSheet(HWND sheet)
     {
-        for (int i = 0; i < 3 && !IsWindowVisible(sheet); ++i) {
-            PostKey(tabs_, VK_RIGHT);
-            WaitFor([&] { return IsWindowVisible(sheet) != FALSE; }, 1000);
+        for (WPARAM key : {VK_LEFT, VK_LEFT, VK_RIGHT, VK_RIGHT}) {
+            if (IsWindowVisible(sheet))
+                return;
+            PostKey(tabs_, key);
+            WaitFor([&] { return IsWindowVisible(sheet) != FALSE; }, 500);
         }
     }
     void ShowAdvanced() { ShowSheet(advanced_); }
@@ -158,6 +161,8 @@ protected:
         d->ShowOptions();
         d->SetOption("Minimize On Timer Start", false);
         d->ShowAdvanced();
+        if (!IsWindowVisible(d->List))
+            throw std::runtime_error("the Advanced sheet did not show");
         // The window in front, as it is for a user working in it.
         SetForegroundWindow(d->Main());
         WaitFor([&] { return GetForegroundWindow() == d->Main(); }, 3000);
@@ -216,13 +221,24 @@ TEST_F(AdvancedE2E, DeletingEntryTwoOfFiveMovesTheLastTimerIntoItsSlot)
     EXPECT_TRUE(WaitFor([&] { return d->Caption() == "Dinglet - Pizza (2 Minutes Left.)"; }, 3000)) << d->Caption();
     Press(d->Cancel);
     EXPECT_TRUE(d->Quit());
+}
 
-    // Count went down to 4; the keys of index 4 stay with the stored settings.
+TEST_F(AdvancedE2E, DeletedSlotsKeysStayStoredBesideTheLowerCount)
+{
+    auto d = Open();
+    d->AddTimer({"Tea", "3", "", "", false, true});
+    d->AddTimer({"Walk", "20", "", "", false, false});
+    d->Select(1);
+    Press(d->Delete);
+    ASSERT_EQ(d->Entries(), (std::vector<std::string>{"Basic", "Walk"}));
+    ASSERT_TRUE(d->Quit());
+
     const std::optional<std::string> stored = reg::ReadString(HKEY_CURRENT_USER, SettingsKey, "DynProperties");
-    if (stored) {
-        EXPECT_NE(stored->find("Count=4"), std::string::npos) << *stored;
-        EXPECT_NE(stored->find("Name_4=Pizza"), std::string::npos) << *stored;
-    }
+    if (!stored)
+        GTEST_SKIP() << "this build does not store its settings yet";
+    EXPECT_NE(stored->find("Count=2"), std::string::npos) << *stored;
+    EXPECT_NE(stored->find("Name_1=Walk"), std::string::npos) << *stored;
+    EXPECT_NE(stored->find("Name_2=Walk"), std::string::npos) << *stored;
 }
 
 TEST_F(AdvancedE2E, DeleteOnEntryZeroDoesNothing)
