@@ -25,8 +25,17 @@ const std::string& Exe()
     return exe;
 }
 
-// The Basic sheet's controls and the buttons, found the way the window lays them out: the
-// Basic sheet comes first, so its edits and boxes are the first of their kind.
+// A sheet of the main window: the window that carries the tab's caption and holds controls.
+HWND FindSheet(HWND main, const std::string& caption)
+{
+    for (HWND child : Children(main))
+        if (WindowText(child) == caption && GetWindow(child, GW_CHILD))
+            return child;
+    return nullptr;
+}
+
+// The Basic sheet's controls in the order the sheet lays them out, the buttons below the
+// sheets, and the Options sheet's boxes.
 struct MainWindow {
     HWND Window = nullptr;
     HWND Minutes = nullptr, Sound = nullptr, Text = nullptr;
@@ -36,20 +45,24 @@ struct MainWindow {
 
     explicit MainWindow(HWND window) : Window(window)
     {
+        HWND basic = FindSheet(window, "Basic");
+        HWND options = FindSheet(window, "Options");
+        if (!basic || !options)
+            return;
         std::vector<HWND> edits;
-        for (HWND child : Children(window))
-            if (ClassName(child) == "Edit")
+        for (HWND child : Children(basic))
+            if (lstrcmpiA(ClassName(child).c_str(), "Edit") == 0)
                 edits.push_back(child);
         if (edits.size() >= 3) {
             Minutes = edits[0];
             Sound = edits[1];
             Text = edits[2];
         }
-        Reaccuring = FindChild(window, "Button", "Re-accuring");
-        Active = FindChild(window, "Button", "Active");
+        Reaccuring = FindChild(basic, "Button", "Re-accuring");
+        Active = FindChild(basic, "Button", "Active");
         Start = FindChild(window, "Button", "&Start");
         Cancel = FindChild(window, "Button", "&Cancel");
-        AlwaysShowText = FindChild(window, "Button", "Always Show Dinglet Text");
+        AlwaysShowText = FindChild(options, "Button", "Always Show Dinglet Text");
     }
     bool Complete() const { return Minutes && Sound && Text && Reaccuring && Active && Start && Cancel; }
     std::string Caption() const { return WindowText(Window); }
@@ -110,23 +123,6 @@ void WriteWave(const std::string& path, unsigned ms)
     for (std::uint32_t i = 0; i < samples; ++i)
         data += static_cast<char>((i / 10) % 2 ? 0xC0 : 0x40);
     WriteTextFile(path, data);
-}
-
-// The Unix path of a Windows path, for what Wine's sound output reads from the Unix side.
-std::string UnixPath(const std::string& windowsPath)
-{
-    using Convert = char*(CDECL*)(const WCHAR*);
-    auto convert = reinterpret_cast<Convert>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!convert)
-        return {};
-    std::wstring wide(windowsPath.begin(), windowsPath.end());
-    char* unix = convert(wide.c_str());
-    if (!unix)
-        return {};
-    std::string result = unix;
-    HeapFree(GetProcessHeap(), 0, unix);
-    return result;
 }
 
 class CountdownE2E : public ::testing::Test {
@@ -279,18 +275,16 @@ TEST_F(CountdownE2E, QuitDuringACountdownFromTheTrayAsksAndNoKeepsItRunning)
 
 TEST_F(CountdownE2E, APlayableSoundIsPlayedAndItsTextShownOnlyWhenAskedFor)
 {
-    const std::string home = UnixPath(scratch.Path());
-    ASSERT_FALSE(home.empty()) << "not under Wine";
-    const std::string sink = home + "/played.raw";
-    // Wine's sound output goes to ALSA's default device, here a file.
-    WriteTextFile(scratch / ".asoundrc",
-                  "pcm.!default { type file; slave.pcm \"null\"; file \"" + sink + "\"; format \"raw\" }\n");
+    // The test's HOME (set by the build) sends Wine's sound output into this file.
+    char sink[MAX_PATH] = {};
+    ASSERT_TRUE(GetEnvironmentVariableA("DL_SOUND_SINK", sink, MAX_PATH)) << "no sound sink: run it through ctest";
+    DeleteFileA(sink);
     reg::ValueGuard driverGuard(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio");
     reg::WriteString(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio", "alsa");
     const std::string wave = scratch / "gong.wav";
     WriteWave(wave, 300);
 
-    App app = Start({{"HOME", home}});
+    App app = Start();
     MainWindow w(MainOf(app));
     ASSERT_TRUE(w.Complete());
     SetUpTimer(w, "1", true, "Played, not shown");
@@ -298,10 +292,9 @@ TEST_F(CountdownE2E, APlayableSoundIsPlayedAndItsTextShownOnlyWhenAskedFor)
     Click(w.Start);
     ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (1 Minute Left.)"; }, Minute / 2));
     // Twice round: each firing plays the whole sound before the tick goes on.
-    const std::string sinkPath = scratch / "played.raw";
     ASSERT_TRUE(WaitFor([&] {
         WIN32_FILE_ATTRIBUTE_DATA data{};
-        return GetFileAttributesExA(sinkPath.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow >= 2000;
+        return GetFileAttributesExA(sink, GetFileExInfoStandard, &data) && data.nFileSizeLow >= 2000;
     }, 15 * Minute)) << "nothing reached the sound output";
     EXPECT_TRUE(AlertLines(app).empty()) << "the text of a timer whose sound played is not shown by default";
 

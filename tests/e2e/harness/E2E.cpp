@@ -191,17 +191,24 @@ bool NamedMutexExists(const std::string& name)
 
 std::string WindowText(HWND window)
 {
-    // WM_GETTEXT with a timeout: a hung program must not hang the test.
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
-        return std::string();
-    std::string text(length + 1, '\0');
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_ABORTIFHUNG, 2000, &copied))
-        return std::string();
-    text.resize(std::min<std::size_t>(copied, length));
-    return text;
+    // WM_GETTEXT with a timeout: a hung program must not hang the test. The text may change
+    // between asking its length and reading it (a countdown's caption), so the read is retried
+    // until it fits whole.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        DWORD_PTR length = 0;
+        if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+            return std::string();
+        std::string text(length + 64, '\0');
+        DWORD_PTR copied = 0;
+        if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                                 SMTO_ABORTIFHUNG, 2000, &copied))
+            return std::string();
+        if (copied + 1 < text.size()) {
+            text.resize(copied);
+            return text;
+        }
+    }
+    return std::string();
 }
 
 std::string ClassName(HWND window)
