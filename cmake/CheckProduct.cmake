@@ -21,6 +21,16 @@ if(NOT dump MATCHES "Subsystem[ \t]+00000002")
   list(APPEND failures "subsystem is not Windows GUI (2)")
 endif()
 
+# Shipped stripped: the debug information lives in a file of its own beside it.
+if(dump MATCHES "\\.debug_")
+  list(APPEND failures "carries debug sections (it should ship stripped)")
+endif()
+file(SIZE "${EXE}" size)
+message(STATUS "${EXE}: ${size} bytes")
+if(NOT EXISTS "${EXE}.debug")
+  list(APPEND failures "no debug information kept beside it (${EXE}.debug)")
+endif()
+
 set(system_dlls kernel32 user32 gdi32 comctl32 comdlg32 shell32 advapi32 winmm version ole32 oleaut32 msvcrt
                 shlwapi uxtheme ntdll)
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")

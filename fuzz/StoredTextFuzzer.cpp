@@ -3,6 +3,7 @@
 // made from the input, and a bag of arbitrary names and values cut from the same input.
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +27,39 @@ void CheckRoundTrip(const engine::SettingsBag& bag)
     Check(again == bag);
 }
 
+std::string Folded(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return folded;
+}
+
+// Every name must lead to the first property of that name in list order, however the names
+// repeat or differ in case; the oracle is a plain map of folded names built alongside.
+void CheckLookups(const engine::SettingsBag& bag)
+{
+    const std::vector<engine::DynProperty>& properties = bag.DynProperties();
+    std::map<std::string, std::size_t> first;
+    for (std::size_t n = 0; n < properties.size(); ++n)
+        first.emplace(Folded(properties[n].PropertyName), n);
+    for (const auto& p : properties) {
+        const engine::DynProperty* found = bag.Find(p.PropertyName);
+        Check(found == &properties[first.at(Folded(p.PropertyName))]);
+        const engine::DynProperty* lower = bag.Find(Folded(p.PropertyName));
+        Check(lower == found);
+    }
+}
+
 // The typed readers meet the same values; an integer they accept must read back from the
-// text the integer writer makes of it. Lookups scan the bag, so only the first few names are
-// looked up, to keep each run linear.
+// text the integer writer makes of it. Reading a present name must not grow the bag.
 void ReadEveryValue(engine::SettingsBag& bag)
 {
     const std::vector<engine::DynProperty> properties = bag.DynProperties();
-    for (std::size_t n = 0; n < properties.size() && n < 16; ++n)
-        (void)bag.GetSettingBool(properties[n].PropertyName, false);
+    for (const auto& p : properties)
+        (void)bag.GetSettingBool(p.PropertyName, false);
+    Check(bag.Size() == properties.size());
     for (const auto& p : properties) {
         std::int32_t value = 0;
         if (engine::TextToInt(p.Value, value)) {
@@ -52,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::SettingsBag decoded;
     engine::DecodeSettings(text, decoded);
     CheckRoundTrip(decoded);
+    CheckLookups(decoded);
     ReadEveryValue(decoded);
 
     FuzzedDataProvider provider(data, size);
@@ -62,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         built.Append(std::move(name), provider.ConsumeRandomLengthString(256));
     }
     CheckRoundTrip(built);
+    CheckLookups(built);
 
     // A comma-text list reads back exactly unless it ends in an empty string after others.
     std::vector<std::string> strings;

@@ -23,7 +23,8 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 dl_start_xvfb
-"$DL_ROOT/scripts/wine-run.sh" --prepare
+trap dl_stop_xvfb EXIT
+DL_REQUIRE_MARLETT=1 "$DL_ROOT/scripts/wine-run.sh" --prepare
 trap '/usr/lib/wine/wineserver -k 2>/dev/null; dl_stop_xvfb' EXIT
 desktop=800x600
 shot=${DL_SHOT:-$DL_ROOT/build/dinglets-screenshot.png}

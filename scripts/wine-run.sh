@@ -6,6 +6,9 @@
 #  - uses $WINEPREFIX (default: build/wineprefix beside this checkout) and initialises it once;
 #  - turns arguments that are absolute Unix paths into Wine paths (Z:\...);
 #  - returns the program's exit code.
+# Wine's Marlett font (Debian package fonts-wine) is copied into the prefix; without it Wine
+# draws the caption buttons as the letters "0 1 r". A missing font is reported; with
+# DL_REQUIRE_MARLETT=1 (the screenshot scripts) it is an error, so that no screenshot shows letters.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 desktop=
@@ -48,11 +51,18 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     [ -f "$WINEPREFIX/system.reg" ] && touch "$WINEPREFIX/.dinglets-ready"
   fi
   # Debian's Wine does not find its own Marlett, so caption buttons would show as "0 1 r".
+  marlett=${DL_MARLETT_SOURCE:-/usr/share/wine/fonts/marlett.ttf}
   fonts=$WINEPREFIX/drive_c/windows/Fonts
-  if [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
-    cp /usr/share/wine/fonts/marlett.ttf "$fonts/" || true
+  if [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ] && [ -f "$marlett" ]; then
+    cp "$marlett" "$fonts/" || true
   fi
-) 9>"$WINEPREFIX.lock"
+  if [ ! -f "$fonts/marlett.ttf" ]; then
+    echo "wine-run: Wine's Marlett font is missing from the prefix ($marlett not found; Debian package" \
+         "fonts-wine, installed by scripts/setup.sh as root): caption buttons draw as letters" >&2
+    [ "${DL_REQUIRE_MARLETT:-0}" = 1 ] && exit 3
+  fi
+  exit 0
+) 9>"$WINEPREFIX.lock" || exit $?
 
 [ -n "$prepare_only" ] && exit 0
 

@@ -108,18 +108,12 @@ bool TQVCounter::Open()
     else if (CreateCounterFile == CREATE_Always)
         disposition = CREATE_ALWAYS;
 
-    HANDLE h = CreateFileA(fileName_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, disposition,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH | FILE_FLAG_RANDOM_ACCESS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        lastError_ = ERR_OpeningFile;
-        return false;
-    }
-    FileHandle = h;
+    FileHandle.Reset(CreateFileA(fileName_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, disposition,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH | FILE_FLAG_RANDOM_ACCESS, nullptr));
     std::uint64_t length = 0;
-    if (!FileLength(length)) {
-        CloseHandle(h);
-        FileHandle = INVALID_HANDLE_VALUE;
+    if (!FileHandle || !FileLength(length)) {
+        FileHandle.Reset();
         lastError_ = ERR_OpeningFile;
         return false;
     }
@@ -134,9 +128,7 @@ void TQVCounter::Close()
     GroupsLoaded = false;
     NewFile = false;
     // Closing the handle drops every byte-range lock taken through it.
-    if (FileHandle != INVALID_HANDLE_VALUE)
-        CloseHandle(FileHandle);
-    FileHandle = INVALID_HANDLE_VALUE;
+    FileHandle.Reset();
     lastError_ = ERR_None;
     Groups.clear();
     Locks.clear();
@@ -308,8 +300,8 @@ bool TQVCounter::CreateNewGroupLocked(const std::string& name)
     // a record and the next creation writes over them).
     unsigned char countBytes[4];
     EncodeU32(static_cast<std::uint32_t>(count + 1), countBytes);
-    if (!WriteAt(r, field, RecordSize) || !FlushFileBuffers(FileHandle) ||
-        !WriteAt(0, countBytes, sizeof countBytes) || !FlushFileBuffers(FileHandle)) {
+    if (!WriteAt(r, field, RecordSize) || !FlushFileBuffers(FileHandle.Get()) ||
+        !WriteAt(0, countBytes, sizeof countBytes) || !FlushFileBuffers(FileHandle.Get())) {
         lastError_ = ERR_GroupMissing;
         return false;
     }
@@ -338,8 +330,7 @@ std::uint32_t TQVCounter::GetNextCounter(const char* groupName)
         return 0;
     }
     LockHold hold(*this, offset);
-    lastCounter_ = 0;
-    FlushFileBuffers(FileHandle);
+    FlushFileBuffers(FileHandle.Get());
     // Bytes missing at the end of the file read as zeros.
     unsigned char bytes[4] = {};
     std::uint32_t got = 0;
@@ -347,13 +338,15 @@ std::uint32_t TQVCounter::GetNextCounter(const char* groupName)
         lastError_ = ERR_GetCounter;
         return 0;
     }
-    lastCounter_ = DecodeU32(bytes) + 1;
-    EncodeU32(lastCounter_, bytes);
-    // A value that did not reach the file would be handed out again: it is not handed out.
-    if (!WriteAt(offset, bytes, sizeof bytes) || !FlushFileBuffers(FileHandle)) {
+    const std::uint32_t next = DecodeU32(bytes) + 1;
+    EncodeU32(next, bytes);
+    // A value that did not reach the file would be handed out again: it is not handed out, and
+    // LastCounter keeps the last value that was.
+    if (!WriteAt(offset, bytes, sizeof bytes) || !FlushFileBuffers(FileHandle.Get())) {
         lastError_ = ERR_GetCounter;
         return 0;
     }
+    lastCounter_ = next;
     hold.Release();
     if (OnNextCounter)
         OnNextCounter(this, name.c_str(), lastCounter_);
@@ -387,7 +380,7 @@ bool TQVCounter::OpenFileLength(std::uint64_t& length)
 bool TQVCounter::FileLength(std::uint64_t& length) const
 {
     LARGE_INTEGER size;
-    if (FileHandle == INVALID_HANDLE_VALUE || !GetFileSizeEx(FileHandle, &size) || size.QuadPart < 0)
+    if (!FileHandle || !GetFileSizeEx(FileHandle.Get(), &size) || size.QuadPart < 0)
         return false;
     length = static_cast<std::uint64_t>(size.QuadPart);
     return true;
@@ -399,7 +392,7 @@ bool TQVCounter::ReadAt(std::uint32_t offset, void* buffer, std::uint32_t size, 
     at.Offset = offset;
     DWORD n = 0;
     got = 0;
-    if (!ReadFile(FileHandle, buffer, size, &n, &at)) {
+    if (!ReadFile(FileHandle.Get(), buffer, size, &n, &at)) {
         // A positioned read that starts at or past the end reports end of file: nothing read.
         if (GetLastError() != ERROR_HANDLE_EOF)
             return false;
@@ -414,5 +407,5 @@ bool TQVCounter::WriteAt(std::uint32_t offset, const void* buffer, std::uint32_t
     OVERLAPPED at = {};
     at.Offset = offset;
     DWORD n = 0;
-    return WriteFile(FileHandle, buffer, size, &n, &at) && n == size;
+    return WriteFile(FileHandle.Get(), buffer, size, &n, &at) && n == size;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/Component.h"
+#include "ui/Handles.h"
 
 enum QVCounterCreateState : std::uint8_t {
     CREATE_Never = 0,
@@ -104,7 +105,7 @@ protected:
     // Writes all of buffer at offset or reports failure.
     virtual bool WriteAt(std::uint32_t offset, const void* buffer, std::uint32_t size);
 
-    HANDLE FileHandle = INVALID_HANDLE_VALUE;
+    ui::UniqueFile FileHandle;
     bool GroupsLoaded = false;
     bool NewFile = false;
     bool UseReturns = false;

@@ -57,7 +57,7 @@ TQVCounter::LockAttempt TQVCounter::TryLockRange(std::uint32_t Offset, std::uint
 {
     OVERLAPPED at = {};
     at.Offset = Offset;
-    if (LockFileEx(FileHandle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, Size, 0, &at))
+    if (LockFileEx(FileHandle.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, Size, 0, &at))
         return LockAttempt::Obtained;
     const DWORD error = GetLastError();
     return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? LockAttempt::Busy : LockAttempt::Failed;
@@ -126,7 +126,7 @@ bool TQVCounter::ClearLock(std::uint32_t Offset)
         text = "System " + text;
         OVERLAPPED at = {};
         at.Offset = held->Offset;
-        released = UnlockFileEx(FileHandle, 0, held->Size, 0, &at) != FALSE;
+        released = UnlockFileEx(FileHandle.Get(), 0, held->Size, 0, &at) != FALSE;
     }
     dl::DebugTrace(text);
     return released;

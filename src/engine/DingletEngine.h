@@ -102,8 +102,12 @@ public:
     // The Basic sheet's re-occurring box changes the flag without rescheduling.
     void SetTimerReaccuring(int n, bool reaccuring);
 
-    // After the stored bag has been read: builds the table from Count (at least one timer)
-    // and returns the Advanced list and the Options states.
+    // The most timers a load builds; no real list comes near it.
+    static constexpr int MaxLoadedTimers = 10000;
+
+    // After the stored bag has been read: builds the table from Count (at least one timer, at
+    // most MaxLoadedTimers; a count outside is corrected in the bag) and returns the Advanced
+    // list and the Options states.
     LoadedSettings AfterLoadingProperties();
     // Just before the bag is stored: timer 0 from the Basic sheet and the Options states.
     void BeforeSavingProperties(const BasicSheetValues& basic, const OptionStates& options);
@@ -131,6 +135,8 @@ public:
 
 private:
     TimerStructure& At(int n);
+    // LoadTimer without choosing the next timer.
+    void RefreshTimer(int n);
     void WriteTimerFields(int n, const TimerFields& fields);
     void FireTimer(int n);
     void UpdateStatusCaption();

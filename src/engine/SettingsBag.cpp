@@ -76,6 +76,17 @@ bool TextToInt(std::string_view text, std::int32_t& result)
     return true;
 }
 
+std::size_t SettingsBag::FoldedHash::operator()(std::string_view name) const
+{
+    // FNV-1a over the folded bytes.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(FoldAscii(c));
+        hash *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
 SettingsBag::SettingsBag()
     : properties_{
           {"MinimizeOnTimerStart", "1"},
@@ -91,23 +102,36 @@ SettingsBag::SettingsBag()
           {"Reaccuring_0", "1"},
       }
 {
+    for (std::size_t n = 0; n < properties_.size(); ++n)
+        index_.emplace(properties_[n].PropertyName, n);
+}
+
+void SettingsBag::IndexLast()
+{
+    // emplace leaves an existing entry alone, so a repeated name keeps pointing at its first.
+    index_.emplace(properties_.back().PropertyName, properties_.size() - 1);
 }
 
 const DynProperty* SettingsBag::Find(std::string_view name) const
 {
-    for (const auto& p : properties_)
-        if (SameSettingName(p.PropertyName, name))
-            return &p;
-    return nullptr;
+    const auto found = index_.find(name);
+    return found == index_.end() ? nullptr : &properties_[found->second];
 }
 
 DynProperty& SettingsBag::Lookup(std::string_view name)
 {
-    for (auto& p : properties_)
-        if (SameSettingName(p.PropertyName, name))
-            return p;
+    const auto found = index_.find(name);
+    if (found != index_.end())
+        return properties_[found->second];
     properties_.push_back({std::string(name), std::string()});
+    IndexLast();
     return properties_.back();
+}
+
+void SettingsBag::Clear()
+{
+    properties_.clear();
+    index_.clear();
 }
 
 std::string SettingsBag::Read(std::string_view name)
@@ -123,6 +147,7 @@ void SettingsBag::Write(std::string_view name, std::string_view value)
 void SettingsBag::Append(std::string name, std::string value)
 {
     properties_.push_back({std::move(name), std::move(value)});
+    IndexLast();
 }
 
 bool SettingsBag::GetSettingBool(std::string_view name, bool defaultValue)

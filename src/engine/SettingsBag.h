@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -57,7 +58,8 @@ public:
     std::string Read(std::string_view name);
     void Write(std::string_view name, std::string_view value);
 
-    void Clear() { properties_.clear(); }
+    void Clear();
+    // Keeps a repeated name as it comes (stored text may hold one); look-ups find the first.
     void Append(std::string name, std::string value);
 
     // The typed accessors. An empty or absent value gives the caller's default.
@@ -68,12 +70,28 @@ public:
     void SetSettingInt(std::string_view name, std::int32_t value);
     void SetSettingString(std::string_view name, std::string_view value);
 
-    bool operator==(const SettingsBag&) const = default;
+    bool operator==(const SettingsBag& other) const { return properties_ == other.properties_; }
 
 private:
-    DynProperty& Lookup(std::string_view name);
+    // Hash and equality with the ASCII letters folded, taking a name in any string form, so a
+    // look-up needs no folded copy of the name.
+    struct FoldedHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return SameSettingName(a, b); }
+    };
 
+    DynProperty& Lookup(std::string_view name);
+    void IndexLast();
+
+    // The list keeps the order the stored text relies on; the index maps each name to its first
+    // position in the list, so that finding a name does not cost a scan of a large bag. The bag
+    // never removes a single property, so positions stay valid until Clear.
     std::vector<DynProperty> properties_;
+    std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> index_;
 };
 
 } // namespace engine

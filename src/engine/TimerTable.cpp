@@ -44,6 +44,12 @@ TimerStructure& DingletEngine::At(int n)
 
 void DingletEngine::LoadTimer(int n)
 {
+    RefreshTimer(n);
+    FindNextTimer();
+}
+
+void DingletEngine::RefreshTimer(int n)
+{
     TimerStructure& timer = At(n);
     const std::int32_t oldMinutes = timer.Minutes;
     const bool wasActive = timer.Active;
@@ -62,7 +68,6 @@ void DingletEngine::LoadTimer(int n)
         timer.NextDue = 0;
     }
     timer.Reaccuring = SavedSettings.GetSettingBool(TimerKey(keys::ReaccuringStem, n), false);
-    FindNextTimer();
 }
 
 void DingletEngine::FindNextTimer()
@@ -100,19 +105,28 @@ void DingletEngine::SetTimerReaccuring(int n, bool reaccuring)
 LoadedSettings DingletEngine::AfterLoadingProperties()
 {
     // The Basic sheet always edits timer 0, so a stored count below one still gives one timer.
-    const int count = std::max(SavedSettings.GetSettingInt(keys::Count, 1), 1);
+    // A count beyond MaxLoadedTimers can only come from damaged or hand-edited data; loading it
+    // would hold up start-up or exhaust memory. A corrected count goes back into the bag, so
+    // that the count stored at the end of the run is the table's.
+    const std::int32_t storedCount = SavedSettings.GetSettingInt(keys::Count, 1);
+    const int count = std::clamp(storedCount, std::int32_t{1}, std::int32_t{MaxLoadedTimers});
+    if (count != storedCount)
+        SavedSettings.SetSettingInt(keys::Count, count);
     timers_.assign(static_cast<std::size_t>(count), TimerStructure{});
 
     LoadedSettings loaded;
     loaded.Entries.reserve(timers_.size());
+    // The next timer is chosen once the whole table is filled, not after each record, which
+    // would make the load grow with the square of the count.
     for (int n = 0; n < count; ++n) {
-        LoadTimer(n);
+        RefreshTimer(n);
         TimerListEntry entry;
         entry.Checked = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false);
         const std::string nameKey = TimerKey(keys::NameStem, n);
         entry.Name = SavedSettings.GetSettingString(nameKey, nameKey);
         loaded.Entries.push_back(std::move(entry));
     }
+    FindNextTimer();
     OptionStates& options = loaded.Options;
     options.MinimizeOnStart = SavedSettings.GetSettingBool(keys::MinimizeOnTimerStart, true);
     options.AlwaysShowDingletText = SavedSettings.GetSettingBool(keys::AlwaysShowDingletText, false);

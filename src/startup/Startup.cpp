@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 #include <exception>
-#include <memory>
 #include <vector>
 
 #include "components/RegistryHelpers.h"
 #include "components/ExeVersion.h"
 #include "ui/Application.h"
+#include "ui/Handles.h"
 #include "ui/Registry.h"
 
 TGlobalStartupStruct GlobalStartupStruct;
@@ -76,11 +76,67 @@ void RemoveLink(const std::string& path, DWORD attributes)
         DeleteFileA(path.c_str());
 }
 
-struct FindCloser {
-    void operator()(HANDLE h) const { FindClose(h); }
-};
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Where the next path component after position `from` ends (at a separator or the end).
+std::size_t ComponentEnd(const std::string& path, std::size_t from)
+{
+    while (from < path.size() && !IsSeparator(path[from]))
+        ++from;
+    return from;
+}
+
+// Length of the root part of a full path: "C:", "\\server\share", "\\?\C:",
+// "\\?\UNC\server\share", or a device or volume name after "\\?\" or "\\.\".
+std::size_t RootLength(const std::string& path)
+{
+    auto skip = [&](std::size_t from, int components) {
+        for (int n = 0; n < components; ++n) {
+            while (from < path.size() && IsSeparator(path[from]))
+                ++from;
+            from = ComponentEnd(path, from);
+        }
+        return from;
+    };
+    const bool twoSeparators = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+    if (twoSeparators && path.size() >= 4 && (path[2] == '?' || path[2] == '.') && IsSeparator(path[3])) {
+        const std::string rest = path.substr(4, 4);
+        if (rest.size() == 4 && lstrcmpiA(rest.substr(0, 3).c_str(), "UNC") == 0 && IsSeparator(rest[3]))
+            return skip(8, 2);
+        return skip(4, 1); // "C:", "Volume{...}" or a device
+    }
+    if (twoSeparators)
+        return skip(2, 2);
+    if (path.size() >= 2 && path[1] == ':')
+        return 2;
+    return 0;
+}
 
 } // namespace
+
+bool NamesAVolumeRoot(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    // "C:" alone means the current directory of drive C, whatever that is; it names no
+    // directory of ours.
+    if (path.size() == 2 && path[1] == ':')
+        return true;
+    // Resolved first, so that "." and ".." cannot lead back to the root unseen.
+    std::string full(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0)
+            return true; // not a path that can be resolved, so not one to delete under
+        if (n < full.size()) {
+            full.resize(n);
+            break;
+        }
+        full.resize(n);
+    }
+    const std::size_t root = RootLength(full);
+    return full.find_first_not_of("\\/", root) == std::string::npos;
+}
 
 void DeleteDirectoryTree(const std::string& path)
 {
@@ -99,9 +155,7 @@ void DeleteDirectoryTree(const std::string& path)
         prefix += '\\';
     try {
         WIN32_FIND_DATAA entry;
-        std::unique_ptr<void, FindCloser> find(FindFirstFileA((prefix + "*.*").c_str(), &entry));
-        if (find.get() == INVALID_HANDLE_VALUE)
-            find.release();
+        const ui::UniqueFind find(FindFirstFileA((prefix + "*.*").c_str(), &entry));
         if (find) {
             do {
                 const std::string full = prefix + entry.cFileName;
@@ -114,7 +168,7 @@ void DeleteDirectoryTree(const std::string& path)
                     DeleteFileA(full.c_str()); // read-only or open files stay
                 else
                     DeleteDirectoryTree(full);
-            } while (FindNextFileA(find.get(), &entry));
+            } while (FindNextFileA(find.Get(), &entry));
         }
     } catch (const std::exception&) {
         // Out of memory while building a name: stop here; what is left simply stays.
@@ -172,14 +226,18 @@ int RunStartup(const TStartupProgress& progress, bool prepareTempDir)
         const std::string path =
             ReadRegString(&registry, "TempPath", base + "\\" + GlobalStartupStruct.InternalName);
 
-        DeleteDirectoryTree(path);
-        if (!Usable(path)) {
-            CreateDirectoryA(path.c_str(), nullptr);
-            if (!Usable(path)) {
-                ui::Application->MessageBox(startup_text::NoTempText, startup_text::NoTempCaption,
-                                            MB_OK | MB_ICONWARNING);
-                return STARTUP_NoTempDir;
-            }
+        // An override naming a drive or share root would have everything on it deleted at each
+        // start; such a path is unusable and is left untouched.
+        const bool root = NamesAVolumeRoot(path);
+        if (!root) {
+            DeleteDirectoryTree(path);
+            if (!Usable(path))
+                CreateDirectoryA(path.c_str(), nullptr);
+        }
+        if (root || !Usable(path)) {
+            ui::Application->MessageBox(startup_text::NoTempText, startup_text::NoTempCaption,
+                                        MB_OK | MB_ICONWARNING);
+            return STARTUP_NoTempDir;
         }
         GlobalStartupStruct.TempPath = path + "\\";
     }

@@ -35,6 +35,10 @@ int RunStartup(const TStartupProgress& progress, bool prepareTempDir);
 // junction is never followed: the link itself is removed and its target left untouched.
 void DeleteDirectoryTree(const std::string& path);
 
+// True for a path that names a drive or share root, or nothing below one (C:\ or C: or
+// \\server\share or C:\TEMP\..): start-up never empties such a path.
+bool NamesAVolumeRoot(const std::string& path);
+
 // The fixed texts of start-up, also read by the tests.
 namespace startup_text {
 inline constexpr const char* HelpText = "/-AUTOUPDATE = Skip Auto Update Feature";

@@ -6,6 +6,7 @@
 #include "forms/MainDinglet.h"
 #include "startup/Startup.h"
 #include "ui/Application.h"
+#include "ui/Handles.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
@@ -13,14 +14,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     try {
         application.Initialize();
         application.SetTitle("Dinglet");
-        if (RunStartup(nullptr, true) > 0) {
+        const int started = RunStartup(nullptr, true);
+        // The record keeps showing the handle while the program runs; the entry owns it and
+        // closes it on the way out.
+        const ui::UniqueKernelHandle mutex(GlobalStartupStruct.MutexHandle);
+        if (started > 0) {
             application.CreateForm<TDinglet>();
             application.Run();
         }
-        if (GlobalStartupStruct.MutexHandle) {
-            CloseHandle(GlobalStartupStruct.MutexHandle);
-            GlobalStartupStruct.MutexHandle = nullptr;
-        }
+        GlobalStartupStruct.MutexHandle = nullptr;
     } catch (const std::exception& e) {
         // Every error that reaches this point, ours or the run time's (out of memory), is
         // shown in the standard box rather than ending the program silently.

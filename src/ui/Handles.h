@@ -59,9 +59,24 @@ struct KernelTraits {
     static void Close(Type h) { CloseHandle(h); }
 };
 
+// Kernel handles whose failure value is INVALID_HANDLE_VALUE rather than null (CreateFileA).
+struct FileTraits {
+    using Type = HANDLE;
+    static Type Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(Type h) { CloseHandle(h); }
+};
+// A directory enumeration (FindFirstFileA), which FindClose ends.
+struct FindTraits {
+    using Type = HANDLE;
+    static Type Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(Type h) { FindClose(h); }
+};
+
 using UniqueIcon = UniqueHandle<IconTraits>;
 using UniqueGdi = UniqueHandle<GdiTraits>;
 using UniqueMenu = UniqueHandle<MenuTraits>;
 using UniqueKernelHandle = UniqueHandle<KernelTraits>;
+using UniqueFile = UniqueHandle<FileTraits>;
+using UniqueFind = UniqueHandle<FindTraits>;
 
 } // namespace ui

@@ -45,6 +45,38 @@ TEST(SettingsBag, NamesMatchWithOnlyAsciiLettersFolded)
     EXPECT_FALSE(engine::SameSettingName("Name_0", "Name_0 "));
 }
 
+TEST(SettingsBag, RepeatedNamesFindTheFirstInListOrder)
+{
+    // Stored text may hold a name twice, in any case; the first keeps answering, and the bag
+    // keeps both in their places.
+    SettingsBag bag = BagWith("Name_1", "first");
+    bag.Append("NAME_1", "second");
+    bag.Append("name_1", "third");
+    bag.Append("Name_2", "two");
+    EXPECT_EQ(bag.GetSettingString("name_1", ""), "first");
+    EXPECT_EQ(bag.Find("Name_2")->Value, "two");
+    bag.SetSettingString("NAME_1", "changed");
+    const std::vector<DynProperty> expected = {
+        {"Name_1", "changed"}, {"NAME_1", "second"}, {"name_1", "third"}, {"Name_2", "two"}};
+    EXPECT_EQ(bag.DynProperties(), expected);
+}
+
+TEST(SettingsBag, ClearForgetsEveryNameAndCopiesLookUpTheirOwnProperties)
+{
+    SettingsBag bag;
+    bag.Clear();
+    EXPECT_EQ(bag.Find("Count"), nullptr);
+    EXPECT_EQ(bag.GetSettingInt("Count", 7), 7);
+    EXPECT_EQ(bag.DynProperties(), (std::vector<DynProperty>{{"Count", ""}})) << "read again after Clear";
+
+    bag.SetSettingInt("Count", 3);
+    SettingsBag copy = bag;
+    copy.SetSettingInt("count", 4);
+    EXPECT_EQ(bag.GetSettingInt("Count", 0), 3);
+    EXPECT_EQ(copy.GetSettingInt("Count", 0), 4);
+    EXPECT_EQ(copy.Find("COUNT"), &copy.DynProperties()[0]);
+}
+
 TEST(SettingsBag, ReadingOrWritingAnAbsentNameAppendsIt)
 {
     SettingsBag bag;

@@ -94,13 +94,53 @@ TEST(TimerTable, LoadingNamesMissingTimersAfterTheirKeysAndStoresTheRead)
 
 TEST(TimerTable, StoredCountBelowOneStillGivesTimerZero)
 {
-    for (const char* count : {"0", "-4", "", "junk"}) {
+    // A count below one is written back as the one timer loaded; a text that does not read as
+    // a number already reads as one and is left as stored.
+    const std::pair<const char*, const char*> cases[] = {{"0", "1"}, {"-4", "1"}, {"", ""}, {"junk", "junk"}};
+    for (const auto& [count, storedAfter] : cases) {
         EngineFixture f({{"5"}, {"7"}});
         f.engine.SavedSettings.SetSettingString("Count", count);
         const auto loaded = f.engine.AfterLoadingProperties();
         EXPECT_EQ(f.engine.TimerCount(), 1) << count;
         EXPECT_EQ(loaded.Entries.size(), 1u);
         EXPECT_EQ(f.engine.Timer(0), (TimerStructure{5, 5, true, false}));
+        EXPECT_EQ(f.engine.SavedSettings.Find("Count")->Value, storedAfter) << count;
+        EXPECT_EQ(f.engine.SavedSettings.GetSettingInt("Count", 1), f.engine.TimerCount()) << count;
+    }
+}
+
+TEST(TimerTable, ExtremeStoredCountsGiveAUsableTableOfAtMostTheCap)
+{
+    constexpr int cap = DingletEngine::MaxLoadedTimers;
+    const std::string capText = std::to_string(cap);
+    struct Case {
+        const char* stored;
+        int timers;
+        std::string storedAfter;
+    };
+    const Case cases[] = {
+        {"2147483647", cap, capText}, {"20000", cap, capText}, {"10001", cap, capText},
+        {"10000", cap, capText},      {"-5", 1, "1"},          {"-2147483648", 1, "1"},
+        {"abc", 1, "abc"},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f({{"5"}});
+        auto& bag = f.engine.SavedSettings;
+        bag.SetSettingString("Count", c.stored);
+        // The last timer loaded is the one due first, so the choice is made over the whole table.
+        bag.SetSettingString(engine::TimerKey("Minutes_", c.timers - 1), "2");
+        bag.SetSettingBool(engine::TimerKey("Active_", c.timers - 1), true);
+
+        const auto loaded = f.engine.AfterLoadingProperties();
+        ASSERT_EQ(f.engine.TimerCount(), c.timers) << c.stored;
+        EXPECT_EQ(loaded.Entries.size(), static_cast<std::size_t>(c.timers));
+        EXPECT_EQ(bag.Find("Count")->Value, c.storedAfter) << c.stored;
+        EXPECT_EQ(f.engine.NextTimer(), c.timers - 1) << c.stored;
+        EXPECT_EQ(loaded.Entries.back().Name, c.timers == 1 ? "T0" : engine::TimerKey("Name_", c.timers - 1));
+
+        // The table works as usual afterwards: a timer can be added and the count follows.
+        EXPECT_EQ(f.engine.NewTimer(), c.timers);
+        EXPECT_EQ(bag.GetSettingInt("Count", 0), c.timers + 1) << c.stored;
     }
 }
 

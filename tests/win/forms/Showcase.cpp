@@ -1,12 +1,15 @@
 // Shows the program's windows in the state a screenshot wants:
-//   forms_showcase basic | advanced | options | alert | tray
-// "tray" minimises the main window into the notification area and opens the icon's menu.
+//   forms_showcase basic | advanced | options | running | alert | tray | about
+// "running" is a countdown just started; "alert" the alert window after three timers fired in
+// turn (minutes pass in a fraction of a second); "tray" minimises the main window into the
+// notification area and opens the icon's menu; "about" opens the About box over the main window.
 #include <windows.h>
 
 #include <string>
 
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
+#include "startup/Startup.h"
 #include "ui/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
@@ -54,12 +57,23 @@ void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
     std::string what = GetCommandLineA();
-    if (what.find("alert") != std::string::npos && DingletBox) {
-        DingletBox->Events.Add("Tea is ready.");
-        DingletBox->Events.Add("Stretch your legs.");
-        DingletBox->Events.Add("Call the office back.");
-        DingletBox->Show();
-        SetForegroundWindow(DingletBox->Handle());
+    if (what.find("running") != std::string::npos && Dinglet) {
+        Dinglet->MinimizeOnStart.SetChecked(false);
+        SetWindowTextA(Dinglet->TheCounter.Handle(), "25");
+        SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);
+    } else if (what.find("alert") != std::string::npos && Dinglet) {
+        // Three timers of one, two and three minutes whose sounds cannot be played: each
+        // shows its text as it fires.
+        auto& engine = Dinglet->Engine;
+        const char* const texts[] = {"Tea is ready.", "Stretch your legs.", "Call the office back."};
+        for (int n = 0; n < 3; ++n) {
+            const int index = n == 0 ? 0 : engine.NewTimer();
+            engine.UpdateTimer(index, {n == 0 ? "Basic" : "Timer", std::to_string(n + 1), "C:\\none.wav", texts[n],
+                                       false, true});
+        }
+        Dinglet->MinimizeOnStart.SetChecked(false);
+        Dinglet->CountDownTimer.SetInterval(200);
+        SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);
     } else if (what.find("advanced") != std::string::npos && Dinglet) {
         Dinglet->CheckBox.SetItemIndex(1);
         Dinglet->CheckBoxClick();
@@ -67,6 +81,9 @@ void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
         SendMessageA(Dinglet->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         // The icon's menu as a right click opens it, near the notification area.
         Dinglet->PopupMenu1.Popup(780, 560, Dinglet->TrayIcon.Handle());
+    } else if (what.find("about") != std::string::npos && Dinglet) {
+        GlobalStartupStruct.FileVersion = "1.0.0.3";
+        Dinglet->About1Click();
     }
 }
 

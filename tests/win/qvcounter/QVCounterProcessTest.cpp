@@ -215,3 +215,50 @@ TEST(QVCounterProcesses, WorkerKilledWhileHoldingACounterLeavesTheOthersGoingWit
     EXPECT_EQ(Sorted(all), OneTo(total));
     EXPECT_EQ(ReadAll(path), CounterFile({{"Default", 0}, {"Orders", total}}));
 }
+
+TEST(QVCounterProcesses, EightWorkersOnOneGroupWhileAHolderIsKilledAgainAndAgain)
+{
+    // Eight takers share one group while, round after round, a ninth process takes a few
+    // counters, locks the next one and is killed holding that lock. Nothing may be handed out
+    // twice and nothing skipped: a killed holder never wrote the value it was about to take.
+    // (bench/win runs the same with 10,000 counters per taker.)
+    TempDir dir;
+    const std::string path = dir.File("killed-again.QCV");
+    WriteAll(path, CounterFile({{"Default", 0}}));
+    constexpr int Takers = 8;
+    constexpr int Each = 150;
+    constexpr int Rounds = 4;
+    constexpr int VictimTakes = 10;
+    std::vector<std::unique_ptr<WorkerProcess>> takers;
+    for (int i = 0; i < Takers; ++i)
+        takers.push_back(std::make_unique<WorkerProcess>(std::vector<std::string>{
+            "take", path, "Default", std::to_string(Each), dir.File("out" + std::to_string(i))}));
+
+    std::vector<std::uint32_t> all;
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE(round);
+        NamedEvent holds;
+        const std::string out = dir.File("victim" + std::to_string(round));
+        WorkerProcess victim({"victim", path, "Default", std::to_string(VictimTakes), out, holds.Name()});
+        ASSERT_EQ(WaitForSingleObject(holds.Handle(), WorkerLimitMs), WAIT_OBJECT_0);
+        victim.Kill();
+        const auto values = ReadValues(out);
+        EXPECT_EQ(values.size(), std::size_t(VictimTakes));
+        all.insert(all.end(), values.begin(), values.end());
+    }
+    for (int i = 0; i < Takers; ++i) {
+        EXPECT_EQ(takers[static_cast<std::size_t>(i)]->Wait(WorkerLimitMs), 0) << "taker " << i;
+        const auto values = ReadValues(dir.File("out" + std::to_string(i)));
+        EXPECT_EQ(values.size(), std::size_t(Each));
+        all.insert(all.end(), values.begin(), values.end());
+    }
+    const std::uint32_t total = Takers * Each + Rounds * VictimTakes;
+    EXPECT_EQ(Sorted(all), OneTo(total));
+    EXPECT_EQ(ReadAll(path), CounterFile({{"Default", total}}));
+
+    // The file still opens and goes on from where the survivors left it.
+    TQVCounter after;
+    after.SetCounterFileName(path);
+    ASSERT_TRUE(after.Open());
+    EXPECT_EQ(after.GetNextCounter(), total + 1);
+}

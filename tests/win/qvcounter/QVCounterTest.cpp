@@ -450,6 +450,22 @@ TEST_F(QVCounterFile, FailedWritesHandNothingOutAndAddNoGroup)
         EXPECT_EQ(l.Count, 0);
 }
 
+TEST_F(QVCounterFile, LastCounterKeepsTheLastValueHandedOutWhenAWriteFails)
+{
+    WriteAll(path, CounterFile({{"Default", 10}}));
+    auto c = Counter(CREATE_Missing);
+    ASSERT_TRUE(c->Open());
+    ASSERT_EQ(c->GetNextCounter(), 11u);
+    c->Writes = 0;
+    c->FailingWrite = 1;
+    EXPECT_EQ(c->GetNextCounter(), 0u);
+    EXPECT_EQ(c->LastError(), ERR_GetCounter);
+    EXPECT_EQ(c->LastCounter(), 11u) << "12 never reached the file";
+    c->FailingWrite = 0;
+    EXPECT_EQ(c->GetNextCounter(), 12u);
+    EXPECT_EQ(c->LastCounter(), 12u);
+}
+
 TEST(QVCounterLifetime, OwnerDestroysTheCounterAndItsFileIsReleased)
 {
     TempDir dir;

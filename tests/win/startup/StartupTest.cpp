@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,134 @@ TEST_F(RunStartupInProcess, PreparesAFreshTemporaryDirectoryUnderTemp)
     EXPECT_EQ(GlobalStartupStruct.TempPath, dir + "\\");
     EXPECT_TRUE(IsDirectory(dir));
     EXPECT_TRUE(List(dir).empty());
+}
+
+TEST(NamesAVolumeRoot, RootsAndWhatResolvesToThemAreRefused)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"C:\\", true},
+        {"C:", true},
+        {"c:/", true},
+        {"D:\\", true},
+        {"C:\\\\", true},
+        {"C:\\.", true},
+        {"C:\\TEMP\\..", true},
+        {"C:\\TEMP\\..\\", true},
+        {"\\\\server\\share", true},
+        {"\\\\server\\share\\", true},
+        {"\\\\server", true},
+        {"\\\\?\\C:\\", true},
+        {"\\\\?\\UNC\\server\\share", true},
+        {"\\\\.\\D:\\", true},
+        {"C:\\TEMP", false},
+        {"C:\\TEMP\\Dinglets", false},
+        {"C:\\TEMP\\..\\Dinglets", false},
+        {"C:/TEMP/Dinglets/", false},
+        {"\\\\server\\share\\Dinglets", false},
+        {"\\\\?\\C:\\Dinglets", false},
+        {"\\\\?\\UNC\\server\\share\\Dinglets", false},
+        {"relative\\Dinglets", false},
+        {"", false}, // left to the usual test, which finds an empty path unusable
+    };
+    for (const auto& [path, root] : cases)
+        EXPECT_EQ(NamesAVolumeRoot(path), root) << path;
+}
+
+// Runs start-up in a copy of this binary, in an environment of the test's choosing (the C run
+// time reads its environment once, so an empty TEMP can only be given to a new process).
+class StartupWorker : public ::testing::Test {
+protected:
+    struct Outcome {
+        int Result = 99;
+        std::string TempPath;
+        std::string TempVariable;
+    };
+
+    void TearDown() override { reg::DeleteTree(HKEY_LOCAL_MACHINE, "Software\\Quorvane\\" + SelfName()); }
+
+    static std::string Self()
+    {
+        char self[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, self, MAX_PATH);
+        return self;
+    }
+    static std::string SelfName() { return Self().substr(Self().find_last_of('\\') + 1); }
+    static std::string DefaultsKey() { return "Software\\Quorvane\\" + SelfName() + "\\Defaults"; }
+
+    // answerBox: the caption of a box the worker is expected to stop at; it is answered with OK.
+    Outcome Run(const EnvChanges& env, const char* answerBox = nullptr)
+    {
+        const std::string resultFile = scratch / "outcome.txt";
+        App app = App::Start(Self(), {"--startup-worker", resultFile}, env);
+        if (answerBox) {
+            HWND box = WaitMessageBox(app, answerBox);
+            EXPECT_NE(box, nullptr) << "no box \"" << answerBox << "\"";
+            if (box)
+                EXPECT_TRUE(ClickButton(box, "OK"));
+        }
+        DWORD code = 999;
+        EXPECT_TRUE(app.WaitExit(15000, &code));
+        EXPECT_EQ(code, 0u);
+        Outcome outcome;
+        std::ifstream in(resultFile);
+        for (std::string line; std::getline(in, line);) {
+            const auto eq = line.find('=');
+            const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+            if (name == "result")
+                outcome.Result = std::stoi(value);
+            else if (name == "TempPath")
+                outcome.TempPath = value;
+            else if (name == "TEMP")
+                outcome.TempVariable = value;
+        }
+        DeleteFileA(resultFile.c_str());
+        return outcome;
+    }
+
+    ScratchDir scratch{"startupworker"};
+};
+
+TEST_F(StartupWorker, EmptyTempCountsAsUnsetAndTmpIsUsed)
+{
+    const std::string tmp = scratch / "tmp";
+    MakeDirectory(tmp);
+    const Outcome outcome = Run({{"TEMP", ""}, {"TMP", tmp}});
+    EXPECT_EQ(outcome.TempVariable, "set:") << "the worker must see TEMP set to empty text";
+    EXPECT_EQ(outcome.Result, 1);
+    EXPECT_EQ(outcome.TempPath, tmp + "\\" + SelfName() + "\\");
+    EXPECT_TRUE(IsDirectory(tmp + "\\" + SelfName()));
+}
+
+// The scratch drive is a drive letter the build maps to a folder of its own (see CMakeLists.txt),
+// so the files on "its root" are the test's own.
+TEST_F(StartupWorker, TempPathNamingADriveRootIsUnusableAndNothingIsDeleted)
+{
+    const std::string drive = StartupTestArg(ArgScratchDrive);
+    ASSERT_FALSE(drive.empty()) << "the scratch drive letter is the fourth argument";
+    const std::string root = drive + "\\";
+    ASSERT_TRUE(IsDirectory(root)) << drive << " is not mapped";
+    WriteTextFile(root + "precious.txt", "x");
+    MakeDirectory(root + "keep");
+    WriteTextFile(root + "keep\\inner.txt", "x");
+
+    for (const std::string& tempPath : {root, drive, drive + "/", root + "keep\\.."}) {
+        SCOPED_TRACE(tempPath);
+        reg::WriteString(HKEY_LOCAL_MACHINE, DefaultsKey(), "TempPath", tempPath);
+        const Outcome outcome = Run({}, startup_text::NoTempCaption);
+        EXPECT_EQ(outcome.Result, -1);
+        EXPECT_EQ(outcome.TempPath, "");
+        EXPECT_TRUE(Exists(root + "precious.txt"));
+        EXPECT_TRUE(Exists(root + "keep\\inner.txt"));
+    }
+    // A directory below the root of the same drive is an ordinary temporary directory.
+    reg::WriteString(HKEY_LOCAL_MACHINE, DefaultsKey(), "TempPath", root + "keep");
+    const Outcome below = Run({});
+    EXPECT_EQ(below.Result, 1);
+    EXPECT_EQ(below.TempPath, root + "keep\\");
+    EXPECT_FALSE(Exists(root + "keep\\inner.txt"));
+    EXPECT_TRUE(Exists(root + "precious.txt"));
+    RemoveTree(root + "keep");
+    DeleteFileA((root + "precious.txt").c_str());
 }
 
 } // namespace
