@@ -165,7 +165,8 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
 
     // Construction proper: the first page, and the alert window, which lives as long as this one.
     PageControl1.SetActivePage(&BasicSheet);
-    DingletBox = new TDingletBox();
+    dingletBox_ = std::make_unique<TDingletBox>();
+    DingletBox = dingletBox_.get();
 }
 
 TDinglet::~TDinglet()
@@ -173,8 +174,8 @@ TDinglet::~TDinglet()
     // The application's message hook runs this window's code: it goes with the window.
     if (ui::Application)
         ui::Application->OnMessage = nullptr;
-    delete DingletBox;
     DingletBox = nullptr;
+    dingletBox_.reset();
     if (Dinglet == this)
         Dinglet = nullptr;
 }

@@ -14,6 +14,8 @@
 #include "ui/Timer.h"
 #include "ui/TrayIcon.h"
 
+class TDingletBox;
+
 class TDinglet : public ui::Form, private engine::DingletView {
 public:
     TDinglet();
@@ -152,6 +154,8 @@ private:
     // The Basic sheet is changing timer 0: an editor showing it would show old values.
     void ClearEditorOfTimer0();
 
+    // The alert window lives as long as this one; DingletBox points at it.
+    std::unique_ptr<TDingletBox> dingletBox_;
     // The Basic sheet's handlers do nothing while the window is being made and while the
     // program itself fills the controls.
     bool BasicSheetQuiet() const;

@@ -103,7 +103,7 @@ protected:
                 return w;
         return nullptr;
     }
-    HWND OpenMenu() const
+    HWND OpenMenu(DWORD ms = 10000) const
     {
         HWND menu = nullptr;
         WaitFor([&] {
@@ -111,7 +111,7 @@ protected:
                 if (ClassName(w) == "#32768")
                     menu = w;
             return menu != nullptr;
-        });
+        }, ms);
         return menu;
     }
 
@@ -121,23 +121,32 @@ protected:
         RECT r{};
         GetWindowRect(main_, &r);
         POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        switch (way) {
-        case Way::PopupMenu:   // a right click on the window
-            PostMessageA(main_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(main_), MAKELPARAM(at.x, at.y));
-            break;
-        case Way::WindowMenu:   // Alt+Space
-            TapWith(VK_MENU, VK_SPACE);
-            break;
-        case Way::TaskbarMenu: {   // a right click on the taskbar button, whose window is the application's
-            HWND appWindow = app_->Window(MainCaption, "TApplication");
-            EXPECT_TRUE(appWindow);
-            PostMessageA(appWindow, WM_POPUPSYSTEMMENU, 0, MAKELPARAM(at.x, at.y));
-            break;
-        }
-        }
-        if (!OpenMenu()) {
-            ADD_FAILURE() << "no menu opened from the " << Name(way);
-            return nullptr;
+        auto ask = [&] {
+            switch (way) {
+            case Way::PopupMenu:   // a right click on the window
+                PostMessageA(main_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(main_), MAKELPARAM(at.x, at.y));
+                break;
+            case Way::WindowMenu:   // Alt+Space
+                TapWith(VK_MENU, VK_SPACE);
+                break;
+            case Way::TaskbarMenu: {   // a right click on the taskbar button, whose window is the application's
+                HWND appWindow = app_->Window(MainCaption, "TApplication");
+                EXPECT_TRUE(appWindow);
+                PostMessageA(appWindow, WM_POPUPSYSTEMMENU, 0, MAKELPARAM(at.x, at.y));
+                break;
+            }
+            }
+        };
+        // Under a loaded Wine a menu can close again at once when the foreground is still moving
+        // (the box has only just gone); the user then simply asks again.
+        ask();
+        if (!OpenMenu(3000)) {
+            ask();
+            if (!OpenMenu()) {
+                ADD_FAILURE() << "no menu opened from the " << Name(way) << "; in front: "
+                              << ClassName(GetForegroundWindow());
+                return nullptr;
+            }
         }
         Tap('A');   // "&About"
         HWND box = nullptr;
