@@ -144,6 +144,17 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     PopupMenu1.Add("PopupRestoreLine", "-").Visible = false;
     PopupMenu1.Add("Quit1", "&Quit", [this] { Quit1Click(); });
 
+    // Advanced sheet.
+    AdvancedSheet.OnShow = [this] { AdvancedSheetShow(); };
+    CheckBox.OnClick = [this] { CheckBoxClick(); };
+    CheckBox.OnClickCheck = [this] { CheckBoxClickCheck(); };
+    UpdateButton.OnClick = [this] { UpdateButtonClick(); };
+    NewButton.OnClick = [this] { NewButtonClick(); };
+    DeleteButton.OnClick = [this] { DeleteButtonClick(); };
+    KeyPreview = true;
+    OnKeyPress = [this](char& key) { TimerEditorKeyPress(key); };
+    ListenToTimerListKeys();
+
     OnCreate = [this] {
         FormCreate();
         LoadProperties();

@@ -105,6 +105,9 @@ public:
     void UpdateButtonClick();
     void NewButtonClick();
     void DeleteButtonClick();
+    // Enter in the editor presses Update; the Delete key in the list presses Delete.
+    void TimerEditorKeyPress(char& key);
+    void ListenToTimerListKeys();
 
     // Settings persistence (MainDingletSettings.cpp).
     // After the stored settings are in the bag: the timer table, the Advanced list and the
@@ -165,6 +168,15 @@ private:
     bool OptionChecked(engine::Option option) const override;
 
     void SetRestoreItemsVisible(bool visible);
+
+    // Advanced sheet (MainDingletAdvanced.cpp).
+    bool AdvancedSheetShowing() const;
+    void SetTimerEditorButtons(bool enabled);
+    void ShowTimerFields(const engine::TimerFields& fields);
+    engine::TimerFields EditorFields() const;
+    void FocusTimerList();
+    // The Basic sheet is changing timer 0: an editor showing it would show old values.
+    void ClearEditorOfTimer0();
 
     // The alert window lives as long as this one; DingletBox points at it.
     std::unique_ptr<TDingletBox> dingletBox_;
