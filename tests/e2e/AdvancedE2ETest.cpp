@@ -233,12 +233,13 @@ TEST_F(AdvancedE2E, DeletedSlotsKeysStayStoredBesideTheLowerCount)
     ASSERT_EQ(d->Entries(), (std::vector<std::string>{"Basic", "Walk"}));
     ASSERT_TRUE(d->Quit());
 
+    // The old last index keeps its keys: Count alone says they no longer belong to a timer.
     const std::optional<std::string> stored = reg::ReadString(HKEY_CURRENT_USER, SettingsKey, "DynProperties");
-    if (!stored)
-        GTEST_SKIP() << "this build does not store its settings yet";
-    EXPECT_NE(stored->find("Count=2"), std::string::npos) << *stored;
-    EXPECT_NE(stored->find("Name_1=Walk"), std::string::npos) << *stored;
-    EXPECT_NE(stored->find("Name_2=Walk"), std::string::npos) << *stored;
+    ASSERT_TRUE(stored.has_value());
+    for (const char* element : {"\"<PropertyName=Count,Value=2>\"", "\"<PropertyName=Name_1,Value=Walk>\"",
+                                "\"<PropertyName=Minutes_1,Value=20>\"", "\"<PropertyName=Name_2,Value=Walk>\"",
+                                "\"<PropertyName=Minutes_2,Value=20>\""})
+        EXPECT_NE(stored->find(element), std::string::npos) << element << " in " << *stored;
 }
 
 TEST_F(AdvancedE2E, DeleteOnEntryZeroDoesNothing)
