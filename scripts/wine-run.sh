@@ -48,7 +48,19 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     fi
     /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || "$loader" wineboot -i >/dev/null 2>&1 || true
     /usr/lib/wine/wineserver -w 2>/dev/null || true
-    [ -f "$WINEPREFIX/system.reg" ] && touch "$WINEPREFIX/.dinglets-ready"
+    [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] &&
+      touch "$WINEPREFIX/.dinglets-ready"
+  fi
+  # The in-process window tests make and destroy hundreds of windows; on a bare X server Wine
+  # waits about two seconds for a window manager at each hide of a managed window. Their own
+  # windows are made unmanaged; the program and the end-to-end tests keep the prefix's setting.
+  if [ -f "$WINEPREFIX/.dinglets-ready" ] && [ ! -f "$WINEPREFIX/.dinglets-unmanaged-tests" ]; then
+    for t in forms_test.exe ui_test.exe; do
+      /usr/lib/wine/wine64 reg add "HKCU\\Software\\Wine\\AppDefaults\\$t\\X11 Driver" /v Managed /d N /f \
+        >/dev/null 2>&1 || "$loader" reg add "HKCU\\Software\\Wine\\AppDefaults\\$t\\X11 Driver" /v Managed /d N /f \
+        >/dev/null 2>&1 || true
+    done
+    touch "$WINEPREFIX/.dinglets-unmanaged-tests"
   fi
   # Debian's Wine does not find its own Marlett, so caption buttons would show as "0 1 r".
   marlett=${DL_MARLETT_SOURCE:-/usr/share/wine/fonts/marlett.ttf}
