@@ -6,24 +6,11 @@
 
 #include "forms/MainDinglet.h"
 #include "ui/Application.h"
+#include "ui/FlagScope.h"
 
 namespace {
 
 const engine::TimerFields kEmptyEditor{"", "0", "", "", false, false};
-
-// Sets a flag for the length of a scope, also when a handler leaves it by an exception, so
-// that one failed event cannot leave the sheets deaf to the user for the rest of the run.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = old_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool old_;
-};
 
 // The Delete key in the timer list does what the Delete button does: the button itself is a
 // small image button outside the tab order.
@@ -81,7 +68,7 @@ void TDinglet::CheckBoxClickCheck()
     const bool active = Engine.ToggleTimerActive(n);
     ActiveEdit.SetChecked(active);
     if (n == 0) {
-        FlagScope updating(updating_);
+        ui::FlagScope updating(updating_);
         ActiveEditBasic.SetChecked(active);
     }
 }
@@ -93,7 +80,7 @@ void TDinglet::UpdateButtonClick()
         return;
     SetTimerEditorButtons(false);
     {
-        FlagScope updating(updating_);
+        ui::FlagScope updating(updating_);
         const engine::TimerFields fields = EditorFields();
         CheckBox.SetItem(n, fields.Name);
         CheckBox.SetChecked(n, fields.Active);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ui/FlagScope.h"
 #include "ui/Form.h"
 #include "ui/WindowClass.h"
 
@@ -16,19 +17,6 @@ namespace {
 const char* const kAppClass = "TApplication";
 const UINT kReleaseMessage = WM_APP + 0x100;
 const UINT kRestoreMessage = WM_APP + 0x101;
-
-// Sets a flag for the length of a scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = old_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool old_;
-};
 } // namespace
 
 TApplication::TApplication()

@@ -257,3 +257,30 @@ TEST_F(SettingsE2E, ValueThatCannotBeWrittenIsReportedAndTheProgramStillEndsClea
 }
 
 } // namespace
+
+namespace {
+
+// A hand-edited or damaged Count never keeps the program from starting: it loads at least one
+// timer and at most ten thousand, and the count it loaded is what it stores.
+TEST_F(SettingsE2E, AnExtremeStoredCountStillStartsTheProgram)
+{
+    struct Case {
+        const char* count;
+        size_t entries;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"2147483647", 10000, "10000"}, Case{"-5", 1, "1"}, Case{"0", 1, "1"}}) {
+        SCOPED_TRACE(c.count);
+        reg::WriteString(HKEY_CURRENT_USER, SettingsKey, SettingsValue, StoredElement("Count", c.count));
+        App app = Start();
+        HWND main = app.WaitWindow(MainCaption, MainClass, 60000);
+        ASSERT_NE(main, nullptr) << "no main window";
+        const std::vector<std::string> entries = TimerList(main);
+        EXPECT_EQ(entries.size(), c.entries);
+        EXPECT_EQ(entries.front(), "Name_0");
+        Quit(app, main);
+        EXPECT_TRUE(StoredHas("Count", c.stored)) << Stored();
+    }
+}
+
+} // namespace
