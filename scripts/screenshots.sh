@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Saves screenshots of the windows in a Wine desktop on a private Xvfb display:
-# docs/screenshots/{basic,advanced,options,running,alert,tray}.png
+# docs/screenshots/{basic,advanced,options,running,alert,tray,about}.png, or only the views named as arguments
 #   DL_SHOTS_BUILD  the Windows build tree to use (default: build/<run preset>)
 #   DL_SHOT_DELAY   seconds to wait before each capture (default 9)
 set -euo pipefail
@@ -18,7 +18,7 @@ unset DISPLAY
 dl_start_xvfb
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; dl_stop_xvfb' EXIT
 DL_REQUIRE_MARLETT=1 "$DL_ROOT/scripts/wine-run.sh" --prepare
-for view in basic advanced options running alert tray; do
+for view in ${@:-basic advanced options running alert tray about}; do
   "$DL_ROOT/scripts/wine-run.sh" --desktop=800x600 "$exe" "$view" &
   runner=$!
   sleep "${DL_SHOT_DELAY:-9}"

@@ -5,6 +5,7 @@
 
 #include "forms/DingletMessage.h"
 #include "resources/resource.h"
+#include "ui/Application.h"
 
 TDinglet* Dinglet = nullptr;
 
@@ -137,7 +138,7 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     ReaccuringEditBasic.OnClick = [this] { ReaccuringEditBasicClick(); };
     ActiveEditBasic.OnClick = [this] { ActiveEditBasicClick(); };
 
-    PopupMenu1.Add("About1", "&About");
+    PopupMenu1.Add("About1", "&About", [this] { About1Click(); });
     PopupMenu1.Add("N1", "-");
     PopupMenu1.Add("PopupRestore", "&Restore", [this] { PopupRestoreClick(); }).Visible = false;
     PopupMenu1.Add("PopupRestoreLine", "-").Visible = false;
@@ -158,15 +159,13 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
 
 TDinglet::~TDinglet()
 {
+    // The application's message hook runs this window's code: it goes with the window.
+    if (ui::Application)
+        ui::Application->OnMessage = nullptr;
     delete DingletBox;
     DingletBox = nullptr;
     if (Dinglet == this)
         Dinglet = nullptr;
-}
-
-void TDinglet::FormCreate()
-{
-    // Reserved for the About command's system-menu entries, which arrive with the About box.
 }
 
 void TDinglet::FormShow() { initializing_ = false; }

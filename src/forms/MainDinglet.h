@@ -109,9 +109,16 @@ public:
     void PropsSaver1BeforeSavingProperties();
 
     // The About command (MainDingletAbout.cpp).
+    static constexpr UINT AboutCommand = 1001;
     void ApplicationMessage(MSG& msg, bool& handled);
     void About1Click();
+    // The box while it is shown: a second request brings it forward instead of stacking another.
+    class TAboutBox* ShownAboutBox() const { return aboutBox_; }
 
+private:
+    class TAboutBox* aboutBox_ = nullptr;
+
+public:
     bool Initializing() const { return initializing_; }
     bool Updating() const { return updating_; }
 

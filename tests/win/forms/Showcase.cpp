@@ -1,14 +1,15 @@
 // Shows the program's windows in the state a screenshot wants:
-//   forms_showcase basic | advanced | options | running | alert | tray
+//   forms_showcase basic | advanced | options | running | alert | tray | about
 // "running" is a countdown just started; "alert" the alert window after three timers fired in
 // turn (minutes pass in a fraction of a second); "tray" minimises the main window into the
-// notification area and opens the icon's menu.
+// notification area and opens the icon's menu; "about" opens the About box over the main window.
 #include <windows.h>
 
 #include <string>
 
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
+#include "startup/Startup.h"
 #include "ui/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
@@ -57,6 +58,9 @@ void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
         SendMessageA(Dinglet->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         // The icon's menu as a right click opens it, near the notification area.
         Dinglet->PopupMenu1.Popup(780, 560, Dinglet->TrayIcon.Handle());
+    } else if (what.find("about") != std::string::npos && Dinglet) {
+        GlobalStartupStruct.FileVersion = "1.0.0.3";
+        Dinglet->About1Click();
     }
 }
 
