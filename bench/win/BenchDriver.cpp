@@ -229,7 +229,7 @@ int StartupFigures(int runs, const std::string& dinglets, const std::string& flo
     return 0;
 }
 
-bool StartCountdown(HWND main, const char* minutes, bool trueRevolution)
+bool StartCountdown(HWND main, const char* minutes, bool trueRevolution, double* clickedMs = nullptr)
 {
     // The minutes are the first edit of the Basic sheet.
     HWND basic = FindChild(main, nullptr, "Basic");
@@ -251,6 +251,8 @@ bool StartCountdown(HWND main, const char* minutes, bool trueRevolution)
         return false;
     }
     // Posted, as a click arrives: the handler runs in the program's own loop.
+    if (clickedMs)
+        *clickedMs = NowMs();
     PostMessageA(start, BM_CLICK, 0, 0);
     for (int i = 0; i < 500 && IsWindowEnabled(start); ++i)
         Sleep(10);
@@ -321,9 +323,14 @@ int Fire(const std::string& exe, int ticks)
     double shown = 0;
     HWND main = WaitShown(s, shown);
     HWND start = FindChild(main, "Button", "&Start");
+    // Once, not re-occurring: the countdown ends when the timer fires.
+    HWND basic = FindChild(main, nullptr, "Basic");
+    HWND again = basic ? FindChild(basic, "Button", "Re-accuring") : nullptr;
+    if (again && SendMessageA(again, BM_GETCHECK, 0, 0) == BST_CHECKED)
+        SendMessageA(again, BM_CLICK, 0, 0);
     std::string minutes = std::to_string(ticks);
-    double t0 = NowMs();
-    if (!start || !StartCountdown(main, minutes.c_str(), false)) {
+    double t0 = 0;
+    if (!start || !again || !StartCountdown(main, minutes.c_str(), false, &t0)) {
         CloseAndWait(s.pi.hProcess, s.pi.dwProcessId);
         return 4;
     }
