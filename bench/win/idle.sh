@@ -20,7 +20,7 @@ unix_pid() { # unique path fragment
   local p c
   for _ in $(seq 100); do
     for p in /proc/[0-9]*; do
-      c=$(tr '\0' ' ' <"$p/cmdline" 2>/dev/null) || continue
+      { c=$(tr '\0' ' ' <"$p/cmdline"); } 2>/dev/null || continue   # processes come and go
       # The Windows command line of the started program, not a helper that names the path.
       if [[ $c == *"$1"* && $c != *bench_driver* && $c != *idle.sh* ]]; then echo "${p#/proc/}"; return 0; fi
     done
