@@ -2,7 +2,7 @@
 # Saves screenshots of the windows in a Wine desktop on a private Xvfb display:
 # docs/screenshots/{basic,advanced,options,running,alert,tray,about}.png, or only the views named as arguments
 #   DL_SHOTS_BUILD  the Windows build tree to use (default: build/<run preset>)
-#   DL_SHOT_DELAY   seconds to wait before each capture (default 9)
+#   DL_SHOT_DELAY   seconds to wait once the program's window is on the screen (default 4)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 cd "$DL_ROOT"
@@ -21,7 +21,12 @@ DL_REQUIRE_MARLETT=1 "$DL_ROOT/scripts/wine-run.sh" --prepare
 for view in ${@:-basic advanced options running alert tray about}; do
   "$DL_ROOT/scripts/wine-run.sh" --desktop=800x600 "$exe" "$view" &
   runner=$!
-  sleep "${DL_SHOT_DELAY:-9}"
+  # A loaded machine takes its time to start Wine: wait for the window, not a fixed while.
+  for _ in $(seq 240); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"forms_showcase.exe"' && break
+    sleep 0.5
+  done
+  sleep "${DL_SHOT_DELAY:-4}"
   import -window root -crop 800x600+0+0 +repage "$out/$view.png"
   /usr/lib/wine/wineserver -k 2>/dev/null || true
   wait "$runner" 2>/dev/null || true

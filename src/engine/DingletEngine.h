@@ -2,6 +2,7 @@
 // minutes; the main window owns one engine, forwards its button, tick and close events to it,
 // and implements DingletView for what the countdown shows.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,13 +30,35 @@ struct TimerListEntry {
     bool operator==(const TimerListEntry&) const = default;
 };
 
-struct OptionStates {
-    bool MinimizeOnStart = true;
-    bool AlwaysShowDingletText = false;
-    bool ShowTextIfMuted = false;
-    bool TrueAnimatedRevolution = false;
+// Each option of the Options sheet with its stored key and the state it has when nothing is
+// stored, in the order the options are read after loading and written before saving.
+struct OptionSetting {
+    Option Id;
+    std::string_view Key;
+    bool Default;
+};
+inline constexpr std::array<OptionSetting, 4> OptionSettings = {{
+    {Option::MinimizeOnStart, keys::MinimizeOnTimerStart, true},
+    {Option::AlwaysShowDingletText, keys::AlwaysShowDingletText, false},
+    {Option::ShowTextIfMuted, keys::ShowTextIfMuted, false},
+    {Option::TrueAnimatedRevolution, keys::TrueAnimatedRevolution, false},
+}};
+
+// The states of the Options boxes, one per option.
+class OptionStates {
+public:
+    // Every option at its default.
+    OptionStates();
+    // The states in the order of OptionSettings.
+    OptionStates(bool minimizeOnStart, bool alwaysShowDingletText, bool showTextIfMuted, bool trueAnimatedRevolution);
+
+    bool operator[](Option option) const { return states_[static_cast<std::size_t>(option)]; }
+    bool& operator[](Option option) { return states_[static_cast<std::size_t>(option)]; }
 
     bool operator==(const OptionStates&) const = default;
+
+private:
+    std::array<bool, OptionSettings.size()> states_{};
 };
 
 struct LoadedSettings {
@@ -111,6 +134,9 @@ public:
     LoadedSettings AfterLoadingProperties();
     // Just before the bag is stored: timer 0 from the Basic sheet and the Options states.
     void BeforeSavingProperties(const BasicSheetValues& basic, const OptionStates& options);
+    // The same writes into any bag: a copy shows what a save would store without changing
+    // the settings a running countdown reads.
+    static void WriteSavedValues(SettingsBag& bag, const BasicSheetValues& basic, const OptionStates& options);
 
     // The editor's view of timer n: an unnamed timer shows its key text, a missing length "0".
     TimerFields ReadTimerFields(int n);

@@ -132,22 +132,39 @@ void SettingsBag::Clear()
 {
     properties_.clear();
     index_.clear();
+    Changed();
+}
+
+void SettingsBag::Changed()
+{
+    if (OnChange)
+        OnChange();
 }
 
 std::string SettingsBag::Read(std::string_view name)
 {
-    return Lookup(name).Value;
+    const std::size_t before = properties_.size();
+    std::string value = Lookup(name).Value;
+    if (properties_.size() != before)
+        Changed();
+    return value;
 }
 
 void SettingsBag::Write(std::string_view name, std::string_view value)
 {
-    Lookup(name).Value = value;
+    const std::size_t before = properties_.size();
+    DynProperty& property = Lookup(name);
+    if (properties_.size() == before && property.Value == value)
+        return;
+    property.Value = value;
+    Changed();
 }
 
 void SettingsBag::Append(std::string name, std::string value)
 {
     properties_.push_back({std::move(name), std::move(value)});
     IndexLast();
+    Changed();
 }
 
 bool SettingsBag::GetSettingBool(std::string_view name, bool defaultValue)

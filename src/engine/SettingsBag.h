@@ -3,6 +3,7 @@
 // the bag only grows; whatever it holds is what gets stored.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -70,6 +71,11 @@ public:
     void SetSettingInt(std::string_view name, std::int32_t value);
     void SetSettingString(std::string_view name, std::string_view value);
 
+    // Runs after every change of the contents: a value that changes, a name created, the bag
+    // emptied or added to. Lets the owner bring the stored copy up to date.
+    std::function<void()> OnChange;
+
+    // Equal contents; the change hook is not part of them.
     bool operator==(const SettingsBag& other) const { return properties_ == other.properties_; }
 
 private:
@@ -86,6 +92,7 @@ private:
 
     DynProperty& Lookup(std::string_view name);
     void IndexLast();
+    void Changed();
 
     // The list keeps the order the stored text relies on; the index maps each name to its first
     // position in the list, so that finding a name does not cost a scan of a large bag. The bag

@@ -28,6 +28,20 @@ std::uint32_t ShiftSchedule(std::uint32_t nextDue, std::int64_t delta, std::uint
 
 } // namespace
 
+OptionStates::OptionStates()
+{
+    for (const OptionSetting& option : OptionSettings)
+        (*this)[option.Id] = option.Default;
+}
+
+OptionStates::OptionStates(bool minimizeOnStart, bool alwaysShowDingletText, bool showTextIfMuted,
+                           bool trueAnimatedRevolution)
+{
+    const bool states[] = {minimizeOnStart, alwaysShowDingletText, showTextIfMuted, trueAnimatedRevolution};
+    for (std::size_t i = 0; i < OptionSettings.size(); ++i)
+        (*this)[OptionSettings[i].Id] = states[i];
+}
+
 DingletEngine::DingletEngine(DingletView& view) : view_(view) {}
 
 const TimerStructure& DingletEngine::Timer(int n) const
@@ -127,25 +141,25 @@ LoadedSettings DingletEngine::AfterLoadingProperties()
         loaded.Entries.push_back(std::move(entry));
     }
     FindNextTimer();
-    OptionStates& options = loaded.Options;
-    options.MinimizeOnStart = SavedSettings.GetSettingBool(keys::MinimizeOnTimerStart, true);
-    options.AlwaysShowDingletText = SavedSettings.GetSettingBool(keys::AlwaysShowDingletText, false);
-    options.ShowTextIfMuted = SavedSettings.GetSettingBool(keys::ShowTextIfMuted, false);
-    options.TrueAnimatedRevolution = SavedSettings.GetSettingBool(keys::TrueAnimatedRevolution, false);
+    for (const OptionSetting& option : OptionSettings)
+        loaded.Options[option.Id] = SavedSettings.GetSettingBool(option.Key, option.Default);
     return loaded;
 }
 
 void DingletEngine::BeforeSavingProperties(const BasicSheetValues& basic, const OptionStates& options)
 {
-    SavedSettings.SetSettingString(TimerKey(keys::MinutesStem, 0), basic.Minutes);
-    SavedSettings.SetSettingString(TimerKey(keys::SoundStem, 0), basic.Sound);
-    SavedSettings.SetSettingString(TimerKey(keys::TextStem, 0), basic.Text);
-    SavedSettings.SetSettingBool(TimerKey(keys::ActiveStem, 0), basic.Active);
-    SavedSettings.SetSettingBool(TimerKey(keys::ReaccuringStem, 0), basic.Reaccuring);
-    SavedSettings.SetSettingBool(keys::MinimizeOnTimerStart, options.MinimizeOnStart);
-    SavedSettings.SetSettingBool(keys::AlwaysShowDingletText, options.AlwaysShowDingletText);
-    SavedSettings.SetSettingBool(keys::ShowTextIfMuted, options.ShowTextIfMuted);
-    SavedSettings.SetSettingBool(keys::TrueAnimatedRevolution, options.TrueAnimatedRevolution);
+    WriteSavedValues(SavedSettings, basic, options);
+}
+
+void DingletEngine::WriteSavedValues(SettingsBag& bag, const BasicSheetValues& basic, const OptionStates& options)
+{
+    bag.SetSettingString(TimerKey(keys::MinutesStem, 0), basic.Minutes);
+    bag.SetSettingString(TimerKey(keys::SoundStem, 0), basic.Sound);
+    bag.SetSettingString(TimerKey(keys::TextStem, 0), basic.Text);
+    bag.SetSettingBool(TimerKey(keys::ActiveStem, 0), basic.Active);
+    bag.SetSettingBool(TimerKey(keys::ReaccuringStem, 0), basic.Reaccuring);
+    for (const OptionSetting& option : OptionSettings)
+        bag.SetSettingBool(option.Key, options[option.Id]);
 }
 
 TimerFields DingletEngine::ReadTimerFields(int n)

@@ -16,9 +16,11 @@ TDingletBox::TDingletBox() : ui::Form("TDingletBox")
     });
     Button1.OnClick = [this] { Button1Click(); };
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
-    CancelControl = &Button1;   // Esc dismisses it as well
-    // Focus on the button: Enter, space or Esc dismiss the window at once.
-    ActiveControl = &Button1;
+    // It comes forward by itself while the user may be typing elsewhere: every show starts on
+    // the read-only memo, and Close is neither the default nor the cancel button, so no Enter,
+    // space or Esc meant for another program dismisses it with its lines.
+    ActiveControl = &Events;
+    FocusActiveControlOnShow = true;
 }
 
 void TDingletBox::Button1Click() { Close(); }

@@ -144,17 +144,30 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     PopupMenu1.Add("PopupRestoreLine", "-").Visible = false;
     PopupMenu1.Add("Quit1", "&Quit", [this] { Quit1Click(); });
 
+    // Advanced sheet.
+    AdvancedSheet.OnShow = [this] { AdvancedSheetShow(); };
+    CheckBox.OnClick = [this] { CheckBoxClick(); };
+    CheckBox.OnClickCheck = [this] { CheckBoxClickCheck(); };
+    UpdateButton.OnClick = [this] { UpdateButtonClick(); };
+    NewButton.OnClick = [this] { NewButtonClick(); };
+    DeleteButton.OnClick = [this] { DeleteButtonClick(); };
+    KeyPreview = true;
+    OnKeyPress = [this](char& key) { TimerEditorKeyPress(key); };
+    ListenToTimerListKeys();
+
     OnCreate = [this] {
         FormCreate();
-        PropsSaver1AfterLoadingProperties();
+        LoadProperties();
     };
+    OnDestroy = [this] { SaveProperties(); };
     OnShow = [this] { FormShow(); };
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
 
     // Construction proper: the first page, and the alert window, which lives as long as this one.
     PageControl1.SetActivePage(&BasicSheet);
-    DingletBox = new TDingletBox();
+    dingletBox_ = std::make_unique<TDingletBox>();
+    DingletBox = dingletBox_.get();
 }
 
 TDinglet::~TDinglet()
@@ -162,24 +175,10 @@ TDinglet::~TDinglet()
     // The application's message hook runs this window's code: it goes with the window.
     if (ui::Application)
         ui::Application->OnMessage = nullptr;
-    delete DingletBox;
     DingletBox = nullptr;
+    dingletBox_.reset();
     if (Dinglet == this)
         Dinglet = nullptr;
 }
 
 void TDinglet::FormShow() { initializing_ = false; }
-
-void TDinglet::PropsSaver1AfterLoadingProperties()
-{
-    engine::LoadedSettings loaded = Engine.AfterLoadingProperties();
-    updating_ = true;
-    CheckBox.Clear();
-    for (const engine::TimerListEntry& entry : loaded.Entries)
-        CheckBox.Add(entry.Name, entry.Checked);
-    MinimizeOnStart.SetChecked(loaded.Options.MinimizeOnStart);
-    TrueAnimatedRevolution.SetChecked(loaded.Options.TrueAnimatedRevolution);
-    AlwaysShowDingletText.SetChecked(loaded.Options.AlwaysShowDingletText);
-    ShowTextIfMuted.SetChecked(loaded.Options.ShowTextIfMuted);
-    updating_ = false;
-}

@@ -2,6 +2,8 @@
 // with the maker's link, the tray icon with its menu, and the countdown engine behind them.
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "components/URLLabel.h"
@@ -13,6 +15,8 @@
 #include "ui/PopupMenu.h"
 #include "ui/Timer.h"
 #include "ui/TrayIcon.h"
+
+class TDingletBox;
 
 class TDinglet : public ui::Form, private engine::DingletView {
 public:
@@ -101,12 +105,37 @@ public:
     void UpdateButtonClick();
     void NewButtonClick();
     void DeleteButtonClick();
+    // Enter in the editor presses Update; the Delete key in the list presses Delete.
+    void TimerEditorKeyPress(char& key);
+    void ListenToTimerListKeys();
 
     // Settings persistence (MainDingletSettings.cpp).
     // After the stored settings are in the bag: the timer table, the Advanced list and the
     // Options check boxes follow them.
     void PropsSaver1AfterLoadingProperties();
     void PropsSaver1BeforeSavingProperties();
+    // Reads the stored bag; runs once, right after FormCreate. A value that cannot be read is
+    // reported and leaves the timer table empty.
+    void LoadProperties();
+    // Writes the bag as the end of the run leaves it; runs once, as the window goes.
+    void SaveProperties();
+    // Brings the stored value up to date with the bag and the boxes; the change of any setting
+    // asks for it a moment later, so a run that is killed loses at most that moment.
+    void SavePropertiesSoon();
+    void PropsSaveTimerTimer();
+    // The Options box that shows an option.
+    ui::TCheckBox& OptionBox(engine::Option option);
+    const ui::TCheckBox& OptionBox(engine::Option option) const;
+    void OptionBoxClick();
+
+    // Where the settings bag is stored, below HKEY_CURRENT_USER.
+    static constexpr const char* PropsSaverKey = "\\Software\\Quorvane\\Dinglets";
+    static constexpr const char* PropsSaverValue = "DynProperties";
+    static constexpr unsigned PropsSaveDelayMs = 1000;
+    // The one-shot behind SavePropertiesSoon.
+    ui::TTimer PropsSaveTimer;
+    // False when the stored value could not be read: the run then never writes over it.
+    bool PropertiesLoaded() const { return propertiesLoaded_; }
 
     // The About command (MainDingletAbout.cpp).
     static constexpr UINT AboutCommand = 1001;
@@ -140,6 +169,17 @@ private:
 
     void SetRestoreItemsVisible(bool visible);
 
+    // Advanced sheet (MainDingletAdvanced.cpp).
+    bool AdvancedSheetShowing() const;
+    void SetTimerEditorButtons(bool enabled);
+    void ShowTimerFields(const engine::TimerFields& fields);
+    engine::TimerFields EditorFields() const;
+    void FocusTimerList();
+    // The Basic sheet is changing timer 0: an editor showing it would show old values.
+    void ClearEditorOfTimer0();
+
+    // The alert window lives as long as this one; DingletBox points at it.
+    std::unique_ptr<TDingletBox> dingletBox_;
     // The Basic sheet's handlers do nothing while the window is being made and while the
     // program itself fills the controls.
     bool BasicSheetQuiet() const;
@@ -147,6 +187,15 @@ private:
     // Shown on top of whatever question or box is open at the moment a timer fires.
     HWND OpenModalPopup() const;
 
+    // What the Basic sheet and the Options boxes hold, as the before-save hook stores it.
+    engine::BasicSheetValues BasicSheetNow() const;
+    engine::OptionStates OptionsNow() const;
+    // Writes the stored value; false when it could not be written.
+    bool WriteProperties(std::string text);
+
+    bool propertiesLoaded_ = false;
+    // The text the stored value holds as far as this run knows (read at the start or written).
+    std::optional<std::string> storedProperties_;
     bool initializing_ = true;
     bool closeQuestionOpen_ = false;
     bool updating_ = false;

@@ -37,6 +37,7 @@ void TDinglet::TheCounterChange()
 {
     if (BasicSheetQuiet())
         return;
+    ClearEditorOfTimer0();
     Engine.SavedSettings.SetSettingString(Key0(engine::keys::MinutesStem), TheCounter.Text());
     ReloadTimer0();
 }
@@ -45,6 +46,7 @@ void TDinglet::SoundCompletedChange()
 {
     if (BasicSheetQuiet())
         return;
+    ClearEditorOfTimer0();
     // Read again when timer 0 fires; nothing to refresh now.
     Engine.SavedSettings.SetSettingString(Key0(engine::keys::SoundStem), SoundCompleted.FileName());
 }
@@ -53,6 +55,7 @@ void TDinglet::TextCompletedChange()
 {
     if (BasicSheetQuiet())
         return;
+    ClearEditorOfTimer0();
     Engine.SavedSettings.SetSettingString(Key0(engine::keys::TextStem), TextCompleted.Text());
 }
 
@@ -60,6 +63,7 @@ void TDinglet::ReaccuringEditBasicClick()
 {
     if (BasicSheetQuiet())
         return;
+    ClearEditorOfTimer0();
     const bool reaccuring = ReaccuringEditBasic.Checked();
     Engine.SavedSettings.SetSettingBool(Key0(engine::keys::ReaccuringStem), reaccuring);
     // Only what happens after timer 0 fires changes: its place in the countdown stays.
@@ -71,6 +75,8 @@ void TDinglet::ActiveEditBasicClick()
 {
     if (BasicSheetQuiet())
         return;
+    ClearEditorOfTimer0();
     Engine.SavedSettings.SetSettingBool(Key0(engine::keys::ActiveStem), ActiveEditBasic.Checked());
+    CheckBox.SetChecked(0, ActiveEditBasic.Checked());
     ReloadTimer0();
 }

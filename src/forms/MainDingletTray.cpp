@@ -6,6 +6,9 @@
 namespace {
 // The minimise command exactly as the system menu and the minimise box send it.
 const WPARAM kMinimizeCommand = 0xF020;
+
+// Only the main form goes along with the application window, which carries the taskbar button.
+bool IsMainForm(const ui::Form* form) { return ui::Application && ui::Application->MainForm() == form; }
 } // namespace
 
 LRESULT TDinglet::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -21,7 +24,7 @@ void TDinglet::WMSysCommand(WPARAM command, LPARAM lParam)
 {
     // Inherited handling: the main window's minimise minimises the application, whose window
     // carries the taskbar button; everything else is the system's.
-    if ((command & 0xFFF0) == SC_MINIMIZE && ui::Application && ui::Application->MainForm() == this)
+    if ((command & 0xFFF0) == SC_MINIMIZE && IsMainForm(this))
         ui::Application->Minimize();
     else
         ui::Form::Dispatch(WM_SYSCOMMAND, command, lParam);
@@ -38,12 +41,20 @@ void TDinglet::SetRestoreItemsVisible(bool visible)
 void TDinglet::MinimizeToTray()
 {
     Hide();
+    // In the notification area the program has no taskbar button; a second start, which
+    // restores the application window, brings the window back as "&Restore" does.
+    if (IsMainForm(this)) {
+        ui::Application->HideApplicationWindow();
+        ui::Application->OnRestore = [this] { RestoreFromTray(); };
+    }
     TrayIcon.SetActive(true);
     SetRestoreItemsVisible(true);
 }
 
 void TDinglet::RestoreFromTray()
 {
+    if (IsMainForm(this))
+        ui::Application->OnRestore = nullptr;
     Show();
     if (ui::Application)
         ui::Application->Restore();

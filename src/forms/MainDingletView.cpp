@@ -52,16 +52,7 @@ bool TDinglet::AskYesNo(const std::string& text, const std::string& caption)
     return MessageBoxA(Handle(), text.c_str(), caption.c_str(), MB_YESNO) == IDYES;
 }
 
-bool TDinglet::OptionChecked(engine::Option option) const
-{
-    switch (option) {
-    case engine::Option::MinimizeOnStart: return MinimizeOnStart.Checked();
-    case engine::Option::TrueAnimatedRevolution: return TrueAnimatedRevolution.Checked();
-    case engine::Option::AlwaysShowDingletText: return AlwaysShowDingletText.Checked();
-    case engine::Option::ShowTextIfMuted: return ShowTextIfMuted.Checked();
-    }
-    return false;
-}
+bool TDinglet::OptionChecked(engine::Option option) const { return OptionBox(option).Checked(); }
 
 namespace {
 struct ModalSearch {

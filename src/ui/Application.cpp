@@ -15,6 +15,20 @@ TApplication* Application = nullptr;
 namespace {
 const char* const kAppClass = "TApplication";
 const UINT kReleaseMessage = WM_APP + 0x100;
+const UINT kRestoreMessage = WM_APP + 0x101;
+
+// Sets a flag for the length of a scope.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = old_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
 } // namespace
 
 TApplication::TApplication()
@@ -124,14 +138,7 @@ void TApplication::ProcessMessage(MSG& msg)
         Form* form = root ? Form::FromHandle(root) : nullptr;
         if (form && PreviewKey(*form, msg))
             return;
-        if (form && msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
-            !(SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) &
-              (DLGC_WANTTAB | DLGC_WANTMESSAGE))) {
-            form->SelectNext(GetKeyState(VK_SHIFT) >= 0);
-            SendMessageA(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-            return;
-        }
-        // Enter and Esc work on every form as they do in a dialog box.
+        // Tab, Enter and Esc work on every form as they do in a dialog box.
         if (form && IsDialogMessageA(root, &msg))
             return;
     }
@@ -165,10 +172,16 @@ void TApplication::Terminate()
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags)
 {
-    HWND owner = handle_;
-    if (HWND active = GetActiveWindow())
-        owner = active;
-    return ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+    HWND active = GetActiveWindow();
+    HWND owner = active ? active : handle_;
+    // The box disables its owner only; the other windows (the alert window among them) must
+    // not take clicks while it waits for its answer either.
+    std::vector<HWND> disabled = DisableTaskWindows(nullptr);
+    int answer = ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+    EnableTaskWindows(disabled);
+    if (active && IsWindow(active))
+        SetActiveWindow(active);
+    return answer;
 }
 
 std::string TApplication::ExceptionText(const std::string& message)
@@ -199,36 +212,69 @@ std::string TApplication::ExeName()
 
 void TApplication::ShowApplicationWindow()
 {
+    FlagScope own(showingItself_);
     if (handle_ && !IsWindowVisible(handle_))
         ShowWindow(handle_, SW_SHOWNOACTIVATE);
 }
 
+void TApplication::HideApplicationWindow()
+{
+    if (!handle_)
+        return;
+    FlagScope own(showingItself_);
+    if (!IsIconic(handle_))
+        ShowWindow(handle_, SW_SHOWMINNOACTIVE);
+    ShowWindow(handle_, SW_HIDE);
+}
+
 void TApplication::Minimize()
 {
+    FlagScope own(showingItself_);
     if (handle_ && !IsIconic(handle_))
         ShowWindow(handle_, SW_MINIMIZE);
 }
 
 void TApplication::Restore()
 {
+    FlagScope own(showingItself_);
     if (handle_ && IsIconic(handle_))
         ShowWindow(handle_, SW_RESTORE);
 }
 
-std::vector<HWND> TApplication::DisableOtherWindows(HWND except)
-{
+namespace {
+struct TaskWindowWalk {
+    HWND application;
+    HWND except;
     std::vector<HWND> disabled;
-    auto consider = [&](HWND h) {
-        if (h && h != except && IsWindowEnabled(h)) {
-            EnableWindow(h, FALSE);
-            disabled.push_back(h);
-        }
-    };
-    consider(handle_);
-    for (const auto& f : forms_)
-        if (f->Handle() && IsWindowVisible(f->Handle()))
-            consider(f->Handle());
-    return disabled;
+};
+
+BOOL CALLBACK DisableTaskWindow(HWND h, LPARAM param)
+{
+    auto* walk = reinterpret_cast<TaskWindowWalk*>(param);
+    bool ours = h == walk->application || Form::FromHandle(h) != nullptr;
+    if (ours && h != walk->except && IsWindowEnabled(h)) {
+        EnableWindow(h, FALSE);
+        walk->disabled.push_back(h);
+    }
+    return TRUE;
+}
+} // namespace
+
+std::vector<HWND> TApplication::DisableTaskWindows(HWND except)
+{
+    // Forms are found by their windows, not by the form list: windows the application does
+    // not list (the alert window) belong to it just the same. Other windows of the thread
+    // (tooltips, the notification icon's window, the system's own) are left alone.
+    TaskWindowWalk walk{handle_, except, {}};
+    EnumThreadWindows(GetCurrentThreadId(), DisableTaskWindow, reinterpret_cast<LPARAM>(&walk));
+    return walk.disabled;
+}
+
+void TApplication::EnableTaskWindows(const std::vector<HWND>& windows)
+{
+    for (HWND h : windows)
+        if (IsWindow(h))
+            EnableWindow(h, TRUE);
 }
 
 void TApplication::Release(Form* form)
@@ -290,9 +336,21 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND hwnd, UINT msg, WPARAM wParam, LP
                 }
             }
             break;
+        case WM_SIZE:
+            // Restored by someone else while the main form is away (in the notification area):
+            // handled once the restore itself is over.
+            if (wParam == SIZE_RESTORED && self && !self->showingItself_)
+                PostMessageA(hwnd, kRestoreMessage, 0, 0);
+            break;
         default:
             if (msg == kReleaseMessage && self) {
                 self->DestroyReleased();
+                return 0;
+            }
+            if (msg == kRestoreMessage && self) {
+                Form* main = self->mainForm_;
+                if (main && main->Handle() && !IsWindowVisible(main->Handle()) && self->OnRestore)
+                    self->OnRestore();
                 return 0;
             }
             break;

@@ -50,7 +50,8 @@ public:
     // Dispatches every pending message and returns (for waits that must keep the UI alive).
     void ProcessMessages();
 
-    // A modal message box owned by the application window (MB_* flags); returns the button id.
+    // A modal message box (MB_* flags); every window of the application is disabled while it
+    // is open, as for any modal display. Returns the button id.
     int MessageBox(const std::string& text, const std::string& caption, UINT flags);
     // The standard error box: caption = Title, error icon, the message with a full stop added
     // when its last character is greater than '.'.
@@ -67,15 +68,24 @@ public:
 
     void Minimize();
     void Restore();
+    // Raised when the application window is restored from outside while the main form is
+    // hidden: a second start of the program asks the running one to come back this way.
+    std::function<void()> OnRestore;
 
     // Waits for one message and handles it (hook, dialog keys, dispatch); false on WM_QUIT,
     // which it leaves in the queue for the outer loop.
     bool HandleMessage();
     // Shows the zero-sized application window, which carries the taskbar button.
     void ShowApplicationWindow();
-    // Disables the application's enabled top-level windows except one, for a modal display;
-    // returns them so they can be enabled again.
-    std::vector<HWND> DisableOtherWindows(HWND except);
+    // Takes the taskbar button away (the program lives in the notification area meanwhile).
+    // The window is left minimised, so a second start, which restores a minimised instance,
+    // finds the way back.
+    void HideApplicationWindow();
+    // For a modal display: disables every enabled window of the application (the application
+    // window and every form, listed or not, shown or hidden) except one, and returns them.
+    std::vector<HWND> DisableTaskWindows(HWND except);
+    // Enables again exactly the windows DisableTaskWindows disabled.
+    static void EnableTaskWindows(const std::vector<HWND>& windows);
     // Destroys a form once the message that asked for it has been handled.
     void Release(Form* form);
 
@@ -97,6 +107,9 @@ private:
     std::vector<std::unique_ptr<Form>> forms_;
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
+    // Set while the application shows or restores its own window, which is no request from
+    // outside.
+    bool showingItself_ = false;
 };
 
 // The process's application object.

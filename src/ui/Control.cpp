@@ -32,8 +32,6 @@ void TControl::Create(Form& form, HWND parent, const RECT& rect, const std::stri
     id_ = id;
     if (!caption.empty())
         text_ = caption;
-    if (IsGraphic())
-        return;
     DWORD style = WS_CHILD | WindowStyle();
     if (!enabled_)
         style |= WS_DISABLED;
@@ -71,8 +69,6 @@ void TControl::SetVisible(bool visible)
     visible_ = visible;
     if (handle_)
         ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
-    else if (IsGraphic() && parent_)
-        InvalidateRect(parent_, &bounds_, TRUE);
 }
 
 std::string TControl::Text() const
@@ -91,17 +87,19 @@ void TControl::SetText(const std::string& text)
     text_ = text;
     if (handle_)
         SetWindowTextA(handle_, text.c_str());
-    else if (IsGraphic() && parent_)
-        InvalidateRect(parent_, &bounds_, TRUE);
 }
 
-void TControl::SetFocus()
+HWND TControl::RequireHandle(const char* what) const
 {
-    if (handle_)
-        ::SetFocus(handle_);
+    if (!handle_)
+        throw std::logic_error(std::string(what) + " on the control " + (Name.empty() ? WindowClass() : Name) +
+                               " before its window exists");
+    return handle_;
 }
 
-bool TControl::Focused() const { return handle_ && GetFocus() == handle_; }
+void TControl::SetFocus() { ::SetFocus(RequireHandle("SetFocus")); }
+
+bool TControl::Focused() const { return GetFocus() == RequireHandle("Focused"); }
 
 int TControl::Width() const
 {
@@ -171,10 +169,6 @@ LRESULT TWinContainer::ContainerProc(UINT msg, WPARAM wParam, LPARAM lParam)
     LRESULT result = 0;
     if (ReflectToControl(msg, wParam, lParam, result))
         return result;
-    if (msg == WM_PAINT) {
-        PaintGraphics(handle_, graphics_);
-        return 0;
-    }
     return DefWindowProcA(handle_, msg, wParam, lParam);
 }
 
@@ -217,16 +211,6 @@ bool ReflectToControl(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
     default:
         return false;
     }
-}
-
-void PaintGraphics(HWND hwnd, const std::vector<TControl*>& graphics)
-{
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    for (TControl* g : graphics)
-        if (g->Visible())
-            g->PaintGraphic(dc);
-    EndPaint(hwnd, &ps);
 }
 
 } // namespace ui

@@ -1,10 +1,16 @@
 // The base of the visual controls: a wrapper that does not own its child window; the parent
 // (a form or a container) hands the child's notifications back to it.
+//
+// Before and after the window: a wrapper may be set up before its form creates its window.
+// What it keeps (enabled, visible, text, and each control's own settings: check state, range
+// and position, images, hint, icon, font, lines) is answered from the wrapper and handed to the
+// window when Create makes it. Everything else acts on a window (focus, list entries, pages) and
+// needs one: called earlier it throws std::logic_error through RequireHandle, a programming
+// error that the window layer's error boundary reports, never a silent no-op.
 #pragma once
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 namespace ui {
 
@@ -32,8 +38,8 @@ public:
     virtual void SetVisible(bool visible);
     virtual std::string Text() const;
     virtual void SetText(const std::string& text);
-    void SetFocus();
-    bool Focused() const;
+    void SetFocus();           // needs the window
+    bool Focused() const;      // needs the window
     int Width() const;
     int Height() const;
     // Buttons answer Enter themselves when focused; the form's default control takes it otherwise.
@@ -46,9 +52,6 @@ public:
     virtual bool Notify(NMHDR& header, LRESULT& result);
     virtual HBRUSH CtlColor(HDC dc);
     virtual bool DrawItem(const DRAWITEMSTRUCT& item);
-    // Controls without a window of their own (bevels, images) are painted by their parent.
-    virtual void PaintGraphic(HDC) {}
-    virtual bool IsGraphic() const { return false; }
 
     static TControl* FromHandle(HWND hwnd);
 
@@ -64,6 +67,8 @@ protected:
     void Subclass();
     virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The window, or std::logic_error naming the control and what was asked of it.
+    HWND RequireHandle(const char* what) const;
 
     HWND handle_ = nullptr;
     Form* form_ = nullptr;
@@ -80,11 +85,10 @@ private:
 };
 
 // A window that holds other controls (a tab sheet): it passes its children's notifications
-// back to them and paints the windowless controls placed on it.
+// back to them.
 class TWinContainer : public TControl {
 public:
     void Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id) override;
-    void AddGraphic(TControl* c) { graphics_.push_back(c); }
 
 protected:
     const char* WindowClass() const override { return "TDlContainer"; }
@@ -94,13 +98,10 @@ protected:
 
 private:
     static LRESULT CALLBACK ContainerWndProc(HWND, UINT, WPARAM, LPARAM);
-    std::vector<TControl*> graphics_;
 };
 
 // Shared by forms and containers: hands WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR* and WM_DRAWITEM
 // back to the child control's wrapper. True when the wrapper handled it.
 bool ReflectToControl(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-// Paints a parent's windowless controls.
-void PaintGraphics(HWND hwnd, const std::vector<TControl*>& graphics);
 
 } // namespace ui

@@ -48,9 +48,10 @@ void Form::CreateForm(const FormFrame& frame, std::initializer_list<ControlRow> 
         ReleaseDC(nullptr, screen);
     if (dpi_ <= 0)
         dpi_ = 96;
-    font_.Reset(CreateFontA(Scale(frame.FontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                            frame.FontFace.c_str()));
+    FontSpec font;
+    font.Face = frame.FontFace;
+    font.Height = frame.FontHeight;
+    font_ = MakeFont(font);
 
     DWORD style = frame.Style | WS_CLIPCHILDREN;
     DWORD exStyle = frame.ExStyle | WS_EX_CONTROLPARENT;
@@ -81,13 +82,15 @@ void Form::CreateForm(const FormFrame& frame, std::initializer_list<ControlRow> 
         HWND parent = row.Parent ? row.Parent->Handle() : handle_;
         RECT r{Scale(row.Left), Scale(row.Top), Scale(row.Left + row.Width), Scale(row.Top + row.Height)};
         row.Control->Create(*this, parent, r, row.Caption ? row.Caption : "", nextId_++);
-        if (row.Control->IsGraphic()) {
-            if (auto* container = dynamic_cast<TWinContainer*>(row.Parent))
-                container->AddGraphic(row.Control);
-            else
-                graphics_.push_back(row.Control);
-        }
     }
+}
+
+UniqueGdi Form::MakeFont(const FontSpec& spec) const
+{
+    return UniqueGdi(CreateFontA(Scale(spec.Height), 0, 0, 0, spec.Bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                 spec.Underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
+                                 spec.TrueTypeOnly ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, spec.Face.c_str()));
 }
 
 void Form::DoCreate()
@@ -114,12 +117,17 @@ void Form::Show()
         return;
     if (Application && Application->MainForm() == this)
         Application->ShowApplicationWindow();
+    bool startAtActiveControl = !shownOnce_ || (FocusActiveControlOnShow && !IsWindowVisible(handle_));
+    HWND first = ActiveControl && ActiveControl->Handle() && IsWindowEnabled(ActiveControl->Handle())
+                     ? ActiveControl->Handle()
+                     : nullptr;
+    // The activation that the show brings gives the focus back to lastFocus_: point it here first.
+    if (startAtActiveControl && first)
+        lastFocus_ = first;
     ShowWindow(handle_, SW_SHOW);
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        if (ActiveControl && ActiveControl->Handle() && IsWindowEnabled(ActiveControl->Handle()))
-            ActiveControl->SetFocus();
-    }
+    shownOnce_ = true;
+    if (startAtActiveControl && first)
+        ::SetFocus(first);
 }
 
 void Form::Hide()
@@ -136,47 +144,18 @@ void Form::BringToFront()
         SetForegroundWindow(handle_);
 }
 
-namespace {
-// The visible, enabled windows under parent in tab order, each marked whether Tab stops on it.
-void CollectTabOrder(HWND parent, std::vector<std::pair<HWND, bool>>& order)
-{
-    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        LONG style = GetWindowLongA(c, GWL_STYLE);
-        if (!(style & WS_VISIBLE) || (style & WS_DISABLED))
-            continue;
-        order.emplace_back(c, (style & WS_TABSTOP) != 0);
-        if (GetWindowLongA(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
-            CollectTabOrder(c, order);
-    }
-}
-} // namespace
-
 void Form::SelectNext(bool forward)
 {
     if (!handle_ || !IsWindowVisible(handle_))
         return;
-    // The dialog manager never stops on a container, so a page control could not be reached
-    // from the keyboard; the order is walked here instead.
-    std::vector<std::pair<HWND, bool>> order;
-    CollectTabOrder(handle_, order);
-    if (order.empty())
-        return;
     HWND focus = GetFocus();
-    size_t n = order.size();
-    size_t at = forward ? n - 1 : 0;   // from outside the form: the first or the last stop
-    for (size_t i = 0; i < n; ++i)
-        if (order[i].first == focus || IsChild(order[i].first, focus))
-            at = i;
-    for (size_t step = 1; step <= n; ++step) {
-        const auto& [next, stop] = order[forward ? (at + step) % n : (at + n - step) % n];
-        if (!stop)
-            continue;
-        // Edits arrive with their text selected, as in a dialog box.
-        if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-            SendMessageA(next, EM_SETSEL, 0, -1);
-        ::SetFocus(next);
+    HWND next = GetNextDlgTabItem(handle_, focus && IsChild(handle_, focus) ? focus : nullptr, forward ? FALSE : TRUE);
+    if (!next)
         return;
-    }
+    // Edits arrive with their text selected, as in a dialog box.
+    if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessageA(next, EM_SETSEL, 0, -1);
+    ::SetFocus(next);
 }
 
 bool Form::CloseQuery()
@@ -250,7 +229,7 @@ int Form::ShowModal()
     if (!handle_ || modal_ || !Application)
         return mrNone;
     HWND previous = GetActiveWindow();
-    std::vector<HWND> disabled = Application->DisableOtherWindows(handle_);
+    std::vector<HWND> disabled = Application->DisableTaskWindows(handle_);
     modal_ = true;
     ModalResult = mrNone;
     Show();
@@ -268,8 +247,7 @@ int Form::ShowModal()
         if (Application->Terminated() || !Application->HandleMessage())
             break;
     }
-    for (HWND h : disabled)
-        EnableWindow(h, TRUE);
+    TApplication::EnableTaskWindows(disabled);
     Hide();
     modal_ = false;
     if (previous && IsWindow(previous))
@@ -395,9 +373,6 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
-    case WM_PAINT:
-        PaintGraphics(handle_, graphics_);
-        return 0;
     default:
         break;
     }

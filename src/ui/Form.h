@@ -37,6 +37,17 @@ struct FormFrame {
     int FontHeight = -11;
 };
 
+// A font as a form's table gives it: face and height in 96-DPI pixels (negative: character
+// height, as fonts are given in points), made for the form's DPI by Form::MakeFont.
+struct FontSpec {
+    std::string Face = "MS Sans Serif";
+    int Height = -11;
+    bool Bold = false;
+    bool Underline = false;
+    // Only a TrueType face can be drawn turned (the captions of tabs on the left edge).
+    bool TrueTypeOnly = false;
+};
+
 // One row of a form's control table: which control, where (96-DPI pixels, relative to its
 // parent: the form, or a sheet) and its caption. The rows' order is the tab order.
 struct ControlRow {
@@ -74,17 +85,21 @@ public:
     TControl* CancelControl = nullptr;
     // The control that takes the focus when the form is first shown.
     TControl* ActiveControl = nullptr;
+    // When set, every show of the hidden form starts at ActiveControl again instead of the
+    // control that had the focus when it was hidden.
+    bool FocusActiveControlOnShow = false;
 
     int Dpi() const { return dpi_; }
     int Scale(int v) const { return MulDiv(v, dpi_, 96); }
     HFONT Font() const { return static_cast<HFONT>(font_.Get()); }
+    // Every font of the form and its controls is made here, for the form's DPI.
+    UniqueGdi MakeFont(const FontSpec& spec) const;
 
     // With KeyPreview the form sees character keys before its controls: OnKeyPress gets the
     // character (Enter as 13, Ctrl+Enter as 10) and swallows it by setting it to 0.
     bool KeyPreview = false;
     std::function<void(char& key)> OnKeyPress;
-    // Moves the focus to the next (or previous) control in tab order. A container that is a tab
-    // stop itself (the page control, whose tabs take the arrow keys) comes before its controls.
+    // Moves the focus to the next (or previous) control in tab order, as Tab does.
     void SelectNext(bool forward = true);
 
     std::function<void()> OnCreate;
@@ -104,7 +119,6 @@ public:
 
     // The window layer's error boundary: no exception leaves a window procedure.
     static void ReportException(const std::exception& e);
-    void AddGraphic(TControl* c) { graphics_.push_back(c); }
     // Runs after OnShow each time the form is shown (page controls show their sheet with it).
     void AddShowListener(std::function<void()> listener) { showListeners_.push_back(std::move(listener)); }
 
@@ -137,7 +151,6 @@ private:
     HWND lastFocus_ = nullptr;
     int nextId_ = 100;
     SIZE fixedSize_{};
-    std::vector<TControl*> graphics_;
     std::vector<std::function<void()>> showListeners_;
 };
 

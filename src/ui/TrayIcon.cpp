@@ -95,7 +95,7 @@ void TTrayIcon::SetActive(bool active)
 
 void TTrayIcon::SetHint(const std::string& hint)
 {
-    hint_ = hint.substr(0, kMaxHint);
+    hint_ = hint;
     Modify();
 }
 

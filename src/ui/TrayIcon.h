@@ -31,8 +31,8 @@ public:
     bool Active() const { return active_; }
     void SetActive(bool active);
 
+    // The whole text; only the shell's tip field is cut to kMaxHint characters.
     std::string Hint() const { return hint_; }
-    // Longer tips are cut to kMaxHint characters.
     void SetHint(const std::string& hint);
 
     void SetIcon(HICON icon);                         // the still picture; not owned

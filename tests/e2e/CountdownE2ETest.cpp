@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "E2E.h"
+#include "engine/SettingsBag.h"
+#include "engine/StoredText.h"
 
 using namespace e2e;
 
@@ -154,6 +156,29 @@ protected:
         Type(w.Sound, scratch / "missing.wav");
         Type(w.Text, text);
         w.SetChecked(w.Reaccuring, reaccuring);
+    }
+    // Timers stored as an earlier run would have stored them; each is {minutes, name, text}, no
+    // sound, not re-occurring, active.
+    struct StoredTimer {
+        std::string minutes, name, text;
+    };
+    static void StoreTimers(const std::vector<StoredTimer>& timers,
+                            const std::vector<std::pair<std::string, std::string>>& options = {})
+    {
+        engine::SettingsBag bag;
+        bag.SetSettingInt("Count", static_cast<int>(timers.size()));
+        for (size_t n = 0; n < timers.size(); ++n) {
+            const int i = static_cast<int>(n);
+            bag.SetSettingString(engine::TimerKey("Name_", i), timers[n].name);
+            bag.SetSettingString(engine::TimerKey("Minutes_", i), timers[n].minutes);
+            bag.SetSettingString(engine::TimerKey("Sound_", i), "");
+            bag.SetSettingString(engine::TimerKey("Text_", i), timers[n].text);
+            bag.SetSettingBool(engine::TimerKey("Active_", i), true);
+            bag.SetSettingBool(engine::TimerKey("Reaccuring_", i), false);
+        }
+        for (const auto& [name, value] : options)
+            bag.SetSettingString(name, value);
+        reg::WriteString(HKEY_CURRENT_USER, SettingsKey, "DynProperties", engine::EncodeSettings(bag));
     }
     static void Quit(App& app, HWND main)
     {
@@ -302,6 +327,63 @@ TEST_F(CountdownE2E, APlayableSoundIsPlayedAndItsTextShownOnlyWhenAskedFor)
     ASSERT_NE(w.AlwaysShowText, nullptr);
     SendMessageA(w.AlwaysShowText, BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return AlertLines(app) == std::vector<std::string>{"Played, not shown"}; }, 4 * Minute));
+    Click(w.Cancel);
+    Quit(app, w.Window);
+}
+
+TEST_F(CountdownE2E, TimersDueInTheSameMinuteFireInOneTickInIndexOrder)
+{
+    // Timers 1 and 3 both come due at minute 2; timer 2 a minute later. No sounds: the texts
+    // show because "Show Dinglet Text if Sound Muted" is stored on.
+    StoreTimers({{"0", "Basic", ""}, {"2", "First", "one"}, {"3", "Later", "two"}, {"2", "Third", "three"}},
+                {{"ShowTextIfMuted", "true"}, {"MinimizeOnTimerStart", "false"}});
+    App app = Start();
+    MainWindow w(MainOf(app));
+    ASSERT_TRUE(w.Complete());
+    Click(w.Start);
+    ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - First (2 Minutes Left.)"; }, Minute / 2));
+    ASSERT_TRUE(WaitFor([&] { return AlertLines(app).size() >= 2; }, 6 * Minute));
+    EXPECT_EQ(AlertLines(app), (std::vector<std::string>{"one", "three"}));
+    EXPECT_EQ(w.Caption(), "Dinglet - Later (1 Minute Left.)");
+    ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet"; }, 4 * Minute));
+    EXPECT_EQ(AlertLines(app), (std::vector<std::string>{"one", "three", "two"}));
+    Quit(app, w.Window);
+}
+
+TEST_F(CountdownE2E, WithoutASoundTheTextShowsOnlyWhenAnOptionAsksForIt)
+{
+    struct Case {
+        const char* option;
+        const char* value;
+        bool shown;
+    };
+    for (const Case& c : {Case{"ShowTextIfMuted", "false", false}, Case{"ShowTextIfMuted", "true", true},
+                          Case{"AlwaysShowDingletText", "true", true}}) {
+        SCOPED_TRACE(std::string(c.option) + "=" + c.value);
+        StoreTimers({{"1", "Basic", "Quiet reminder"}}, {{c.option, c.value}, {"MinimizeOnTimerStart", "false"}});
+        App app = Start();
+        MainWindow w(MainOf(app));
+        ASSERT_TRUE(w.Complete());
+        Click(w.Start);
+        ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (1 Minute Left.)"; }, Minute / 2));
+        ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet"; }, 6 * Minute));   // it fired
+        Sleep(300);
+        EXPECT_EQ(AlertLines(app), c.shown ? std::vector<std::string>{"Quiet reminder"} : std::vector<std::string>{});
+        Quit(app, w.Window);
+    }
+}
+
+TEST_F(CountdownE2E, AStatusLongerThanTheTipIsWholeInTheCaption)
+{
+    const std::string name = "Take the bread out of the oven and switch the oven off";
+    StoreTimers({{"90", name, ""}}, {{"MinimizeOnTimerStart", "false"}});
+    App app = Start();
+    MainWindow w(MainOf(app));
+    ASSERT_TRUE(w.Complete());
+    Click(w.Start);
+    const std::string status = "Dinglet - " + name + " (1 Hours 30 Minutes Left.)";
+    ASSERT_GT(status.size(), 63u);
+    EXPECT_TRUE(WaitFor([&] { return w.Caption() == status; }, Minute / 2)) << w.Caption();
     Click(w.Cancel);
     Quit(app, w.Window);
 }

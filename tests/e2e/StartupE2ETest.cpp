@@ -53,6 +53,19 @@ MessageBoxInfo AnswerFinalBox(App& app, const std::string& caption)
     return info;
 }
 
+// The program's windows that the taskbar shows a button for: visible top-level windows that no
+// other window owns (or that ask for a button) and that are no tool windows.
+std::vector<HWND> TaskbarButtons(const App& app)
+{
+    std::vector<HWND> buttons;
+    for (HWND h : app.Windows(true)) {
+        LONG ex = GetWindowLongA(h, GWL_EXSTYLE);
+        if ((!GetWindow(h, GW_OWNER) || (ex & WS_EX_APPWINDOW)) && !(ex & WS_EX_TOOLWINDOW))
+            buttons.push_back(h);
+    }
+    return buttons;
+}
+
 // A window of the test's own in front, so that coming forward is something the program does.
 HWND PutOwnWindowInFront()
 {
@@ -155,14 +168,21 @@ TEST_F(StartupE2E, SecondStartShowsAMinimisedFirstInstanceAgain)
     HWND appWindow = FindWindowA("TApplication", MainCaption);
     ASSERT_NE(appWindow, nullptr);
     ASSERT_EQ(ProcessOf(appWindow), first.Pid());
+    EXPECT_EQ(TaskbarButtons(first), std::vector<HWND>{appWindow});
+
+    // Minimised into the notification area: no taskbar button is left to click.
     PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_TRUE(WaitFor([&] { return IsIconic(appWindow) != FALSE; })) << "the minimise did not reach the application";
+    EXPECT_TRUE(WaitFor([&] { return TaskbarButtons(first).empty(); }, 5000)) << "the taskbar button stayed";
+    EXPECT_FALSE(IsWindowVisible(main));
 
     App second = Start(TempBase(scratch.Path()));
     DWORD code = 999;
     ASSERT_TRUE(second.WaitExit(10000, &code));
     EXPECT_EQ(code, 0u);
     EXPECT_TRUE(WaitFor([&] { return !IsIconic(appWindow); }, 5000)) << "the running instance stayed minimised";
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 5000)) << "the window stayed in the tray";
+    EXPECT_EQ(TaskbarButtons(first), std::vector<HWND>{appWindow});
 
     ASSERT_TRUE(first.CloseAndWait(main, 10000, &code));
     EXPECT_EQ(code, 0u);

@@ -212,3 +212,46 @@ TEST(SettingsBag, FirstRunValuesReadAsTheirMeaning)
     EXPECT_EQ(bag.GetSettingInt("Minutes_0", 0), 0);
     EXPECT_EQ(bag.GetSettingString("Minutes_0", "0"), "0");
 }
+
+TEST(SettingsBag, ChangeHookRunsOnceForEachChangeOfTheContents)
+{
+    struct Case {
+        const char* what;
+        void (*act)(SettingsBag&);
+        int changes;
+    };
+    const Case cases[] = {
+        {"new value", [](SettingsBag& b) { b.Write("Minutes_0", "5"); }, 1},
+        {"same value", [](SettingsBag& b) { b.Write("Minutes_0", "0"); }, 0},
+        {"same value, other case of the name", [](SettingsBag& b) { b.Write("MINUTES_0", "0"); }, 0},
+        {"new name", [](SettingsBag& b) { b.Write("Name_1", "Tea"); }, 1},
+        {"new name, empty value", [](SettingsBag& b) { b.Write("Name_1", ""); }, 1},
+        {"reading a stored name", [](SettingsBag& b) { (void)b.Read("Count"); }, 0},
+        {"reading an absent name creates it", [](SettingsBag& b) { (void)b.Read("Name_7"); }, 1},
+        {"typed getter on an absent name", [](SettingsBag& b) { (void)b.GetSettingBool("Active_3", false); }, 1},
+        {"boolean setter, 1 becomes true", [](SettingsBag& b) { b.SetSettingBool("Active_0", true); }, 1},
+        {"boolean setter twice", [](SettingsBag& b) { b.SetSettingBool("Active_0", false); b.SetSettingBool("Active_0", false); }, 1},
+        {"integer setter, same text", [](SettingsBag& b) { b.SetSettingInt("Count", 1); }, 0},
+        {"emptied", [](SettingsBag& b) { b.Clear(); }, 1},
+        {"appended", [](SettingsBag& b) { b.Append("x", "y"); }, 1},
+    };
+    for (const Case& c : cases) {
+        SettingsBag bag;
+        SettingsBag before = bag;
+        int changes = 0;
+        bag.OnChange = [&] {
+            ++changes;
+            // The hook sees the bag as the change leaves it.
+            EXPECT_NE(bag, before) << c.what;
+        };
+        c.act(bag);
+        EXPECT_EQ(changes, c.changes) << c.what;
+    }
+}
+
+TEST(SettingsBag, ChangeHookIsNotPartOfTheContents)
+{
+    SettingsBag watched;
+    watched.OnChange = [] {};
+    EXPECT_EQ(watched, SettingsBag());
+}

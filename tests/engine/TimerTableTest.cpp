@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <stdexcept>
+#include <tuple>
+
+#include "engine/StoredText.h"
 
 #include "FakeView.h"
 
@@ -250,6 +254,52 @@ TEST(TimerTable, BeforeSavingWritesTimerZeroAndTheOptions)
         {"Sound_0", "C:\\a b.wav"}, {"Text_0", "Tea"}, {"Active_0", "false"}, {"Reaccuring_0", "true"},
     };
     EXPECT_EQ(engine.SavedSettings.DynProperties(), expected);
+}
+
+TEST(TimerTable, EachOptionHasOneKeyAndDefaultForLoadAndSave)
+{
+    const std::tuple<engine::Option, const char*, bool> expected[] = {
+        {engine::Option::MinimizeOnStart, "MinimizeOnTimerStart", true},
+        {engine::Option::AlwaysShowDingletText, "AlwaysShowDingletText", false},
+        {engine::Option::ShowTextIfMuted, "ShowTextIfMuted", false},
+        {engine::Option::TrueAnimatedRevolution, "TrueAnimatedRevolution", false},
+    };
+    ASSERT_EQ(engine::OptionSettings.size(), std::size(expected));
+    const engine::OptionStates defaults;
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& [id, key, byDefault] = expected[i];
+        const engine::OptionSetting& option = engine::OptionSettings[i];
+        EXPECT_EQ(option.Id, id) << key;
+        EXPECT_EQ(option.Key, key);
+        EXPECT_EQ(option.Default, byDefault) << key;
+        EXPECT_EQ(defaults[id], byDefault) << key;
+
+        // Only this option set: it alone reads as set, after loading and in the stored form.
+        FakeView view;
+        DingletEngine engine(view);
+        engine.SavedSettings.Clear();
+        engine.SavedSettings.SetSettingBool(key, !byDefault);
+        engine::OptionStates states = engine.AfterLoadingProperties().Options;
+        for (const engine::OptionSetting& other : engine::OptionSettings)
+            EXPECT_EQ(states[other.Id], other.Id == id ? !byDefault : other.Default) << key << " / " << other.Key;
+        engine.BeforeSavingProperties({}, states);
+        EXPECT_EQ(engine.SavedSettings.Find(key)->Value, byDefault ? "false" : "true");
+    }
+}
+
+TEST(TimerTable, ARunThatChangedNothingStoresFlagsAsWords)
+{
+    // The first-run bag, loaded, shown on the Basic sheet as it reads it, and saved.
+    FakeView view;
+    DingletEngine engine(view);
+    engine.AfterLoadingProperties();
+    engine.BeforeSavingProperties({"0", "", "", true, true}, engine::OptionStates{});
+    EXPECT_EQ(engine::EncodeSettings(engine.SavedSettings),
+              R"("<PropertyName=MinimizeOnTimerStart,Value=true>","<PropertyName=AlwaysShowDingletText,Value=false>",)"
+              R"("<PropertyName=ShowTextIfMuted,Value=false>","<PropertyName=TrueAnimatedRevolution,Value=false>",)"
+              R"("<PropertyName=Count,Value=1>","<PropertyName=Name_0,Value=Basic>","<PropertyName=Minutes_0,Value=0>",)"
+              R"("<PropertyName=Sound_0,Value=>","<PropertyName=Text_0,Value=>","<PropertyName=Active_0,Value=true>",)"
+              R"("<PropertyName=Reaccuring_0,Value=true>")");
 }
 
 TEST(TimerTable, EditorReadsStoredValuesWithTheirDefaults)

@@ -289,6 +289,97 @@ void Type(HWND edit, const std::string& text)
                         &ignored);
 }
 
+bool Press(HWND button, DWORD ms)
+{
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, ms, &ignored) != 0;
+}
+
+bool ClickAt(HWND window, int x, int y, DWORD ms)
+{
+    DWORD_PTR ignored = 0;
+    const LPARAM at = MAKELPARAM(x, y);
+    return SendMessageTimeoutA(window, WM_LBUTTONDOWN, MK_LBUTTON, at, SMTO_ABORTIFHUNG, ms, &ignored) &&
+           SendMessageTimeoutA(window, WM_LBUTTONUP, 0, at, SMTO_ABORTIFHUNG, ms, &ignored);
+}
+
+void PostKey(HWND window, WPARAM key)
+{
+    const UINT scan = MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
+    PostMessageA(window, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
+    PostMessageA(window, WM_KEYUP, key, static_cast<LPARAM>(1 | (scan << 16) | (3u << 30)));
+}
+
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+HWND ControlRightOf(HWND parent, const std::string& label, const char* className)
+{
+    HWND caption = FindChild(parent, "Static", label.c_str());
+    if (!caption)
+        return nullptr;
+    RECT c{};
+    GetWindowRect(caption, &c);
+    const LONG middle = (c.top + c.bottom) / 2;
+    HWND best = nullptr;
+    LONG bestGap = 0;
+    for (HWND child : Children(parent)) {
+        RECT r{};
+        GetWindowRect(child, &r);
+        // Captions size themselves to their text and may reach a pixel into their field.
+        if (lstrcmpiA(ClassName(child).c_str(), className) != 0 || r.left < (c.left + c.right) / 2 || middle < r.top ||
+            middle >= r.bottom)
+            continue;
+        if (!best || r.left - c.left < bestGap) {
+            best = child;
+            bestGap = r.left - c.left;
+        }
+    }
+    return best;
+}
+
+bool IsChecked(HWND button) { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+std::vector<std::string> ListItems(HWND list)
+{
+    // Another process's entries arrive as wide text whatever the list's own character set.
+    std::vector<std::string> items;
+    const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::wstring text(length == LB_ERR ? 0 : static_cast<size_t>(length) + 1, L'\0');
+        const LRESULT copied =
+            text.empty() ? 0 : SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(copied == LB_ERR ? 0 : static_cast<size_t>(copied));
+        std::string ansi(text.size() * 2 + 1, '\0');
+        const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), ansi.data(),
+                                          static_cast<int>(ansi.size()), nullptr, nullptr);
+        ansi.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        items.push_back(ansi);
+    }
+    return items;
+}
+
+int ListSelection(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)); }
+
+LRESULT ListItemData(HWND list, int index)
+{
+    return SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+}
+
+bool ClickListItem(HWND list, int index, int x)
+{
+    const auto top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    const auto height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    return ClickAt(list, x, (index - top) * height + height / 2);
+}
+
 // ---- files -----------------------------------------------------------------------------------
 
 ScratchDir::ScratchDir(const std::string& tag)

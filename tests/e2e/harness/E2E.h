@@ -87,6 +87,27 @@ bool ClickButton(HWND dialog, const std::string& caption);
 // Replaces an edit's text (WM_SETTEXT), which raises its change notification.
 void Type(HWND edit, const std::string& text);
 
+// Presses a button and returns once the program has handled the click (for clicks that open
+// no modal window; Click is for those).
+bool Press(HWND button, DWORD ms = 5000);
+// A press and release of the left mouse button at a point of a window's client area, handled
+// before it returns.
+bool ClickAt(HWND window, int x, int y, DWORD ms = 5000);
+// Posts a key press (down and up) to a window, as the keyboard sends it to the focused one.
+void PostKey(HWND window, WPARAM key);
+// The control that holds the keyboard focus in the thread that owns window.
+HWND FocusOf(HWND window);
+// The control of this class nearest to the right of the label with this text, on the label's
+// line, among parent's children: the way a user finds a field by its caption.
+HWND ControlRightOf(HWND parent, const std::string& label, const char* className);
+bool IsChecked(HWND button);
+
+// List boxes: the entries' texts, and a click on entry index at x pixels from the left.
+std::vector<std::string> ListItems(HWND list);
+int ListSelection(HWND list);
+LRESULT ListItemData(HWND list, int index);
+bool ClickListItem(HWND list, int index, int x);
+
 // ---- files -----------------------------------------------------------------------------------
 
 // A fresh directory under %TEMP% for one test, removed with everything in it at the end.

@@ -184,7 +184,8 @@ TEST_F(AboutBoxTest, BevelsAndTheIconAreDrawnAsTheTableSays)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.bevel->Handle(), nullptr);   // painted by the form
+        ASSERT_NE(row.bevel->Handle(), nullptr);   // an owner-drawn static, transparent over the form
+        EXPECT_EQ(GetWindowLongA(row.bevel->Handle(), GWL_STYLE) & SS_TYPEMASK, SS_OWNERDRAW);
         EXPECT_EQ(row.bevel->Width(), S(row.width));
         EXPECT_EQ(row.bevel->Height(), S(row.height));
         EXPECT_EQ(row.bevel->Shape, row.shape);

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,26 @@ std::vector<std::string> MenuCaptions(const ui::TPopupMenu& menu)
         captions.push_back(text);
     }
     return captions;
+}
+
+// The windows of this process that the taskbar shows a button for: visible top-level windows
+// that no other window owns (or that ask for a button) and that are no tool windows.
+BOOL CALLBACK CollectTaskbarWindow(HWND h, LPARAM param)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    LONG ex = GetWindowLongA(h, GWL_EXSTYLE);
+    bool button = (!GetWindow(h, GW_OWNER) || (ex & WS_EX_APPWINDOW)) && !(ex & WS_EX_TOOLWINDOW);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(h) && button)
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(h);
+    return TRUE;
+}
+
+std::vector<HWND> TaskbarButtons()
+{
+    std::vector<HWND> windows;
+    EnumWindows(CollectTaskbarWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
 }
 
 const std::vector<std::string> kIdleMenu = {"&About", "-", "&Quit"};
@@ -108,6 +129,45 @@ TEST_F(MainWindowTest, RestoreMenuItemBringsTheWindowBack)
     EXPECT_EQ(MenuCaptions(main_->PopupMenu1), kIdleMenu);
 }
 
+TEST_F(MainWindowTest, TheTaskbarButtonGoesIntoTheTrayAndComesBackWithTheWindow)
+{
+    const std::vector<HWND> button{app_->Handle()};
+    ASSERT_EQ(TaskbarButtons(), button);
+
+    // A second start of the program restores the minimised application window of this one.
+    auto secondStart = [&] {
+        HWND running = app_->Handle();
+        if (IsIconic(running))
+            ShowWindow(running, SW_SHOWDEFAULT);
+        SetForegroundWindow(running);
+        Pump();
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> toTray;
+        std::function<void()> back;
+    } ways[] = {
+        {"left click", [&] { MinimiseToTray(); }, [&] { ClickTray(WM_LBUTTONDOWN, WM_LBUTTONUP); }},
+        {"Restore item", [&] { MinimiseToTray(); }, [&] { main_->PopupMenu1.Find("PopupRestore")->Click(); }},
+        {"second start", [&] { MinimiseToTray(); }, secondStart},
+        // Start with "Minimize On Timer Start" goes to the tray without the minimise command.
+        {"second start after Start", [&] { main_->MinimizeToTray(); }, secondStart},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.toTray();
+        Pump();
+        EXPECT_TRUE(TaskbarButtons().empty());
+        EXPECT_TRUE(main_->TrayIcon.Active());
+        way.back();
+        EXPECT_TRUE(IsWindowVisible(main_->Handle()));
+        EXPECT_FALSE(IsIconic(app_->Handle()));
+        EXPECT_FALSE(main_->TrayIcon.Active());
+        EXPECT_EQ(TaskbarButtons(), button);
+        EXPECT_EQ(MenuCaptions(main_->PopupMenu1), kIdleMenu);
+    }
+}
+
 TEST_F(MainWindowTest, OnlyTheExactMinimiseCommandGoesToTheTray)
 {
     for (WPARAM command : {WPARAM(0xF021), WPARAM(0xF02F), WPARAM(SC_RESTORE), WPARAM(SC_MAXIMIZE)}) {
@@ -129,13 +189,13 @@ TEST_F(MainWindowTest, ARightButtonReleaseDoesNotRestore)
     EXPECT_TRUE(main_->TrayIcon.Active());
 }
 
-TEST_F(MainWindowTest, TrayTipIsCutAt63Characters)
+TEST_F(MainWindowTest, TrayHintKeepsTheWholeTextAndOnlyTheTipIsCutAt63Characters)
 {
     std::string status = "Dinglet - A timer with a rather long name for a tip (120 Minutes Left.)";
     ASSERT_GT(status.size(), 63u);
     main_->TrayIcon.SetActive(true);
     main_->TrayIcon.SetHint(status);
-    EXPECT_EQ(main_->TrayIcon.Hint(), status.substr(0, 63));
+    EXPECT_EQ(main_->TrayIcon.Hint(), status);
     EXPECT_EQ(main_->TrayIcon.ShellTip(), status.substr(0, 63));
     main_->TrayIcon.SetHint("Dinglet - Stopped");
     EXPECT_EQ(main_->TrayIcon.ShellTip(), "Dinglet - Stopped");
@@ -216,6 +276,16 @@ TEST_F(MainWindowTest, TabReachesThePageControlWhoseArrowsChangeTheSheet)
     press(VK_TAB);
     EXPECT_EQ(GetFocus(), main_->TheCounter.Handle());
 
+    // The whole round in the table's order; the up-down and the browse button are no stops.
+    const std::vector<HWND> round = {main_->SoundCompleted.Handle(),      main_->TextCompleted.Handle(),
+                                     main_->ReaccuringEditBasic.Handle(), main_->ActiveEditBasic.Handle(),
+                                     main_->StartButton.Handle(),         tabs,
+                                     main_->TheCounter.Handle()};
+    for (size_t i = 0; i < round.size(); ++i) {
+        press(VK_TAB);
+        EXPECT_EQ(GetFocus(), round[i]) << "stop " << i;
+    }
+
     main_->StartButton.SetFocus();
     press(VK_TAB);   // Cancel is disabled: round to the first stop
     EXPECT_EQ(GetFocus(), tabs);
@@ -255,6 +325,81 @@ TEST_F(MainWindowTest, AlertWindowKeepsLinesInOrderAndCloseEmptiesIt)
 
     DingletBox->Events.Add("fourth");
     EXPECT_EQ(DingletBox->Events.Text(), "fourth");
+}
+
+TEST_F(MainWindowTest, AlertWindowStartsOnItsMemoAndKeysTypedAtItDoNotDismissIt)
+{
+    ASSERT_NE(DingletBox, nullptr);
+    HWND box = DingletBox->Handle();
+    EXPECT_EQ(GetWindow(box, GW_CHILD), DingletBox->Events.Handle());   // first in tab order
+    EXPECT_EQ(DingletBox->DefaultControl, nullptr);
+    EXPECT_EQ(DingletBox->CancelControl, nullptr);
+    EXPECT_EQ(GetWindowLongA(DingletBox->Button1.Handle(), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+
+    // As a firing shows it, and as the user meets it: keys meant for another program.
+    auto fire = [&](const char* line) {
+        DingletBox->Events.Add(line);
+        DingletBox->Show();
+        SetForegroundWindow(box);
+    };
+    auto type = [&](WPARAM key, char ch) {
+        HWND focus = GetFocus();
+        PostMessageA(focus, WM_KEYDOWN, key, 0);
+        PostMessageA(focus, WM_CHAR, static_cast<WPARAM>(ch), 0);
+        PostMessageA(focus, WM_KEYUP, key, 0);
+        app_->ProcessMessages();
+    };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        fire("Tea is ready.");
+        EXPECT_EQ(GetFocus(), DingletBox->Events.Handle());
+        type(VK_ESCAPE, 27);
+        type(VK_RETURN, '\r');
+        type(VK_SPACE, ' ');
+        EXPECT_TRUE(IsWindowVisible(box));
+        EXPECT_EQ(DingletBox->Events.Lines(), std::vector<std::string>{"Tea is ready."});
+        // The user tabs to Close and presses it; the next firing starts on the memo again.
+        DingletBox->Button1.SetFocus();
+        type(VK_SPACE, ' ');
+        EXPECT_FALSE(IsWindowVisible(box));
+        EXPECT_TRUE(DingletBox->Events.Lines().empty());
+    }
+}
+
+// Answers the first message box with OK, noting first which windows took input meanwhile.
+struct ModalWatch {
+    static inline std::vector<HWND> watched;
+    static inline std::vector<bool> enabled;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        HWND box = nullptr;
+        for (HWND h : {GetActiveWindow(), GetForegroundWindow()}) {
+            char cls[16] = {};
+            if (h && GetClassNameA(h, cls, sizeof cls) && lstrcmpA(cls, "#32770") == 0)
+                box = h;
+        }
+        if (!box)
+            return;
+        KillTimer(nullptr, id);
+        enabled.clear();
+        for (HWND h : watched)
+            enabled.push_back(IsWindowEnabled(h) != FALSE);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+};
+
+TEST_F(MainWindowTest, AMessageBoxDisablesEveryWindowOfTheProgramTheAlertWindowToo)
+{
+    DingletBox->Events.Add("Tea is ready.");
+    DingletBox->Show();
+    main_->Show();
+    ModalWatch::watched = {main_->Handle(), DingletBox->Handle(), app_->Handle()};
+    ModalWatch::enabled.clear();
+    SetTimer(nullptr, 0, 30, ModalWatch::Tick);
+    EXPECT_EQ(app_->MessageBox("Really?", "Dinglets test", MB_OKCANCEL), IDOK);
+    EXPECT_EQ(ModalWatch::enabled, (std::vector<bool>{false, false, false}));
+    for (HWND h : ModalWatch::watched)
+        EXPECT_TRUE(IsWindowEnabled(h));
 }
 
 TEST_F(MainWindowTest, DestroyingTheMainWindowDestroysTheAlertWindow)

@@ -21,9 +21,29 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
     std::string what = cmdLine ? cmdLine : "";
     TDinglet* main = app.CreateForm<TDinglet>();
     if (what == "advanced") {
+        // A list of a few timers as the stored settings give it; an entry is selected once the
+        // window is up, as a click selects it.
+        engine::SettingsBag& bag = main->Engine.SavedSettings;
+        const struct {
+            const char *name, *minutes, *sound, *text;
+            bool reaccuring, active;
+        } timers[] = {{"Basic", "25", "", "Back to work.", true, true},
+                      {"Tea", "4", "C:\\Sounds\\kettle.wav", "Tea is ready.", false, true},
+                      {"Stretch", "50", "", "Stretch your legs.", true, false},
+                      {"Call the office", "90", "", "Call the office back.", false, true}};
+        int n = 0;
+        for (const auto& t : timers) {
+            bag.SetSettingString(engine::TimerKey(engine::keys::NameStem, n), t.name);
+            bag.SetSettingString(engine::TimerKey(engine::keys::MinutesStem, n), t.minutes);
+            bag.SetSettingString(engine::TimerKey(engine::keys::SoundStem, n), t.sound);
+            bag.SetSettingString(engine::TimerKey(engine::keys::TextStem, n), t.text);
+            bag.SetSettingBool(engine::TimerKey(engine::keys::ReaccuringStem, n), t.reaccuring);
+            bag.SetSettingBool(engine::TimerKey(engine::keys::ActiveStem, n), t.active);
+            ++n;
+        }
+        bag.SetSettingInt(engine::keys::Count, n);
+        main->PropsSaver1AfterLoadingProperties();
         main->PageControl1.SetActivePage(&main->AdvancedSheet);
-        main->CheckBox.SetItemIndex(0);
-        main->NameEdit.SetText("Basic");
     } else if (what == "options") {
         main->PageControl1.SetActivePage(&main->TabSheet1);
     }
@@ -54,6 +74,9 @@ void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
         Dinglet->MinimizeOnStart.SetChecked(false);
         Dinglet->CountDownTimer.SetInterval(200);
         SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);
+    } else if (what.find("advanced") != std::string::npos && Dinglet) {
+        Dinglet->CheckBox.SetItemIndex(1);
+        Dinglet->CheckBoxClick();
     } else if (what.find("tray") != std::string::npos && Dinglet) {
         SendMessageA(Dinglet->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         // The icon's menu as a right click opens it, near the notification area.

@@ -277,8 +277,9 @@ protected:
         if (answerBox) {
             HWND box = WaitMessageBox(app, answerBox);
             EXPECT_NE(box, nullptr) << "no box \"" << answerBox << "\"";
-            if (box)
+            if (box) {
                 EXPECT_TRUE(ClickButton(box, "OK"));
+            }
         }
         DWORD code = 999;
         EXPECT_TRUE(app.WaitExit(15000, &code));

@@ -1,6 +1,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,103 @@ TEST_F(ControlsTest, FileNameEditBrowsesWithItsSettingsAndQuotesNamesWithSpaces)
     }
 }
 
+TEST_F(ControlsTest, ImageButtonTakesNoFocusAndIsNoTabStop)
+{
+    ui::TEdit edit;
+    ui::TSpeedButton button;
+    TestForm form({{&edit, nullptr, 8, 8, 80, 21}, {&button, nullptr, 100, 8, 23, 22}});
+    int clicks = 0;
+    // As the Delete button does: the click disables the button itself.
+    button.OnClick = [&] {
+        ++clicks;
+        button.SetEnabled(false);
+    };
+    form.Show();
+    edit.SetFocus();
+    EXPECT_FALSE(GetWindowLongA(button.Handle(), GWL_STYLE) & WS_TABSTOP);
+
+    auto press = [&](LPARAM down, LPARAM up) {
+        SendMessageA(button.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, down);
+        SendMessageA(button.Handle(), WM_LBUTTONUP, 0, up);
+    };
+    press(MAKELPARAM(5, 5), MAKELPARAM(60, 5));   // released outside: no click
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(GetFocus(), edit.Handle());
+    press(MAKELPARAM(5, 5), MAKELPARAM(6, 6));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(GetFocus(), edit.Handle());
+    EXPECT_FALSE(button.Enabled());
+    press(MAKELPARAM(5, 5), MAKELPARAM(6, 6));    // disabled: nothing
+    EXPECT_EQ(clicks, 1);
+
+    button.SetEnabled(true);
+    SendMessageA(button.Handle(), BM_CLICK, 0, 0);   // the program's click still works
+    EXPECT_EQ(clicks, 2);
+    button.SetEnabled(true);
+    form.SelectNext();   // Tab from the edit passes the button by
+    EXPECT_EQ(GetFocus(), edit.Handle());
+}
+
+TEST_F(ControlsTest, SettingsGivenBeforeTheWindowReachItAndWindowOnlyCallsThrow)
+{
+    ui::TCheckBox box;
+    ui::TEdit edit;
+    ui::TUpDown upDown;
+    ui::TMemo memo;
+    ui::TSpeedButton speed;
+    ui::TImage image;
+    ui::TCheckListBox list;
+    ui::TPageControl pages;
+    HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(32516));   // IDI_INFORMATION
+
+    // Before the form makes the windows.
+    struct Throwing {
+        const char* what;
+        std::function<void()> call;
+    } throwing[] = {
+        {"list Add", [&] { list.Add("Basic"); }},
+        {"list Count", [&] { list.Count(); }},
+        {"list Item", [&] { list.Item(0); }},
+        {"list Checked", [&] { list.Checked(0); }},
+        {"list SetItemIndex", [&] { list.SetItemIndex(0); }},
+        {"list Clear", [&] { list.Clear(); }},
+        {"pages ActivePage", [&] { pages.ActivePage(); }},
+        {"edit SetFocus", [&] { edit.SetFocus(); }},
+        {"edit Focused", [&] { edit.Focused(); }},
+    };
+    for (const Throwing& t : throwing)
+        EXPECT_THROW(t.call(), std::logic_error) << t.what;
+    box.SetChecked(true);
+    edit.SetText("42");
+    edit.SetEnabled(false);
+    upDown.Associate(edit);
+    upDown.SetRange(0, 50);
+    upDown.SetPosition(70);
+    memo.Add("first");
+    speed.SetHint("Delete");
+    image.SetIcon(icon);
+    EXPECT_TRUE(box.Checked());
+    EXPECT_EQ(upDown.Position(), 50);
+
+    TestForm form({{&box, nullptr, 8, 8, 80, 17, "Box"},
+                   {&edit, nullptr, 8, 30, 49, 21},
+                   {&upDown, nullptr, 57, 30, 15, 21},
+                   {&memo, nullptr, 8, 60, 150, 50},
+                   {&speed, nullptr, 8, 120, 23, 22},
+                   {&image, nullptr, 40, 120, 32, 32},
+                   {&list, nullptr, 200, 8, 150, 100},
+                   {&pages, nullptr, 200, 120, 150, 100}});
+    EXPECT_EQ(SendMessageA(box.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_FALSE(IsWindowEnabled(edit.Handle()));
+    EXPECT_EQ(edit.Text(), "50");   // the up-down wrote its kept position into its edit
+    EXPECT_EQ(LOWORD(SendMessageA(upDown.Handle(), UDM_GETPOS32, 0, 0)), 50);
+    EXPECT_EQ(memo.Text(), "first");
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(image.Handle(), STM_GETICON, 0, 0)), icon);
+    EXPECT_EQ(speed.Hint(), "Delete");
+    for (const Throwing& t : throwing)
+        EXPECT_NO_THROW(t.call()) << t.what;
+}
+
 TEST_F(ControlsTest, TimerKeepsToItsScheduleWhenTicksComeLate)
 {
     ui::TTimer timer;
@@ -258,12 +357,18 @@ struct ModalDriver {
     static inline std::vector<UINT> keys;
     static inline bool ownerEnabledMeanwhile = true;
     static inline int ticks = 0;
+    // Windows whose state is noted at the first tick, while the display is open.
+    static inline std::vector<HWND> watched;
+    static inline std::vector<bool> watchedEnabled;
     static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
     {
         auto* form = static_cast<ModalForm*>(ui::Form::FromHandle(GetActiveWindow()));
         if (!form)
             return;
         ownerEnabledMeanwhile = ownerEnabledMeanwhile && IsWindowEnabled(ui::Application->Handle());
+        if (watchedEnabled.empty())
+            for (HWND h : watched)
+                watchedEnabled.push_back(IsWindowEnabled(h) != FALSE);
         if (keys.empty()) {
             // Out of keys: let the form close and ask once more.
             form->allowClose = true;
@@ -280,6 +385,7 @@ struct ModalDriver {
     {
         keys = std::move(k);
         ownerEnabledMeanwhile = true;
+        watchedEnabled.clear();
         SetTimer(nullptr, 0, 50, Tick);
     }
 };
@@ -299,6 +405,28 @@ TEST_F(ControlsTest, ModalDisplayEndsWithTheResultOfItsButtons)
     ModalDriver::Start({VK_ESCAPE, VK_ESCAPE});
     EXPECT_EQ(form.ShowModal(), ui::mrCancel);
     EXPECT_EQ(form.queries, 3);
+}
+
+TEST_F(ControlsTest, ModalDisplayDisablesUnlistedFormsAndEnablesOnlyWhatItDisabled)
+{
+    // Forms made outside the application's list, as the alert window is: one shown, one hidden,
+    // one that the program had disabled itself.
+    ui::TButton a, b, c;
+    TestForm shown({{&a, nullptr, 8, 8, 75, 25, "A"}});
+    TestForm hidden({{&b, nullptr, 8, 8, 75, 25, "B"}});
+    TestForm disabled({{&c, nullptr, 8, 8, 75, 25, "C"}});
+    shown.Show();
+    EnableWindow(disabled.Handle(), FALSE);
+    ModalForm modal;
+    ModalDriver::watched = {shown.Handle(), hidden.Handle(), disabled.Handle(), app_->Handle(), modal.Handle()};
+    ModalDriver::Start({VK_RETURN});
+    EXPECT_EQ(modal.ShowModal(), ui::mrOk);
+    EXPECT_EQ(ModalDriver::watchedEnabled, (std::vector<bool>{false, false, false, false, true}));
+    EXPECT_TRUE(IsWindowEnabled(shown.Handle()));
+    EXPECT_TRUE(IsWindowEnabled(hidden.Handle()));
+    EXPECT_FALSE(IsWindowEnabled(disabled.Handle()));
+    EXPECT_TRUE(IsWindowEnabled(app_->Handle()));
+    ModalDriver::watched.clear();
 }
 
 } // namespace

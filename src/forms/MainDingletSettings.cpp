@@ -1,0 +1,162 @@
+// Settings persistence: the bag is read from the registry once after the window is created and
+// written when it goes, and in between the stored value follows every change a moment later.
+#include <stdexcept>
+#include <utility>
+
+#include "engine/StoredText.h"
+#include "forms/MainDinglet.h"
+#include "ui/Registry.h"
+
+namespace {
+
+const char* const kAssignationError = "Property assignation error";
+const char* const kWriteError = "Property reading value error";
+
+// The stored text of a value that exists; a value of any kind but a string is an error.
+std::string ReadStoredText(const ui::TRegistry& registry, const char* name)
+{
+    DWORD type = REG_NONE;
+    if (RegQueryValueExA(registry.CurrentKey(), name, nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+        throw ui::Exception(kAssignationError);
+    try {
+        return registry.ReadString(name);
+    } catch (const ui::ERegistryException&) {
+        throw ui::Exception(kAssignationError);
+    }
+}
+
+} // namespace
+
+const ui::TCheckBox& TDinglet::OptionBox(engine::Option option) const
+{
+    // The one list of the Options boxes; each option's key and default are the engine's.
+    static constexpr std::pair<engine::Option, ui::TCheckBox TDinglet::*> boxes[] = {
+        {engine::Option::MinimizeOnStart, &TDinglet::MinimizeOnStart},
+        {engine::Option::TrueAnimatedRevolution, &TDinglet::TrueAnimatedRevolution},
+        {engine::Option::AlwaysShowDingletText, &TDinglet::AlwaysShowDingletText},
+        {engine::Option::ShowTextIfMuted, &TDinglet::ShowTextIfMuted},
+    };
+    for (const auto& [id, box] : boxes)
+        if (id == option)
+            return this->*box;
+    throw std::logic_error("No box shows this option");
+}
+
+ui::TCheckBox& TDinglet::OptionBox(engine::Option option)
+{
+    return const_cast<ui::TCheckBox&>(std::as_const(*this).OptionBox(option));
+}
+
+void TDinglet::LoadProperties()
+{
+    try {
+        ui::TRegistry registry;
+        // A key that cannot be opened, or no value in it, leaves the built-in settings in place.
+        if (registry.OpenKey(PropsSaverKey, true) && registry.ValueExists(PropsSaverValue)) {
+            std::string text = ReadStoredText(registry, PropsSaverValue);
+            engine::DecodeSettings(text, Engine.SavedSettings);
+            storedProperties_ = std::move(text);
+        }
+    } catch (const ui::Exception& e) {
+        // The program goes on without timers; the value stays as it is for the user to keep.
+        ReportException(e);
+        return;
+    }
+    propertiesLoaded_ = true;
+    PropsSaver1AfterLoadingProperties();
+
+    PropsSaveTimer.SetInterval(PropsSaveDelayMs);
+    PropsSaveTimer.OnTimer = [this] { PropsSaveTimerTimer(); };
+    Engine.SavedSettings.OnChange = [this] { SavePropertiesSoon(); };
+    for (const engine::OptionSetting& option : engine::OptionSettings)
+        OptionBox(option.Id).OnClick = [this] { OptionBoxClick(); };
+}
+
+void TDinglet::PropsSaver1AfterLoadingProperties()
+{
+    engine::LoadedSettings loaded = Engine.AfterLoadingProperties();
+    updating_ = true;
+    CheckBox.Clear();
+    for (const engine::TimerListEntry& entry : loaded.Entries)
+        CheckBox.Add(entry.Name, entry.Checked);
+    for (const engine::OptionSetting& option : engine::OptionSettings)
+        OptionBox(option.Id).SetChecked(loaded.Options[option.Id]);
+    updating_ = false;
+}
+
+engine::BasicSheetValues TDinglet::BasicSheetNow() const
+{
+    engine::BasicSheetValues basic;
+    basic.Minutes = TheCounter.Text();
+    basic.Sound = SoundCompleted.FileName();
+    basic.Text = TextCompleted.Text();
+    basic.Active = ActiveEditBasic.Checked();
+    basic.Reaccuring = ReaccuringEditBasic.Checked();
+    return basic;
+}
+
+engine::OptionStates TDinglet::OptionsNow() const
+{
+    engine::OptionStates options;
+    for (const engine::OptionSetting& option : engine::OptionSettings)
+        options[option.Id] = OptionBox(option.Id).Checked();
+    return options;
+}
+
+void TDinglet::PropsSaver1BeforeSavingProperties() { Engine.BeforeSavingProperties(BasicSheetNow(), OptionsNow()); }
+
+bool TDinglet::WriteProperties(std::string text)
+{
+    try {
+        ui::TRegistry registry;
+        if (!registry.OpenKey(PropsSaverKey, true))
+            return false;
+        registry.WriteString(PropsSaverValue, text);
+    } catch (const ui::ERegistryException&) {
+        return false;
+    }
+    storedProperties_ = std::move(text);
+    return true;
+}
+
+void TDinglet::SaveProperties()
+{
+    PropsSaveTimer.SetEnabled(false);
+    Engine.SavedSettings.OnChange = nullptr;
+    // After a failed load the bag is not the user's: writing it would replace the stored
+    // settings that could not be read, so they stay exactly as they are.
+    if (!propertiesLoaded_)
+        return;
+    PropsSaver1BeforeSavingProperties();
+    if (!WriteProperties(engine::EncodeSettings(Engine.SavedSettings)))
+        ReportException(ui::Exception(kWriteError));
+}
+
+void TDinglet::SavePropertiesSoon()
+{
+    // A save already pending takes this change with it; nothing runs while nothing changes.
+    if (propertiesLoaded_)
+        PropsSaveTimer.SetEnabled(true);
+}
+
+void TDinglet::PropsSaveTimerTimer()
+{
+    PropsSaveTimer.SetEnabled(false);
+    // What the save at the end would write now, worked out on a copy: the live bag keeps the
+    // values a running countdown reads until the end of the run.
+    engine::SettingsBag bag = Engine.SavedSettings;
+    bag.OnChange = nullptr;
+    engine::DingletEngine::WriteSavedValues(bag, BasicSheetNow(), OptionsNow());
+    std::string text = engine::EncodeSettings(bag);
+    // A value that cannot be written now is tried again at the next change, and the save at
+    // the end of the run reports it.
+    if (text != storedProperties_)
+        WriteProperties(std::move(text));
+}
+
+void TDinglet::OptionBoxClick()
+{
+    if (!Initializing() && !Updating())
+        SavePropertiesSoon();
+}

@@ -1,0 +1,51 @@
+// The page control and its sheets.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+#include "ui/Handles.h"
+
+namespace ui {
+
+class TTabSheet;
+
+// Tabs on the left edge, several rows allowed, highlighted under the mouse. Its sheets are the
+// windows that hold the pages' controls, placed over the tabs' page area as their siblings. The pages live in the window, so choosing and
+// reading the active page needs it (Control.h).
+class TPageControl : public TControl {
+public:
+    std::function<void()> OnChange;
+    const std::vector<TTabSheet*>& Sheets() const { return sheets_; }
+    TTabSheet* ActivePage() const;
+    void SetActivePage(TTabSheet* sheet);
+    bool Notify(NMHDR& header, LRESULT& result) override;
+    void AddSheet(TTabSheet* sheet);
+    // The form calls this when it is shown: the visible sheet is shown with it.
+    void FormShown();
+
+protected:
+    const char* WindowClass() const override;
+    DWORD WindowStyle() const override;
+    void Created() override;
+
+private:
+    RECT PageRect() const;   // in the coordinates of the page control's parent
+    void ShowOnly(int index);
+    std::vector<TTabSheet*> sheets_;
+    UniqueGdi verticalFont_;
+};
+
+class TTabSheet : public TWinContainer {
+public:
+    // Runs each time the sheet becomes visible.
+    std::function<void()> OnShow;
+    void Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id) override;
+    TPageControl* PageControl() const { return pageControl_; }
+
+private:
+    TPageControl* pageControl_ = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,155 @@
+// The plain controls of the window layer: buttons and check boxes with their shared click,
+// edits, labels, the read-only memo, bevels and images. Each is a thin wrapper over a Windows
+// control with named events; the forms place them through their control tables.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+#include "ui/Form.h"
+#include "ui/Handles.h"
+
+namespace ui {
+
+// Cursors by the numbers forms store for them.
+using TCursor = short;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crArrow = -2;
+inline constexpr TCursor crCross = -3;
+inline constexpr TCursor crIBeam = -4;
+inline constexpr TCursor crHandPoint = -21;
+HCURSOR CursorHandle(TCursor cursor);
+
+// What every kind of button shares: a click, by the user or by the program, raises OnClick.
+class TButtonControl : public TControl {
+public:
+    std::function<void()> OnClick;
+    // Performs the click action, whatever started it.
+    void Click() override
+    {
+        if (OnClick)
+            OnClick();
+    }
+    bool Command(WORD code) override;
+
+protected:
+    const char* WindowClass() const override { return "BUTTON"; }
+};
+
+class TButton : public TButtonControl {
+public:
+    bool IsPushButton() const override { return true; }
+
+protected:
+    DWORD WindowStyle() const override { return WS_TABSTOP | BS_PUSHBUTTON; }
+};
+
+class TCheckBox : public TButtonControl {
+public:
+    bool Checked() const;
+    // Raises OnClick when the state changes, as a click would; Updating-style flags of the
+    // form keep handlers quiet where that is not wanted.
+    void SetChecked(bool checked);
+
+protected:
+    DWORD WindowStyle() const override { return WS_TABSTOP | BS_AUTOCHECKBOX; }
+    void Created() override;
+
+private:
+    bool checked_ = false;
+};
+
+class TEdit : public TControl {
+public:
+    std::function<void()> OnChange;
+    bool Command(WORD code) override;
+
+protected:
+    const char* WindowClass() const override { return "EDIT"; }
+    DWORD WindowStyle() const override { return WS_TABSTOP | ES_AUTOHSCROLL; }
+    DWORD WindowExStyle() const override { return WS_EX_CLIENTEDGE; }
+};
+
+class TLabel : public TControl {
+public:
+    // Sizes itself to its text when the table gives it no width.
+    COLORREF FontColor() const { return color_; }
+    void SetFontColor(COLORREF color);
+    // A label may carry a font of its own (the form's otherwise).
+    void SetFont(const char* face, int height96, bool underline = false, bool bold = false);
+    void SetText(const std::string& text) override;
+    HBRUSH CtlColor(HDC dc) override;
+
+protected:
+    DWORD WindowStyle() const override { return SS_LEFT | SS_NOPREFIX | SS_NOTIFY; }
+    void Created() override;
+    void AutoSize();
+
+    bool autoSize_ = false;
+    COLORREF color_ = GetSysColor(COLOR_BTNTEXT);
+    UniqueGdi font_;   // the label's own font, once SetFont has made one
+
+private:
+    void ApplyFont();
+    bool ownFont_ = false;
+    FontSpec fontSpec_;
+};
+
+// A read-only multi-line edit with a vertical scroll bar, kept as lines.
+class TMemo : public TControl {
+public:
+    void Add(const std::string& line);
+    void Clear();
+    const std::vector<std::string>& Lines() const { return lines_; }
+    HBRUSH CtlColor(HDC dc) override;
+
+protected:
+    const char* WindowClass() const override { return "EDIT"; }
+    DWORD WindowStyle() const override
+    {
+        return WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
+    }
+    DWORD WindowExStyle() const override { return WS_EX_CLIENTEDGE; }
+    void Created() override { Subclass(); }
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void ShowLines();
+    std::vector<std::string> lines_;
+};
+
+enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine };
+enum class TBevelStyle { bsLowered, bsRaised };
+
+// Lines, boxes and frames: an owner-drawn static that draws its edges only. It is transparent,
+// so its parent paints the inside and the controls placed over it show through, whatever their
+// order. Shape and Style may change at any time; the next paint shows them.
+class TBevel : public TControl {
+public:
+    TBevelShape Shape = TBevelShape::bsBox;
+    TBevelStyle Style = TBevelStyle::bsLowered;
+    bool DrawItem(const DRAWITEMSTRUCT& item) override;
+
+protected:
+    DWORD WindowStyle() const override { return SS_OWNERDRAW; }
+    DWORD WindowExStyle() const override { return WS_EX_TRANSPARENT; }
+};
+
+// An icon drawn at its own size (an SS_ICON static).
+class TImage : public TControl {
+public:
+    void SetIcon(HICON icon);   // not owned
+    HICON Icon() const { return icon_; }
+
+protected:
+    DWORD WindowStyle() const override { return SS_ICON; }
+    void Created() override;
+
+private:
+    HICON icon_ = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,259 @@
+// The settings as a user keeps them: set through the windows, kept across a quit, a killed
+// process and the end of a session, and a stored value of the wrong kind met with a message.
+#include <gtest/gtest.h>
+
+#include "E2E.h"
+
+#include <commctrl.h>
+
+using namespace e2e;
+
+namespace {
+
+const char* const SettingsKey = "Software\\Quorvane\\Dinglets";
+const char* const SettingsParent = "Software\\Quorvane";
+const char* const SettingsValue = "DynProperties";
+const char* const MainCaption = "Dinglet";
+const char* const MainClass = "TDinglet";
+
+const std::string& Exe()
+{
+    static const std::string exe = Args().empty() ? std::string() : Args()[0];
+    return exe;
+}
+
+struct RawValue {
+    DWORD Type = REG_NONE;
+    std::vector<BYTE> Data;
+    bool operator==(const RawValue&) const = default;
+};
+
+std::optional<RawValue> ReadRaw()
+{
+    RawValue v;
+    DWORD size = 0;
+    if (RegGetValueA(HKEY_CURRENT_USER, SettingsKey, SettingsValue, RRF_RT_ANY | RRF_NOEXPAND, &v.Type, nullptr,
+                     &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    v.Data.resize(size);
+    RegGetValueA(HKEY_CURRENT_USER, SettingsKey, SettingsValue, RRF_RT_ANY | RRF_NOEXPAND, &v.Type,
+                 v.Data.empty() ? nullptr : v.Data.data(), &size);
+    v.Data.resize(size);
+    return v;
+}
+
+void WriteRaw(const RawValue& v)
+{
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, SettingsKey, SettingsValue, v.Type,
+                              v.Data.empty() ? nullptr : v.Data.data(), static_cast<DWORD>(v.Data.size())),
+              ERROR_SUCCESS);
+}
+
+std::string Stored() { return reg::ReadString(HKEY_CURRENT_USER, SettingsKey, SettingsValue).value_or("<none>"); }
+
+// The stored element of one property, as the stored text holds it.
+std::string StoredElement(const std::string& name, const std::string& value)
+{
+    return "\"<PropertyName=" + name + ",Value=" + value + ">\"";
+}
+bool StoredHas(const std::string& name, const std::string& value)
+{
+    return Stored().find(StoredElement(name, value)) != std::string::npos;
+}
+
+bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+class SettingsE2E : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(Exe().empty()) << "the path of Dinglets.exe is the first argument";
+        ASSERT_FALSE(NamedMutexExists("Dinglets")) << "a Dinglets instance is already running in this prefix";
+        reg::DeleteValue(HKEY_CURRENT_USER, SettingsKey, SettingsValue);   // a first run
+    }
+
+    App Start() { return App::Start(Exe(), {}, {{"TEMP", scratch.Path()}, {"TMP", std::nullopt}}); }
+    HWND MainWindow(const App& app) { return app.WaitWindow(MainCaption, MainClass); }
+    static HWND Box(HWND main, const char* caption) { return FindChild(main, "Button", caption); }
+    // The Basic sheet's minutes edit: the buddy of the up-down that goes to 10000 (the
+    // Advanced sheet's goes to 1000).
+    static HWND Minutes(HWND main)
+    {
+        for (HWND child : Children(main))
+            if (ClassName(child) == UPDOWN_CLASSA && LOWORD(SendMessageA(child, UDM_GETRANGE, 0, 0)) == 10000)
+                return reinterpret_cast<HWND>(SendMessageA(child, UDM_GETBUDDY, 0, 0));
+        return nullptr;
+    }
+    static std::vector<std::string> TimerList(HWND main)
+    {
+        std::vector<std::string> entries;
+        HWND list = FindChild(main, "ListBox");
+        const LRESULT count = list ? SendMessageA(list, LB_GETCOUNT, 0, 0) : 0;
+        for (LRESULT i = 0; i < count; ++i) {
+            // Read as UTF-16: the list keeps its entries that way, whatever the program sent.
+            wchar_t wide[256] = {};
+            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide));
+            char text[512] = {};
+            WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+            entries.push_back(text);
+        }
+        return entries;
+    }
+    static void Toggle(HWND box)
+    {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(box, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+    }
+    // Ends the program as a user does and expects a clean exit.
+    static void Quit(App& app, HWND main)
+    {
+        DWORD code = 999;
+        ASSERT_TRUE(app.CloseAndWait(main, 10000, &code));
+        EXPECT_EQ(code, 0u);
+        EXPECT_FALSE(NamedMutexExists("Dinglets"));
+    }
+
+    // Whatever this prefix stored comes back after each test.
+    reg::ValueGuard storedGuard{HKEY_CURRENT_USER, SettingsKey, SettingsValue};
+    ScratchDir scratch{"settings"};
+};
+
+TEST_F(SettingsE2E, TimerAndOptionsSetInTheWindowsAreThereAfterARestart)
+{
+    {
+        App app = Start();
+        HWND main = MainWindow(app);
+        ASSERT_NE(main, nullptr);
+        HWND minutes = Minutes(main);
+        ASSERT_NE(minutes, nullptr);
+        Type(minutes, "7");
+        Toggle(Box(main, "Always Show Dinglet Text"));
+        Toggle(Box(main, "Minimize On Timer Start"));
+        Quit(app, main);
+    }
+    // The first-run bag with these edits, byte for byte.
+    EXPECT_EQ(Stored(),
+              R"("<PropertyName=MinimizeOnTimerStart,Value=false>","<PropertyName=AlwaysShowDingletText,Value=true>",)"
+              R"("<PropertyName=ShowTextIfMuted,Value=false>","<PropertyName=TrueAnimatedRevolution,Value=false>",)"
+              R"("<PropertyName=Count,Value=1>","<PropertyName=Name_0,Value=Basic>","<PropertyName=Minutes_0,Value=7>",)"
+              R"("<PropertyName=Sound_0,Value=>","<PropertyName=Text_0,Value=>","<PropertyName=Active_0,Value=true>",)"
+              R"("<PropertyName=Reaccuring_0,Value=true>")");
+
+    App app = Start();
+    HWND main = MainWindow(app);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(Checked(Box(main, "Always Show Dinglet Text")));
+    EXPECT_FALSE(Checked(Box(main, "Minimize On Timer Start")));
+    EXPECT_FALSE(Checked(Box(main, "1 Minute Animated Revolution")));
+    EXPECT_EQ(WindowText(Minutes(main)), "7");
+    EXPECT_EQ(TimerList(main), std::vector<std::string>{"Basic"});
+    Quit(app, main);
+}
+
+TEST_F(SettingsE2E, StoredValueOfAnotherKindGivesTheErrorBoxAndStaysAsItWas)
+{
+    const RawValue wrong[] = {
+        {REG_DWORD, {7, 0, 0, 0}},
+        {REG_BINARY, {'"', '<', 'P', 0x01, 0xFF}},
+        {REG_MULTI_SZ, {'a', 0, 'b', 0, 0}},
+    };
+    for (const RawValue& value : wrong) {
+        SCOPED_TRACE(value.Type);
+        WriteRaw(value);
+        App app = Start();
+        HWND box = WaitMessageBox(app, MainCaption);
+        ASSERT_NE(box, nullptr) << "no error box";
+        const MessageBoxInfo info = ReadMessageBox(box);
+        EXPECT_EQ(info.Text, "Property assignation error.");
+        EXPECT_TRUE(info.HasIcon);
+        EXPECT_EQ(info.Buttons, std::vector<std::string>{"OK"});
+        ASSERT_TRUE(ClickButton(box, "OK"));
+
+        HWND main = MainWindow(app);
+        ASSERT_NE(main, nullptr) << "the program goes on after the message";
+        EXPECT_TRUE(TimerList(main).empty());
+        Toggle(Box(main, "Always Show Dinglet Text"));
+        Sleep(2000);
+        Quit(app, main);
+        EXPECT_EQ(ReadRaw(), std::optional<RawValue>(value)) << "the value that could not be read is kept";
+    }
+}
+
+TEST_F(SettingsE2E, AChangeIsKeptWhenTheProgramIsKilledSecondsLater)
+{
+    {
+        App app = Start();
+        HWND main = MainWindow(app);
+        ASSERT_NE(main, nullptr);
+        Type(Minutes(main), "12");
+        Sleep(3000);
+        app.Kill();
+        ASSERT_TRUE(app.WaitExit(10000));
+    }
+    EXPECT_TRUE(StoredHas("Minutes_0", "12")) << Stored();
+
+    // An Options box, which the bag holds only from a save on.
+    App app = Start();
+    HWND main = MainWindow(app);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(WindowText(Minutes(main)), "12");
+    Toggle(Box(main, "1 Minute Animated Revolution"));
+    Sleep(3000);
+    app.Kill();
+    ASSERT_TRUE(app.WaitExit(10000));
+    EXPECT_TRUE(StoredHas("TrueAnimatedRevolution", "true")) << Stored();
+    EXPECT_TRUE(StoredHas("Minutes_0", "12")) << Stored();
+}
+
+TEST_F(SettingsE2E, EndOfSessionSaves)
+{
+    App app = Start();
+    HWND main = MainWindow(app);
+    ASSERT_NE(main, nullptr);
+    Toggle(Box(main, "Always Show Dinglet Text"));
+    ASSERT_TRUE(WaitFor([] { return StoredHas("AlwaysShowDingletText", "true"); }, 5000)) << Stored();
+    // From here only the session end writes: a stranger's text shows whether it did.
+    reg::WriteString(HKEY_CURRENT_USER, SettingsKey, SettingsValue, "marker");
+
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer), 0);
+    EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+    EXPECT_EQ(Stored(), "marker") << "asking is not ending";
+    ASSERT_NE(SendMessageTimeoutA(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer), 0);
+    EXPECT_TRUE(StoredHas("AlwaysShowDingletText", "true")) << "written before WM_ENDSESSION returned: " << Stored();
+
+    DWORD code = 999;
+    ASSERT_TRUE(app.WaitExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+}
+
+TEST_F(SettingsE2E, ValueThatCannotBeWrittenIsReportedAndTheProgramStillEndsCleanly)
+{
+    // A lasting key cannot be made under a volatile one.
+    reg::DeleteTree(HKEY_CURRENT_USER, SettingsParent);
+    HKEY parent = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, SettingsParent, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &parent, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(parent);
+    struct DropVolatile {
+        ~DropVolatile() { reg::DeleteTree(HKEY_CURRENT_USER, SettingsParent); }
+    } dropVolatile;
+
+    App app = Start();
+    HWND main = MainWindow(app);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(TimerList(main), std::vector<std::string>{"Basic"}) << "no key to read: the built-in settings";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    HWND box = WaitMessageBox(app, MainCaption);
+    ASSERT_NE(box, nullptr) << "no error box";
+    EXPECT_EQ(ReadMessageBox(box).Text, "Property reading value error.");
+    EXPECT_TRUE(NamedMutexExists("Dinglets")) << "still running while the box is up";
+    ASSERT_TRUE(ClickButton(box, "OK"));
+    DWORD code = 999;
+    ASSERT_TRUE(app.WaitExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_FALSE(NamedMutexExists("Dinglets"));
+}
+
+} // namespace

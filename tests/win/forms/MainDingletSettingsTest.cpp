@@ -1,0 +1,466 @@
+// The settings bag kept in the registry: read once as the main window is created, written as it
+// goes, at the end of a session, and shortly after each change. Every test here and in the
+// other main-window tests starts from a first run: the stored value is taken away before each
+// test and the one this prefix held is put back at the end.
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "engine/StoredText.h"
+#include "forms/MainDinglet.h"
+
+namespace {
+
+const char* const kKey = "Software\\Quorvane\\Dinglets";
+const char* const kParentKey = "Software\\Quorvane";
+const char* const kValue = "DynProperties";
+
+struct StoredValue {
+    bool Exists = false;
+    DWORD Type = REG_NONE;
+    std::vector<BYTE> Data;
+
+    bool operator==(const StoredValue&) const = default;
+};
+
+StoredValue ReadStored()
+{
+    StoredValue v;
+    DWORD size = 0;
+    if (RegGetValueA(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_ANY | RRF_NOEXPAND, &v.Type, nullptr, &size) !=
+        ERROR_SUCCESS)
+        return v;
+    v.Exists = true;
+    v.Data.resize(size);
+    RegGetValueA(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_ANY | RRF_NOEXPAND, &v.Type, v.Data.data(), &size);
+    v.Data.resize(size);
+    return v;
+}
+
+void WriteStored(const StoredValue& v)
+{
+    if (!v.Exists) {
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, kValue);
+        return;
+    }
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key, kValue, 0, v.Type, v.Data.data(), static_cast<DWORD>(v.Data.size())),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+StoredValue Text(const std::string& text, DWORD type = REG_SZ)
+{
+    StoredValue v{true, type, {}};
+    v.Data.assign(text.begin(), text.end());
+    v.Data.push_back(0);
+    return v;
+}
+
+// The stored text, or "<none>" when there is no string value.
+std::string StoredText()
+{
+    const StoredValue v = ReadStored();
+    if (!v.Exists || v.Type != REG_SZ || v.Data.empty())
+        return "<none>";
+    return std::string(reinterpret_cast<const char*>(v.Data.data()));
+}
+
+// Each test starts as a first run; what the prefix held comes back when the program ends.
+class FirstRunEveryTest : public testing::EmptyTestEventListener {
+    void OnTestProgramStart(const testing::UnitTest&) override { saved_ = ReadStored(); }
+    void OnTestStart(const testing::TestInfo&) override { WriteStored(StoredValue{}); }
+    void OnTestProgramEnd(const testing::UnitTest&) override { WriteStored(saved_); }
+    StoredValue saved_;
+};
+[[maybe_unused]] const bool kFirstRunEveryTest = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new FirstRunEveryTest);
+    return true;
+}();
+
+class SettingsTest : public AppTest {
+protected:
+    TDinglet* Create()
+    {
+        main_ = app_->CreateForm<TDinglet>();
+        return main_;
+    }
+    TDinglet* CreateAndShow()
+    {
+        Create();
+        main_->Show();
+        Pump();
+        return main_;
+    }
+    // Lets the delayed save happen.
+    void WaitForDelayedSave() { Pump(TDinglet::PropsSaveDelayMs + 600); }
+    std::vector<std::string> ListEntries() const
+    {
+        std::vector<std::string> entries;
+        for (int i = 0; i < main_->CheckBox.Count(); ++i)
+            entries.push_back(main_->CheckBox.Item(i) + (main_->CheckBox.Checked(i) ? " [x]" : " [ ]"));
+        return entries;
+    }
+    engine::OptionStates Options() const
+    {
+        return {main_->MinimizeOnStart.Checked(), main_->AlwaysShowDingletText.Checked(),
+                main_->ShowTextIfMuted.Checked(), main_->TrueAnimatedRevolution.Checked()};
+    }
+    // The end of one run and the start of the next, with a new application object.
+    void Restart()
+    {
+        AppTest::TearDown();
+        AppTest::SetUp();
+        main_ = nullptr;
+    }
+
+    TDinglet* main_ = nullptr;
+};
+
+TEST_F(SettingsTest, MissingValueKeepsTheBuiltInSettingsAndEmptyTextEmptiesThem)
+{
+    // No value: the first-run bag, unchanged by the load.
+    Create();
+    EXPECT_EQ(main_->Engine.SavedSettings, engine::SettingsBag());
+    EXPECT_EQ(ListEntries(), std::vector<std::string>{"Basic [x]"});
+    EXPECT_EQ(Options(), engine::OptionStates{});
+    Restart();
+
+    // An empty string: an empty bag, after which everything reads its default.
+    WriteStored(Text(""));
+    Create();
+    EXPECT_EQ(main_->Engine.TimerCount(), 1);
+    EXPECT_EQ(ListEntries(), std::vector<std::string>{"Name_0 [ ]"});
+    EXPECT_EQ(Options(), engine::OptionStates{});
+    EXPECT_EQ(main_->Engine.SavedSettings.Find("Minutes_0")->Value, "") << "read, so created empty";
+    EXPECT_EQ(main_->Engine.SavedSettings.Find("Sound_0"), nullptr) << "never read by the load";
+}
+
+TEST_F(SettingsTest, AwkwardNamesAndValuesComeBackInOrderAndAreWrittenBackUnchanged)
+{
+    std::string ctl, high;
+    for (int c = 1; c < 0x20; ++c)
+        ctl += static_cast<char>(c);
+    for (int c = 0x80; c <= 0xFF; ++c)
+        high += static_cast<char>(c);
+    const std::vector<engine::DynProperty> awkward = {
+        {"Count", "2"},
+        {"Name_0", "Tea, \"strong\" = <ready>"},
+        {"Name_1", " two  spaces "},
+        {"Text_1", ""},
+        {"odd=name<>", "=>\""},
+        {"ctl" + ctl, ctl},
+        {"high" + high, high},
+        {"", ""},
+        {"Sound_1", "C:\\Program Files\\a,b.wav"},
+    };
+    engine::SettingsBag bag;
+    bag.Clear();
+    for (const auto& p : awkward)
+        bag.Append(p.PropertyName, p.Value);
+    const std::string stored = engine::EncodeSettings(bag);
+    ASSERT_NE(stored.find("\"<PropertyName=Text_1,Value=>\""), std::string::npos) << "an empty value is Value=";
+    WriteStored(Text(stored));
+
+    Create();
+    const auto& loaded = main_->Engine.SavedSettings.DynProperties();
+    ASSERT_GE(loaded.size(), awkward.size());
+    EXPECT_EQ(std::vector<engine::DynProperty>(loaded.begin(), loaded.begin() + awkward.size()), awkward);
+    EXPECT_EQ(ListEntries(), (std::vector<std::string>{"Tea, \"strong\" = <ready> [ ]", " two  spaces  [ ]"}));
+    app_->DestroyForms();
+
+    engine::SettingsBag written;
+    engine::DecodeSettings(StoredText(), written);
+    ASSERT_GE(written.Size(), awkward.size());
+    EXPECT_EQ(std::vector<engine::DynProperty>(written.DynProperties().begin(),
+                                               written.DynProperties().begin() + awkward.size()),
+              awkward)
+        << "the save keeps the order and touches none of these";
+}
+
+TEST_F(SettingsTest, WorkedExampleLoadsAndTheSaveWritesExactlyTheEncodedBag)
+{
+    WriteStored(Text(R"("<PropertyName=Count,Value=1>","<PropertyName=Sound_0,Value=>")"));
+    Create();
+    EXPECT_EQ(main_->Engine.SavedSettings.DynProperties()[0], (engine::DynProperty{"Count", "1"}));
+    EXPECT_EQ(main_->Engine.SavedSettings.DynProperties()[1], (engine::DynProperty{"Sound_0", ""}));
+    EXPECT_EQ(ListEntries(), std::vector<std::string>{"Name_0 [ ]"}) << "a missing name shows as its key";
+
+    // The sheet and the boxes as the user leaves them (the handlers write nothing yet: the
+    // window was never shown).
+    main_->TheCounter.SetText("5");
+    main_->ActiveEditBasic.SetChecked(true);
+    main_->ReaccuringEditBasic.SetChecked(false);
+    main_->MinimizeOnStart.SetChecked(false);
+    main_->AlwaysShowDingletText.SetChecked(true);
+    app_->DestroyForms();
+
+    // The load created the keys it read, in the order it read them; Text_0 is new at the save.
+    EXPECT_EQ(StoredText(),
+              R"("<PropertyName=Count,Value=1>","<PropertyName=Sound_0,Value=>","<PropertyName=Minutes_0,Value=5>",)"
+              R"("<PropertyName=Active_0,Value=true>","<PropertyName=Reaccuring_0,Value=false>",)"
+              R"("<PropertyName=Name_0,Value=>","<PropertyName=MinimizeOnTimerStart,Value=false>",)"
+              R"("<PropertyName=AlwaysShowDingletText,Value=true>","<PropertyName=ShowTextIfMuted,Value=false>",)"
+              R"("<PropertyName=TrueAnimatedRevolution,Value=false>","<PropertyName=Text_0,Value=>")");
+}
+
+TEST_F(SettingsTest, NamedTimerOfTheWorkedExampleAndACountBelowTheKeysPresent)
+{
+    // Count 2 with a name only for timer 1; then Count 1 with three timers' keys present.
+    WriteStored(Text(R"("<PropertyName=Count,Value=2>","<PropertyName=Name_1,""Value=New Timer"">")"));
+    Create();
+    EXPECT_EQ(ListEntries(), (std::vector<std::string>{"Name_0 [ ]", "New Timer [ ]"}));
+    Restart();
+
+    engine::SettingsBag three;
+    three.Clear();
+    three.SetSettingInt("Count", 1);
+    for (int n = 0; n < 3; ++n) {
+        three.SetSettingString(engine::TimerKey("Name_", n), "T" + std::to_string(n));
+        three.SetSettingString(engine::TimerKey("Minutes_", n), std::to_string(n + 3));
+        three.SetSettingBool(engine::TimerKey("Active_", n), true);
+    }
+    WriteStored(Text(engine::EncodeSettings(three)));
+    Create();
+    EXPECT_EQ(main_->Engine.TimerCount(), 1);
+    EXPECT_EQ(ListEntries(), std::vector<std::string>{"T0 [x]"});
+    app_->DestroyForms();
+
+    engine::SettingsBag written;
+    engine::DecodeSettings(StoredText(), written);
+    for (int n = 1; n < 3; ++n) {
+        for (const char* stem : {"Name_", "Minutes_", "Active_"}) {
+            const std::string key = engine::TimerKey(stem, n);
+            ASSERT_NE(written.Find(key), nullptr) << key;
+            EXPECT_EQ(written.Find(key)->Value, three.Find(key)->Value) << key;
+        }
+    }
+}
+
+TEST_F(SettingsTest, FirstRunThatChangedNothingStoresTheFlagsAsWords)
+{
+    CreateAndShow();
+    app_->DestroyForms();
+    engine::SettingsBag written;
+    engine::DecodeSettings(StoredText(), written);
+    const std::pair<const char*, const char*> flags[] = {
+        {"MinimizeOnTimerStart", "true"}, {"AlwaysShowDingletText", "false"}, {"ShowTextIfMuted", "false"},
+        {"TrueAnimatedRevolution", "false"}, {"Active_0", "true"}, {"Reaccuring_0", "true"},
+    };
+    for (const auto& [key, value] : flags) {
+        ASSERT_NE(written.Find(key), nullptr) << key;
+        EXPECT_EQ(written.Find(key)->Value, value) << key;
+    }
+    EXPECT_EQ(written.Find("Minutes_0")->Value, "0");
+    EXPECT_EQ(written.Size(), engine::SettingsBag().Size()) << "nothing added to the first-run bag";
+}
+
+TEST_F(SettingsTest, ValueOfAnotherTypeIsReportedAndNeverWrittenOver)
+{
+    const StoredValue wrong[] = {
+        {true, REG_DWORD, {1, 0, 0, 0}},
+        {true, REG_BINARY, {}},
+        {true, REG_MULTI_SZ, {'a', 0, 'b', 0, 0}},
+        {true, REG_NONE, {}},
+    };
+    for (const StoredValue& value : wrong) {
+        SCOPED_TRACE(value.Type);
+        WriteStored(value);
+        // Shown once: the sheet's handlers only act on a window that has been shown.
+        const bool show = value.Type == REG_DWORD;
+        {
+            BoxAnswerer answer("Dinglet", IDOK);
+            show ? CreateAndShow() : Create();
+            EXPECT_EQ(answer.Count(), 1);
+            EXPECT_EQ(answer.Text(), "Property assignation error.");
+        }
+        ASSERT_NE(main_->Handle(), nullptr);
+        EXPECT_FALSE(app_->Terminated()) << "the program goes on";
+        EXPECT_EQ(main_->Engine.TimerCount(), 0);
+        EXPECT_EQ(main_->CheckBox.Count(), 0);
+        EXPECT_FALSE(main_->PropertiesLoaded());
+
+        // With no timers the sheet and the buttons still work without an error, and what
+        // this run changes is not written over the value that could not be read.
+        {
+            BoxAnswerer answer("Dinglet", IDOK);
+            main_->TheCounter.SetText("5");
+            main_->TextCompleted.SetText("Tea");
+            main_->ActiveEditBasic.SetChecked(!main_->ActiveEditBasic.Checked());
+            main_->ReaccuringEditBasic.SetChecked(!main_->ReaccuringEditBasic.Checked());
+            main_->MinimizeOnStart.SetChecked(!main_->MinimizeOnStart.Checked());
+            main_->StartButton.Click();
+            main_->CancelButton.Click();
+            main_->PageControl1.SetActivePage(&main_->AdvancedSheet);
+            main_->PageControl1.SetActivePage(&main_->BasicSheet);
+            if (show)
+                WaitForDelayedSave();
+            EXPECT_EQ(answer.Count(), 0) << answer.Text();
+        }
+        if (show) {
+            EXPECT_EQ(main_->Engine.SavedSettings.Find("Minutes_0")->Value, "5");
+        }
+        EXPECT_FALSE(main_->PropsSaveTimer.Enabled());
+        {
+            BoxAnswerer answer("Dinglet", IDOK);
+            Restart();
+            EXPECT_EQ(answer.Count(), 0);
+        }
+        EXPECT_EQ(ReadStored(), value);
+    }
+}
+
+// A key under a volatile parent cannot be made, so nothing can be written there.
+class UnwritableKey {
+public:
+    UnwritableKey()
+    {
+        RegDeleteTreeA(HKEY_CURRENT_USER, kParentKey);
+        HKEY key = nullptr;
+        RegCreateKeyExA(HKEY_CURRENT_USER, kParentKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr);
+        RegCloseKey(key);
+    }
+    ~UnwritableKey() { RegDeleteTreeA(HKEY_CURRENT_USER, kParentKey); }
+    UnwritableKey(const UnwritableKey&) = delete;
+    UnwritableKey& operator=(const UnwritableKey&) = delete;
+};
+
+TEST_F(SettingsTest, ValueThatCannotBeWrittenIsReportedAndTheWindowStillGoes)
+{
+    UnwritableKey unwritable;
+    HKEY probe = nullptr;
+    ASSERT_NE(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &probe, nullptr),
+              ERROR_SUCCESS)
+        << "this registry lets a lasting key be made under a volatile one";
+
+    {
+        BoxAnswerer answer("Dinglet", IDOK);
+        CreateAndShow();
+        EXPECT_EQ(answer.Count(), 0) << "a key that cannot be opened reads as no value, quietly";
+    }
+    EXPECT_TRUE(main_->PropertiesLoaded());
+    EXPECT_EQ(ListEntries(), std::vector<std::string>{"Basic [x]"});
+
+    // A delayed save that fails stays quiet; the one at the end reports.
+    main_->AlwaysShowDingletText.SetChecked(true);
+    {
+        BoxAnswerer answer("Dinglet", IDOK);
+        WaitForDelayedSave();
+        EXPECT_EQ(answer.Count(), 0);
+    }
+    HWND window = main_->Handle();
+    {
+        BoxAnswerer answer("Dinglet", IDOK);
+        app_->DestroyForms();
+        EXPECT_EQ(answer.Count(), 1);
+        EXPECT_EQ(answer.Text(), "Property reading value error.");
+    }
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(Dinglet, nullptr);
+}
+
+TEST_F(SettingsTest, ChangesReachTheStoredValueAMomentLaterAsTheEndWouldWriteThem)
+{
+    CreateAndShow();
+    WaitForDelayedSave();
+    EXPECT_EQ(StoredText(), "<none>") << "nothing changed, nothing written";
+    EXPECT_FALSE(main_->PropsSaveTimer.Enabled()) << "no timer runs while nothing changes";
+
+    // An Options box: it has no place in the bag until a save.
+    main_->TrueAnimatedRevolution.SetChecked(true);
+    EXPECT_TRUE(main_->PropsSaveTimer.Enabled());
+    WaitForDelayedSave();
+    EXPECT_FALSE(main_->PropsSaveTimer.Enabled());
+    engine::SettingsBag written;
+    engine::DecodeSettings(StoredText(), written);
+    EXPECT_EQ(written.Find("TrueAnimatedRevolution")->Value, "true");
+
+    // A change of the bag, as the sheets make them.
+    main_->Engine.SavedSettings.SetSettingString("Name_0", "Tea, \"now\"");
+    WaitForDelayedSave();
+    const std::string delayed = StoredText();
+    engine::DecodeSettings(delayed, written);
+    EXPECT_EQ(written.Find("Name_0")->Value, "Tea, \"now\"");
+
+    // Worked out on a copy: the bag a running countdown reads keeps its values until the end,
+    // even where the Basic sheet would store another.
+    main_->Engine.SavedSettings.SetSettingString("Text_0", "Tea");
+    WaitForDelayedSave();
+    EXPECT_EQ(main_->Engine.SavedSettings.Find("Text_0")->Value, "Tea");
+    EXPECT_EQ(StoredText(), delayed) << "the sheet's text is what a save stores";
+
+    // Exactly what the save at the end writes with nothing changed since.
+    app_->DestroyForms();
+    EXPECT_EQ(StoredText(), delayed);
+}
+
+TEST_F(SettingsTest, DelayedSaveWritesOnlyWhenTheTextDiffers)
+{
+    CreateAndShow();
+    main_->AlwaysShowDingletText.SetChecked(true);
+    WaitForDelayedSave();
+    ASSERT_NE(StoredText(), "<none>");
+
+    // Another program's text in the value: a change that leaves our text as written before
+    // does not write again, so the value shows whether a write happened.
+    WriteStored(Text("marker"));
+    main_->AlwaysShowDingletText.SetChecked(false);
+    main_->AlwaysShowDingletText.SetChecked(true);
+    WaitForDelayedSave();
+    EXPECT_EQ(StoredText(), "marker");
+
+    main_->Engine.SavedSettings.SetSettingString("Name_0", "Tea");
+    WaitForDelayedSave();
+    EXPECT_NE(StoredText(), "marker");
+
+    // The end of the run always writes.
+    WriteStored(Text("marker"));
+    app_->DestroyForms();
+    EXPECT_NE(StoredText(), "marker");
+}
+
+TEST_F(SettingsTest, SessionEndSavesAlsoWhenTheCloseQuestionIsAnswered)
+{
+    CreateAndShow();
+    main_->ShowTextIfMuted.SetChecked(true);
+    auto& engine = main_->Engine;
+    engine.SavedSettings.SetSettingString("Minutes_0", "5");
+    engine.LoadTimer(0);
+    engine.StartButtonClick();
+    ASSERT_TRUE(engine.Running());
+    main_->PropsSaveTimer.SetEnabled(false);   // only the session end may write from here on
+
+    // No: the session does not end and nothing is written.
+    {
+        BoxAnswerer answer("Dinglets are Running", IDNO);
+        EXPECT_EQ(SendMessageA(main_->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+        EXPECT_EQ(answer.Count(), 1);
+    }
+    SendMessageA(main_->Handle(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(StoredText(), "<none>");
+    EXPECT_TRUE(engine.Running());
+    EXPECT_FALSE(app_->Terminated());
+
+    // Yes: the session ends and the settings are written before the process may go.
+    {
+        BoxAnswerer answer("Dinglets are Running", IDYES);
+        EXPECT_EQ(SendMessageA(main_->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+        EXPECT_EQ(answer.Count(), 1);
+    }
+    SendMessageA(main_->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    engine::SettingsBag written;
+    engine::DecodeSettings(StoredText(), written);
+    ASSERT_NE(written.Find("ShowTextIfMuted"), nullptr);
+    EXPECT_EQ(written.Find("ShowTextIfMuted")->Value, "true");
+    EXPECT_EQ(written.Find("Minutes_0")->Value, main_->TheCounter.Text());
+    EXPECT_TRUE(app_->Terminated());
+
+    WriteStored(Text("marker"));
+    app_->DestroyForms();
+    EXPECT_EQ(StoredText(), "marker") << "saved once, at the session end";
+}
+
+} // namespace
