@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# The start-up, memory, idle, drift and GUI-object figures have their own script, figures.sh.
 # Builds the x86-64 Windows tree's benchmarks and runs them under wine64 in a scratch directory
 # on the build disk: bench/win/run.sh [COUNT [REPEATS [FAULTCOUNT]]]   (operations per process, default 1000;
 # runs per case, default 3; counters per process in the run under faults, default 10000).

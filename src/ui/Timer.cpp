@@ -6,6 +6,8 @@ namespace ui {
 
 namespace {
 const UINT_PTR kTimerId = 1;
+// How far a running system timer may stand from the schedule and still be left as it is.
+const std::uint64_t kSlackMs = 2;
 }
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner)
@@ -25,6 +27,7 @@ void TTimer::SetEnabled(bool enabled)
         Arm();
     } else if (window_) {
         KillTimer(window_->Handle(), kTimerId);
+        armedPeriod_ = 0;
     }
 }
 
@@ -53,7 +56,14 @@ void TTimer::Arm()
             return true;
         });
     std::uint64_t wait = DueIn();
-    SetTimer(window_->Handle(), kTimerId, static_cast<UINT>(wait == 0 ? USER_TIMER_MINIMUM : wait), nullptr);
+    UINT period = static_cast<UINT>(wait == 0 ? USER_TIMER_MINIMUM : wait);
+    // A system timer that already repeats at the interval and fires on the schedule keeps it by
+    // itself: setting it again at every tick would cost a call into the system, and a wake-up
+    // of its own, for nothing. One that has slipped is set again, so lateness never adds up.
+    if (armedPeriod_ == interval_ && period <= interval_ && period + kSlackMs >= interval_)
+        return;
+    SetTimer(window_->Handle(), kTimerId, period, nullptr);
+    armedPeriod_ = period;
 }
 
 void TTimer::HandleTimerMessage()

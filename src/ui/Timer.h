@@ -43,6 +43,7 @@ private:
     bool enabled_ = false;
     unsigned interval_ = 1000;
     std::uint64_t next_ = 0;
+    unsigned armedPeriod_ = 0;   // the period the system timer repeats at; 0 when stopped
 };
 
 } // namespace ui

@@ -50,6 +50,8 @@ public:
 
     // Reported by the shell through the icon's window; public for tests that drive it.
     void ShellNotification(WPARAM wParam, LPARAM lParam);
+    // The animation's step, run by its timer; public so that a test can run many frames quickly.
+    void NextFrame();
     HWND Handle() const;
     // The tip last handed to the shell.
     std::string ShellTip() const { return shellTip_; }
@@ -62,7 +64,6 @@ private:
     void Modify();
     void Remove();
     void Fill(NOTIFYICONDATAA& data, UINT flags);
-    void NextFrame();
 
     std::unique_ptr<UtilityWindow> window_;
     TTimer animation_;

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Start-up, memory, idle cost, drift and GUI objects of Dinglets beside its floor, in one run:
+#   bench/win/figures.sh [RUNS [IDLE_SECONDS [OBJECTS_SCALE]]]   (defaults 10, 60 and 10)
+# Builds the x86-64 Windows tree build/bench-w64 and runs everything under wine64 in that tree's
+# own Wine prefix, set to a Wine desktop (1024x700) so that the notification area exists.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$root/build/bench-w64
+runs=${1:-10}; idle=${2:-60}; scale=${3:-10}
+[ -f "$build/build.ninja" ] || cmake --preset win64 -B "$build" >/dev/null
+cmake --build "$build" --target Dinglets bench_floor bench_driver drift_bench forms_test >/dev/null
+source "$root/scripts/env.sh"
+unset DISPLAY
+dl_start_xvfb
+export WINEPREFIX=$build/wineprefix
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; dl_stop_xvfb' EXIT
+"$root/scripts/wine-run.sh" --prepare
+/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x700 /f >/dev/null 2>&1
+/usr/lib/wine/wineserver -w
+run() { "$root/scripts/wine-run.sh" "$@"; }
+
+echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), $(/usr/lib/wine/wine64 --version)"
+echo "Dinglets.exe: x86-64 $(stat -c %s "$build/src/startup/Dinglets.exe") bytes (stripped)"
+[ -f "$root/build/win32/src/startup/Dinglets.exe" ] &&
+  echo "Dinglets.exe: i386 $(stat -c %s "$root/build/win32/src/startup/Dinglets.exe") bytes (the shipped build)"
+echo "== start-up and peak working set"
+run "$build/bench/win/bench_driver.exe" startup "$runs" "$build/src/startup/Dinglets.exe" "$build/bench/win/bench_floor.exe"
+echo "== idle cost, $idle s each"
+"$here/idle.sh" "$build" "$idle"
+echo "== drift"
+run "$build/bench/win/drift_bench.exe" 600 20
+DINGLETS_TICK_MS=20 run "$build/bench/win/bench_driver.exe" fire "$build/src/startup/Dinglets.exe" 600
+echo "== GDI and USER objects (scale $scale)"
+(cd "$build/tests/win/forms" && DL_GUI_OBJECTS_SCALE=$scale run ./forms_test.exe --gtest_filter='GuiObject*') |
+  grep -E '^\[gui objects\]|FAILED|PASSED'

@@ -1,0 +1,187 @@
+// GDI and USER objects stay as many as they were after the work a day of use repeats: animation
+// frames, alert lines, About boxes, trips to the notification area and back. One object left
+// behind per frame would exhaust the desktop's objects within a working day.
+// DL_GUI_OBJECTS_SCALE multiplies the repetitions (the benchmark runs this test with a larger one).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "AppFixture.h"
+#include "forms/AboutForm.h"
+#include "forms/DingletMessage.h"
+#include "forms/MainDinglet.h"
+
+namespace {
+
+// Wine answers GetGuiResources with 0. Its handle tables then answer instead: a GDI handle's low
+// word is its slot and a bare slot number names whatever lives there, and the same holds for
+// USER handles (slot 0x20 + 2 n), so every live object of the process can be counted by asking
+// each slot. Windows (the real counter) never gets here.
+DWORD CountGdiObjects()
+{
+    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
+        return n;
+    DWORD n = 0;
+    for (ULONG_PTR slot = 1; slot < 0x10000; ++slot)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(slot)) != 0)
+            ++n;
+    return n;
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM counter)
+{
+    ++*reinterpret_cast<DWORD*>(counter);
+    return TRUE;
+}
+
+BOOL CALLBACK CountTopWindow(HWND window, LPARAM counter)
+{
+    ++*reinterpret_cast<DWORD*>(counter);
+    EnumChildWindows(window, CountWindow, counter);
+    return TRUE;
+}
+
+DWORD CountUserObjects()
+{
+    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS))
+        return n;
+    DWORD n = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountTopWindow, reinterpret_cast<LPARAM>(&n));
+    // Message-only windows (timers, the tray icon's) are not enumerated with the others.
+    for (HWND w = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
+         w = FindWindowExA(HWND_MESSAGE, w, nullptr, nullptr))
+        if (GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId())
+            ++n;
+    for (ULONG_PTR slot = 0x20; slot < 0x10000; slot += 2)
+        if (IsMenu(reinterpret_cast<HMENU>(slot)))
+            ++n;
+    return n;
+}
+
+struct GuiObjects {
+    DWORD Gdi = 0;
+    DWORD User = 0;
+};
+
+GuiObjects CountNow() { return GuiObjects{CountGdiObjects(), CountUserObjects()}; }
+
+int Scale()
+{
+    const char* text = std::getenv("DL_GUI_OBJECTS_SCALE");
+    int scale = text ? std::atoi(text) : 1;
+    return scale > 0 ? scale : 1;
+}
+
+class GuiObjectCountTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        main_ = app_->CreateForm<TDinglet>();
+        main_->Show();
+        Pump();
+    }
+    // Compares with the counts before, and prints both for the benchmark's record.
+    void ExpectFlat(const char* what, int repeats, const GuiObjects& before)
+    {
+        Pump();
+        GuiObjects after = CountNow();
+        std::printf("[gui objects] %-28s x %6d: GDI %lu -> %lu, USER %lu -> %lu\n", what, repeats, before.Gdi,
+                    after.Gdi, before.User, after.User);
+        EXPECT_GT(before.Gdi, 0u) << "the GDI objects could not be counted";
+        EXPECT_GT(before.User, 0u) << "the USER objects could not be counted";
+        EXPECT_EQ(after.Gdi, before.Gdi) << what;
+        EXPECT_EQ(after.User, before.User) << what;
+    }
+    void ClickTray()
+    {
+        for (UINT event : {WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+            LPARAM lParam = main_->TrayIcon.UsesVersion4() ? MAKELPARAM(event, 1) : static_cast<LPARAM>(event);
+            main_->TrayIcon.ShellNotification(MAKEWPARAM(700, 580), lParam);
+        }
+    }
+
+    TDinglet* main_ = nullptr;
+};
+
+TEST_F(GuiObjectCountTest, AnimationFramesLeaveNoObjectBehind)
+{
+    const int frames = 1000 * Scale();
+    main_->MinimizeToTray();
+    main_->TrayIcon.SetAnimated(true);
+    main_->TrayIcon.NextFrame();   // every frame's picture has been handed to the shell once
+    Pump();
+    GuiObjects before = CountNow();
+    for (int i = 0; i < frames; ++i)
+        main_->TrayIcon.NextFrame();
+    main_->TrayIcon.SetAnimated(false);
+    main_->TrayIcon.SetAnimated(true);
+    ExpectFlat("animation frames", frames, before);
+    main_->TrayIcon.SetAnimated(false);
+}
+
+TEST_F(GuiObjectCountTest, AlertLinesFromTheCountdownLeaveNoObjectBehind)
+{
+    const int lines = 60 * Scale();
+    // Timer 0: one minute, re-occurring, with a text; no sound, so the text is shown.
+    main_->TheCounter.SetText("1");
+    main_->TextCompleted.SetText("Stretch");
+    main_->AlwaysShowDingletText.SetChecked(true);
+    main_->StartButtonClick();
+    ASSERT_TRUE(main_->Engine.Running());
+    auto tickUntil = [&](size_t count) {
+        for (int guard = 0; DingletBox->Events.Lines().size() < count && guard < 4 * static_cast<int>(count); ++guard)
+            main_->CountDownTimerTimer();
+    };
+    // Warmed up past the first screenful: the list's scroll bar and what it draws with come once.
+    tickUntil(40);
+    Pump();
+    GuiObjects before = CountNow();
+    size_t first = DingletBox->Events.Lines().size();
+    tickUntil(first + static_cast<size_t>(lines));
+    ASSERT_GE(DingletBox->Events.Lines().size(), first + static_cast<size_t>(lines));
+    ExpectFlat("alert lines", lines, before);
+    main_->CancelButtonClick();
+}
+
+TEST_F(GuiObjectCountTest, AboutBoxesOpenedAndClosedLeaveNoObjectBehind)
+{
+    const int boxes = 5 * Scale();
+    // Each box, once up, is closed from a timer: the box runs its own modal loop.
+    UINT_PTR closer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (TAboutBox* box = Dinglet ? Dinglet->ShownAboutBox() : nullptr)
+            if (box->Visible())
+                box->CloseButton.Click();
+    });
+    ASSERT_NE(closer, 0u);
+    // The first boxes load what every later one shares.
+    main_->About1Click();
+    main_->About1Click();
+    Pump();
+    GuiObjects before = CountNow();
+    for (int i = 0; i < boxes; ++i)
+        main_->About1Click();
+    KillTimer(nullptr, closer);
+    EXPECT_EQ(main_->ShownAboutBox(), nullptr);
+    ExpectFlat("About boxes", boxes, before);
+}
+
+TEST_F(GuiObjectCountTest, TripsToTheNotificationAreaAndBackLeaveNoObjectBehind)
+{
+    const int trips = 5 * Scale();
+    SendMessageA(main_->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ClickTray();
+    Pump();
+    GuiObjects before = CountNow();
+    for (int i = 0; i < trips; ++i) {
+        SendMessageA(main_->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ASSERT_FALSE(IsWindowVisible(main_->Handle()));
+        ClickTray();
+        ASSERT_TRUE(IsWindowVisible(main_->Handle()));
+    }
+    ExpectFlat("hide and restore", trips, before);
+}
+
+} // namespace
