@@ -99,8 +99,20 @@ App App::Start(const std::string& exe, const std::vector<std::string>& args, con
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, block.data(), nullptr, &si, &pi))
-        throw std::runtime_error("cannot start " + exe + " (error " + std::to_string(GetLastError()) + ")");
+    // Wine now and then refuses a start right after another process of the prefix ended
+    // (ERROR_INTERNAL_ERROR); a second try a moment later goes through.
+    BOOL started = FALSE;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt)
+            Sleep(250);
+        started = CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, block.data(), nullptr, &si, &pi);
+        error = started ? 0 : GetLastError();
+        if (!started && error != ERROR_INTERNAL_ERROR)
+            break;
+    }
+    if (!started)
+        throw std::runtime_error("cannot start " + exe + " (error " + std::to_string(error) + ")");
     CloseHandle(pi.hThread);
     return App(pi.hProcess, pi.dwProcessId);
 }

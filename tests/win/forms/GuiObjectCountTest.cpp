@@ -4,9 +4,11 @@
 // DL_GUI_OBJECTS_SCALE multiplies the repetitions (the benchmark runs this test with a larger one).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "AppFixture.h"
 #include "forms/AboutForm.h"
@@ -146,15 +148,20 @@ TEST_F(GuiObjectCountTest, AlertLinesFromTheCountdownLeaveNoObjectBehind)
     main_->CancelButtonClick();
 }
 
+// A timer procedure, with the calling convention the system calls it with on every platform.
+void CALLBACK CloseShownAboutBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (TAboutBox* box = Dinglet ? Dinglet->ShownAboutBox() : nullptr) {
+        if (box->Visible())
+            box->CloseButton.Click();
+    }
+}
+
 TEST_F(GuiObjectCountTest, AboutBoxesOpenedAndClosedLeaveNoObjectBehind)
 {
     const int boxes = 5 * Scale();
     // Each box, once up, is closed from a timer: the box runs its own modal loop.
-    UINT_PTR closer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR, DWORD) {
-        if (TAboutBox* box = Dinglet ? Dinglet->ShownAboutBox() : nullptr)
-            if (box->Visible())
-                box->CloseButton.Click();
-    });
+    UINT_PTR closer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, CloseShownAboutBox);
     ASSERT_NE(closer, 0u);
     // The first boxes load what every later one shares.
     main_->About1Click();
@@ -170,18 +177,36 @@ TEST_F(GuiObjectCountTest, AboutBoxesOpenedAndClosedLeaveNoObjectBehind)
 
 TEST_F(GuiObjectCountTest, TripsToTheNotificationAreaAndBackLeaveNoObjectBehind)
 {
-    const int trips = 5 * Scale();
-    SendMessageA(main_->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    ClickTray();
-    Pump();
-    GuiObjects before = CountNow();
-    for (int i = 0; i < trips; ++i) {
+    const int trips = 2 * Scale();
+    auto trip = [&] {
         SendMessageA(main_->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         ASSERT_FALSE(IsWindowVisible(main_->Handle()));
         ClickTray();
         ASSERT_TRUE(IsWindowVisible(main_->Handle()));
-    }
-    ExpectFlat("hide and restore", trips, before);
+    };
+    // One GDI object more shows after a batch of trips whether it holds 5 or 20 (Wine's own,
+    // kept while the icon has been shown lately); a leak grows with the number of trips. So a
+    // batch three times as long must not leave more behind than a short one.
+    auto batch = [&](int count) {
+        Pump(200);
+        const GuiObjects start = CountNow();
+        for (int i = 0; i < count; ++i)
+            trip();
+        Pump(200);
+        const GuiObjects end = CountNow();
+        std::printf("[gui objects] %-28s x %6d: GDI %lu -> %lu, USER %lu -> %lu\n", "hide and restore", count,
+                    start.Gdi, end.Gdi, start.User, end.User);
+        EXPECT_GT(start.Gdi, 0u) << "the GDI objects could not be counted";
+        EXPECT_GT(start.User, 0u) << "the USER objects could not be counted";
+        return std::pair<long, long>(long(end.Gdi) - long(start.Gdi), long(end.User) - long(start.User));
+    };
+    trip();   // what the first showing of the icon makes once
+    const auto shortBatch = batch(trips);
+    const auto longBatch = batch(3 * trips);
+    EXPECT_LE(longBatch.first, std::max(shortBatch.first, 1L)) << "GDI objects grow with the trips";
+    EXPECT_LE(longBatch.second, std::max(shortBatch.second, 0L)) << "USER objects grow with the trips";
+    EXPECT_LE(shortBatch.first, 1L);
+    EXPECT_LE(shortBatch.second, 0L);
 }
 
 } // namespace
