@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "forms/AboutForm.h"
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
@@ -76,15 +76,8 @@ int Scale()
     return scale > 0 ? scale : 1;
 }
 
-class GuiObjectCountTest : public AppTest {
+class GuiObjectCountTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        main_ = app_->CreateForm<TDinglet>();
-        main_->Show();
-        Pump();
-    }
     // Compares with the counts before, and prints both for the benchmark's record.
     void ExpectFlat(const char* what, int repeats, const GuiObjects& before)
     {
@@ -105,7 +98,6 @@ protected:
         }
     }
 
-    TDinglet* main_ = nullptr;
 };
 
 TEST_F(GuiObjectCountTest, AnimationFramesLeaveNoObjectBehind)

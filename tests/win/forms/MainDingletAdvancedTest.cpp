@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "forms/MainDinglet.h"
 
 namespace {
@@ -24,13 +24,11 @@ struct Entry {
 
 std::ostream& operator<<(std::ostream& os, const Entry& e) { return os << '"' << e.Text << "\" " << e.Checked; }
 
-class AdvancedSheetTest : public AppTest {
+class AdvancedSheetTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        main_ = app_->CreateForm<TDinglet>();
-        main_->Show();
+        MainWindowFixture::SetUp();
         main_->PageControl1.SetActivePage(&main_->AdvancedSheet);
         Pump();
     }
@@ -101,8 +99,6 @@ protected:
         PostMessageA(target, msg, key, 0);
         app_->ProcessMessages();
     }
-
-    TDinglet* main_ = nullptr;
 };
 
 TEST_F(AdvancedSheetTest, SelectingAnEntryShowsItsStoredValuesAndFocusesTheName)

@@ -3,21 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
 
 namespace {
 
-class BasicSheetTest : public AppTest {
+class BasicSheetTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        main_ = app_->CreateForm<TDinglet>();
-        main_->Show();
-        Pump();
-    }
     engine::SettingsBag& Bag() { return main_->Engine.SavedSettings; }
     std::string Stored(const char* name) const
     {
@@ -32,7 +25,6 @@ protected:
         main_->PageControl1.SetActivePage(&main_->BasicSheet);
     }
 
-    TDinglet* main_ = nullptr;
 };
 
 TEST_F(BasicSheetTest, AFirstRunShowsTimerZeroAndWritesNothing)

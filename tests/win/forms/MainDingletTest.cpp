@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
 
@@ -51,15 +51,8 @@ std::vector<HWND> TaskbarButtons()
 const std::vector<std::string> kIdleMenu = {"&About", "-", "&Quit"};
 const std::vector<std::string> kTrayMenu = {"&About", "-", "&Restore", "-", "&Quit"};
 
-class MainWindowTest : public AppTest {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        main_ = app_->CreateForm<TDinglet>();
-        main_->Show();
-        Pump();
-    }
     // A click on the tray icon as the shell reports it, in whichever protocol it agreed to.
     void ClickTray(UINT down, UINT up)
     {
@@ -70,7 +63,6 @@ protected:
     }
     void MinimiseToTray() { SendMessageA(main_->Handle(), WM_SYSCOMMAND, 0xF020, 0); }
 
-    TDinglet* main_ = nullptr;
 };
 
 TEST_F(MainWindowTest, StartsIdleWithItsControlsInPlace)
