@@ -12,6 +12,8 @@
 //       starts a countdown of TICKS minutes (DINGLETS_TICK_MS taken from the environment) and
 //       prints when it ended against the ideal time.
 #include <windows.h>
+
+#include "BenchClock.h"
 #include <psapi.h>
 
 #include <algorithm>
@@ -21,18 +23,6 @@
 #include <vector>
 
 namespace {
-
-double NowMs()
-{
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
 
 struct TopSearch {
     DWORD pid;
