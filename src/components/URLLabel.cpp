@@ -4,10 +4,13 @@
 #include <windowsx.h>
 
 #include "ui/Form.h"
+#include "ui/SystemLibrary.h"
 
 std::function<void(HWND, const std::string&)> TURLLabel::ShellOpen = [](HWND owner, const std::string& target) {
     // What the shell makes of the target is its business; nothing is reported either way.
-    ShellExecuteA(owner, "open", target.c_str(), nullptr, nullptr, SW_SHOW);
+    static const auto open = ui::SystemFunction<decltype(::ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+    if (open)
+        open(owner, "open", target.c_str(), nullptr, nullptr, SW_SHOW);
 };
 
 TURLLabel::TURLLabel() { color_ = RGB(0, 0, 255); }

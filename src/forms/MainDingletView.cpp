@@ -5,6 +5,7 @@
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
 #include "ui/Application.h"
+#include "ui/SystemLibrary.h"
 
 void TDinglet::SetButtons(bool startEnabled, bool cancelEnabled)
 {
@@ -29,7 +30,8 @@ void TDinglet::StopAnimation() { TrayIcon.SetAnimated(false); }
 bool TDinglet::PlaySoundFile(const std::string& path)
 {
     // Synchronous on purpose: one timer's sound ends before the next one's starts.
-    return PlaySoundA(path.c_str(), nullptr, SND_FILENAME | SND_NOSTOP | SND_NODEFAULT) != FALSE;
+    static const auto play = ui::SystemFunction<decltype(::PlaySoundA)>("winmm.dll", "PlaySoundA");
+    return play && play(path.c_str(), nullptr, SND_FILENAME | SND_NOSTOP | SND_NODEFAULT) != FALSE;
 }
 
 void TDinglet::AddAlertLine(const std::string& text)

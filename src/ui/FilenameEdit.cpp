@@ -1,9 +1,12 @@
 #include "ui/FilenameEdit.h"
 
+#include "ui/SystemLibrary.h"
+
 namespace ui {
 
 std::function<bool(OPENFILENAMEA&)> TFilenameEdit::OpenDialog = [](OPENFILENAMEA& ofn) {
-    return GetOpenFileNameA(&ofn) != FALSE;
+    static const auto open = SystemFunction<decltype(::GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+    return open && open(&ofn) != FALSE;
 };
 
 void TFilenameEdit::Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id)

@@ -54,6 +54,15 @@ bool TEdit::Command(WORD code)
     return true;
 }
 
+LRESULT TEdit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (caretRest_.Before(handle_, msg, wParam))
+        return 0;
+    const LRESULT result = DefaultProc(msg, wParam, lParam);
+    caretRest_.After(handle_, msg);
+    return result;
+}
+
 // ---- label ----
 
 void TLabel::Created()
@@ -124,7 +133,18 @@ HBRUSH TLabel::CtlColor(HDC dc)
 void TMemo::Add(const std::string& line)
 {
     lines_.push_back(line);
-    ShowLines();
+    if (!handle_) {
+        ShowLines();
+        return;
+    }
+    // Only the new line goes to the window: setting the whole text again made each line cost
+    // as much as all the lines before it, and an alert window left open all day with a
+    // one-minute timer holds well over a thousand.
+    const std::string piece = lines_.size() > 1 ? "\r\n" + line : line;
+    const auto end = static_cast<WPARAM>(GetWindowTextLengthA(handle_));
+    SendMessageA(handle_, EM_SETSEL, end, static_cast<LPARAM>(end));
+    SendMessageA(handle_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+    SendMessageA(handle_, EM_SCROLLCARET, 0, 0);
 }
 
 void TMemo::Clear()
@@ -150,6 +170,14 @@ void TMemo::ShowLines()
     }
 }
 
+void TMemo::Created()
+{
+    // Lines are added at the end, which the edit's default limit of about 32,000 characters
+    // would refuse; the whole text set at once never met it.
+    SendMessageA(handle_, EM_SETLIMITTEXT, 0, 0);
+    Subclass();
+}
+
 HBRUSH TMemo::CtlColor(HDC dc)
 {
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -167,7 +195,11 @@ LRESULT TMemo::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessageA(form_->Handle(), WM_COMMAND, IDCANCEL, 0);
         return 0;
     }
-    return DefaultProc(msg, wParam, lParam);
+    if (caretRest_.Before(handle_, msg, wParam))
+        return 0;
+    const LRESULT result = DefaultProc(msg, wParam, lParam);
+    caretRest_.After(handle_, msg);
+    return result;
 }
 
 // ---- bevel and image ----

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/CaretRest.h"
 #include "ui/Control.h"
 #include "ui/Form.h"
 #include "ui/Handles.h"
@@ -71,6 +72,11 @@ protected:
     const char* WindowClass() const override { return "EDIT"; }
     DWORD WindowStyle() const override { return WS_TABSTOP | ES_AUTOHSCROLL; }
     DWORD WindowExStyle() const override { return WS_EX_CLIENTEDGE; }
+    void Created() override { Subclass(); }
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    TCaretRest caretRest_;
 };
 
 class TLabel : public TControl {
@@ -113,12 +119,13 @@ protected:
         return WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
     }
     DWORD WindowExStyle() const override { return WS_EX_CLIENTEDGE; }
-    void Created() override { Subclass(); }
+    void Created() override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void ShowLines();
     std::vector<std::string> lines_;
+    TCaretRest caretRest_;
 };
 
 enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine };

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "ui/PopupMenu.h"
+#include "ui/SystemLibrary.h"
 #include "ui/UtilityWindow.h"
 
 namespace ui {
@@ -10,6 +11,12 @@ namespace ui {
 namespace {
 const UINT kCallbackMessage = TTrayIcon::CallbackMessage;
 const UINT kIconId = 1;
+
+BOOL Notify(DWORD message, NOTIFYICONDATAA& data)
+{
+    static const auto notify = SystemFunction<decltype(::Shell_NotifyIconA)>("shell32.dll", "Shell_NotifyIconA");
+    return notify ? notify(message, &data) : FALSE;
+}
 } // namespace
 
 TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner)
@@ -48,10 +55,10 @@ void TTrayIcon::Add()
 {
     NOTIFYICONDATAA data;
     Fill(data, NIF_MESSAGE | NIF_ICON | NIF_TIP);
-    added_ = Shell_NotifyIconA(NIM_ADD, &data) != FALSE;
+    added_ = Notify(NIM_ADD, data) != FALSE;
     if (added_) {
         data.uVersion = NOTIFYICON_VERSION_4;
-        version4_ = Shell_NotifyIconA(NIM_SETVERSION, &data) != FALSE;
+        version4_ = Notify(NIM_SETVERSION, data) != FALSE;
     }
 }
 
@@ -65,7 +72,7 @@ void TTrayIcon::Modify()
     }
     NOTIFYICONDATAA data;
     Fill(data, NIF_ICON | NIF_TIP);
-    Shell_NotifyIconA(NIM_MODIFY, &data);
+    Notify(NIM_MODIFY, data);
 }
 
 void TTrayIcon::Remove()
@@ -74,7 +81,7 @@ void TTrayIcon::Remove()
         return;
     NOTIFYICONDATAA data;
     Fill(data, 0);
-    Shell_NotifyIconA(NIM_DELETE, &data);
+    Notify(NIM_DELETE, data);
     added_ = false;
 }
 

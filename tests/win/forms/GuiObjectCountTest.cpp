@@ -1,7 +1,8 @@
 // GDI and USER objects stay as many as they were after the work a day of use repeats: animation
 // frames, alert lines, About boxes, trips to the notification area and back. One object left
 // behind per frame would exhaust the desktop's objects within a working day.
-// DL_GUI_OBJECTS_SCALE multiplies the repetitions (the benchmark runs this test with a larger one).
+// DL_GUI_OBJECTS_SCALE multiplies the repetitions; at 100 they are the day the benchmark measures:
+// 100,000 frames, 10,000 lines, 1,000 boxes and 1,200 trips.
 #include <windows.h>
 
 #include <algorithm>
@@ -118,7 +119,7 @@ TEST_F(GuiObjectCountTest, AnimationFramesLeaveNoObjectBehind)
 
 TEST_F(GuiObjectCountTest, AlertLinesFromTheCountdownLeaveNoObjectBehind)
 {
-    const int lines = 60 * Scale();
+    const int lines = 100 * Scale();
     // Timer 0: one minute, re-occurring, with a text; no sound, so the text is shown.
     main_->TheCounter.SetText("1");
     main_->TextCompleted.SetText("Stretch");
@@ -151,7 +152,7 @@ void CALLBACK CloseShownAboutBox(HWND, UINT, UINT_PTR, DWORD)
 
 TEST_F(GuiObjectCountTest, AboutBoxesOpenedAndClosedLeaveNoObjectBehind)
 {
-    const int boxes = 5 * Scale();
+    const int boxes = 10 * Scale();
     // Each box, once up, is closed from a timer: the box runs its own modal loop.
     UINT_PTR closer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, CloseShownAboutBox);
     ASSERT_NE(closer, 0u);
@@ -169,7 +170,7 @@ TEST_F(GuiObjectCountTest, AboutBoxesOpenedAndClosedLeaveNoObjectBehind)
 
 TEST_F(GuiObjectCountTest, TripsToTheNotificationAreaAndBackLeaveNoObjectBehind)
 {
-    const int trips = 2 * Scale();
+    const int trips = 3 * Scale();
     auto trip = [&] {
         SendMessageA(main_->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         ASSERT_FALSE(IsWindowVisible(main_->Handle()));

@@ -283,6 +283,28 @@ TEST_F(ControlsTest, TimerKeepsToItsScheduleWhenTicksComeLate)
     EXPECT_EQ(ticks, 2);
 }
 
+TEST_F(ControlsTest, MemoKeepsEveryLineBeyondTheEditDefaultLimitWithTheNewestInView)
+{
+    ui::TMemo memo;
+    TestForm form({{&memo, nullptr, 8, 8, 305, 89}});
+    form.Show();
+    std::string expected;
+    for (int i = 0; i < 400; ++i) {   // about 42,000 characters
+        const std::string line = std::string(100, 'a' + i % 26) + std::to_string(i);
+        memo.Add(line);
+        expected += (i ? "\r\n" : "") + line;
+    }
+    ASSERT_GT(expected.size(), 40000u);
+    EXPECT_EQ(memo.Lines().size(), 400u);
+    EXPECT_EQ(memo.Text(), expected);
+    const auto first = SendMessageA(memo.Handle(), EM_GETFIRSTVISIBLELINE, 0, 0);
+    EXPECT_GT(first, 390) << "the newest line is in view";
+    memo.Clear();
+    EXPECT_EQ(memo.Text(), "");
+    memo.Add("again");
+    EXPECT_EQ(memo.Text(), "again");
+}
+
 TEST_F(ControlsTest, CheckBoxStateChangesRaiseItsClickOnce)
 {
     ui::TCheckBox box;
