@@ -1,6 +1,12 @@
 // The floor the start-up, memory and idle figures are measured against: an empty window of the
 // main window's size and style, built with the same toolchain and flags, doing nothing else.
+// Built a second time as bench_floor_controls (DL_FLOOR_CONTROLS): the same window with what any
+// program like Dinglets needs before its own work starts, common controls 6 through the
+// manifest and the keyboard focus in an edit, to tell that cost from Dinglets' own.
 #include <windows.h>
+#ifdef DL_FLOOR_CONTROLS
+#include <commctrl.h>
+#endif
 
 namespace {
 LRESULT CALLBACK FloorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -23,6 +29,11 @@ LRESULT CALLBACK FloorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 {
+#ifdef DL_FLOOR_CONTROLS
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS |
+                                             ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+#endif
     WNDCLASSA wc{};
     wc.lpfnWndProc = FloorProc;
     wc.hInstance = instance;
@@ -39,6 +50,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
                                 r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
     if (!hwnd)
         return 1;
+#ifdef DL_FLOOR_CONTROLS
+    HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "0", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 72,
+                                16, 49, 21, hwnd, nullptr, instance, nullptr);
+    SetFocus(edit);
+#endif
     ShowWindow(hwnd, show);
     UpdateWindow(hwnd);
     MSG msg;

@@ -9,7 +9,7 @@ root=$(cd "$here/../.." && pwd)
 build=$root/build/bench-w64
 runs=${1:-10}; idle=${2:-60}; scale=${3:-10}
 [ -f "$build/build.ninja" ] || cmake --preset win64 -B "$build" >/dev/null
-cmake --build "$build" --target Dinglets bench_floor bench_driver drift_bench forms_test >/dev/null
+cmake --build "$build" --target Dinglets bench_floor bench_floor_controls bench_driver drift_bench tray_bench forms_test >/dev/null
 source "$root/scripts/env.sh"
 unset DISPLAY
 dl_start_xvfb
@@ -27,11 +27,18 @@ echo "Dinglets.exe: x86-64 $(stat -c %s "$build/src/startup/Dinglets.exe") bytes
   echo "Dinglets.exe: i386 $(stat -c %s "$root/build/win32/src/startup/Dinglets.exe") bytes (the shipped build)"
 echo "== start-up and peak working set"
 run "$build/bench/win/bench_driver.exe" startup "$runs" "$build/src/startup/Dinglets.exe" "$build/bench/win/bench_floor.exe"
+echo "== the same for the floor with common controls 6 and a focused edit (in the Dinglets column)"
+run "$build/bench/win/bench_driver.exe" startup "$runs" "$build/bench/win/bench_floor_controls.exe" "$build/bench/win/bench_floor.exe"
 echo "== idle cost, $idle s each"
 "$here/idle.sh" "$build" "$idle"
+echo "== one frame of the notification-area animation"
+run "$build/bench/win/tray_bench.exe" 1000
 echo "== drift"
 run "$build/bench/win/drift_bench.exe" 600 20
-DINGLETS_TICK_MS=20 run "$build/bench/win/bench_driver.exe" fire "$build/src/startup/Dinglets.exe" 600
+# Five countdowns: one late end is the machine's, a late end every time would be the program's.
+for _ in 1 2 3 4 5; do
+  DINGLETS_TICK_MS=20 run "$build/bench/win/bench_driver.exe" fire "$build/src/startup/Dinglets.exe" 600
+done
 echo "== GDI and USER objects (scale $scale)"
 (cd "$build/tests/win/forms" && DL_GUI_OBJECTS_SCALE=$scale run ./forms_test.exe --gtest_filter='GuiObject*') |
   grep -E '^\[gui objects\]|FAILED|PASSED'
