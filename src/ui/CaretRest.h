@@ -10,12 +10,16 @@ namespace ui {
 
 class TCaretRest {
 public:
-    // Around the edit's default handling of every message. Before answers true for the rest's
-    // own timer, which the edit must not pass on.
-    bool Before(HWND edit, UINT msg, WPARAM wParam);
-    void After(HWND edit, UINT msg);
-
-    bool Resting() const { return resting_; }
+    // The edit's window procedure hands every message through here, with its default handling.
+    template <typename DefaultHandling>
+    LRESULT Handle(HWND edit, UINT msg, WPARAM wParam, DefaultHandling&& handleDefault)
+    {
+        if (Before(edit, msg, wParam))
+            return 0;
+        const LRESULT result = handleDefault();
+        After(edit, msg);
+        return result;
+    }
 
     // The time-out used, or 0 where the system rests carets itself.
     static UINT Timeout();
@@ -23,6 +27,10 @@ public:
     static UINT ForcedTimeout;
 
 private:
+    // True for the rest's own timer, which the edit must not see.
+    bool Before(HWND edit, UINT msg, WPARAM wParam);
+    void After(HWND edit, UINT msg);
+
     bool resting_ = false;
 };
 

@@ -56,11 +56,7 @@ bool TEdit::Command(WORD code)
 
 LRESULT TEdit::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (caretRest_.Before(handle_, msg, wParam))
-        return 0;
-    const LRESULT result = DefaultProc(msg, wParam, lParam);
-    caretRest_.After(handle_, msg);
-    return result;
+    return caretRest_.Handle(handle_, msg, wParam, [&] { return DefaultProc(msg, wParam, lParam); });
 }
 
 // ---- label ----
@@ -195,11 +191,7 @@ LRESULT TMemo::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessageA(form_->Handle(), WM_COMMAND, IDCANCEL, 0);
         return 0;
     }
-    if (caretRest_.Before(handle_, msg, wParam))
-        return 0;
-    const LRESULT result = DefaultProc(msg, wParam, lParam);
-    caretRest_.After(handle_, msg);
-    return result;
+    return caretRest_.Handle(handle_, msg, wParam, [&] { return DefaultProc(msg, wParam, lParam); });
 }
 
 // ---- bevel and image ----
