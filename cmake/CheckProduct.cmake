@@ -1,6 +1,7 @@
 # Checks the shipped program: cmake -DEXE=Dinglets.exe -DOBJDUMP=i686-w64-mingw32-objdump -P CheckProduct.cmake
 # It must be PE32 for i386 with the GUI subsystem and import nothing but Windows system DLLs,
-# so that it runs from any folder with no MinGW run time beside it.
+# so that it runs from any folder with no MinGW run time beside it, and not import the ones it
+# loads at first use.
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${EXE}")
   message(FATAL_ERROR "no program at ${EXE}")
@@ -33,6 +34,7 @@ endif()
 
 set(system_dlls kernel32 user32 gdi32 comctl32 comdlg32 shell32 advapi32 winmm version ole32 oleaut32 msvcrt
                 shlwapi uxtheme ntdll)
+set(first_use_dlls shell32 winmm comdlg32)
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
 if(NOT imports)
   list(APPEND failures "no imports found")
@@ -44,6 +46,11 @@ foreach(line ${imports})
   string(REGEX REPLACE "\\.dll$" "" base "${lower}")
   if(NOT base IN_LIST system_dlls)
     list(APPEND failures "imports ${dll}, which is not a Windows system DLL")
+  endif()
+  # Loaded when their feature is first used (ui/SystemLibrary.h): imported, Windows would load
+  # them and what they pull in before the program starts.
+  if(base IN_LIST first_use_dlls)
+    list(APPEND failures "imports ${dll}, which it loads at first use (a direct call brought it back)")
   endif()
   message(STATUS "imports ${dll}")
 endforeach()
