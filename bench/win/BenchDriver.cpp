@@ -24,6 +24,9 @@
 
 namespace {
 
+// A top-level window of the process: of the given class, shown or not; or, with no class, the
+// first visible one that is not the application window (zero-sized, it carries the taskbar
+// button and is not the one a user looks at).
 struct TopSearch {
     DWORD pid;
     const char* className;
@@ -35,54 +38,28 @@ BOOL CALLBACK FindTop(HWND window, LPARAM data)
     auto* s = reinterpret_cast<TopSearch*>(data);
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
-    if (pid != s->pid || !IsWindowVisible(window))
+    if (pid != s->pid)
         return TRUE;
     char cls[64] = {};
     GetClassNameA(window, cls, sizeof cls);
-    // The application window (zero-sized, it carries the taskbar button) is not the one a user
-    // looks at.
-    if (lstrcmpA(cls, "TApplication") == 0)
-        return TRUE;
-    if (s->className && lstrcmpA(cls, s->className) != 0)
+    const bool wanted = s->className ? lstrcmpA(cls, s->className) == 0
+                                     : IsWindowVisible(window) && lstrcmpA(cls, "TApplication") != 0;
+    if (!wanted)
         return TRUE;
     s->found = window;
     return FALSE;
 }
 
-HWND VisibleMainWindow(DWORD pid, const char* className = nullptr)
+HWND TopWindow(DWORD pid, const char* className)
 {
     TopSearch s{pid, className, nullptr};
     EnumWindows(FindTop, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
 
-// Any top-level window of the process, shown or not, of the given class.
-struct AnySearch {
-    DWORD pid;
-    const char* className;
-    HWND found;
-};
+HWND VisibleMainWindow(DWORD pid) { return TopWindow(pid, nullptr); }
 
-BOOL CALLBACK FindAny(HWND window, LPARAM data)
-{
-    auto* s = reinterpret_cast<AnySearch*>(data);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    char cls[64] = {};
-    GetClassNameA(window, cls, sizeof cls);
-    if (pid == s->pid && lstrcmpA(cls, s->className) == 0) {
-        s->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND WindowOfClass(DWORD pid, const char* className)
-{
-    AnySearch s{pid, className, nullptr};
-    EnumWindows(FindAny, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
+HWND WindowOfClass(DWORD pid, const char* className) { return TopWindow(pid, className); }
 
 struct ChildSearch {
     const char* className;
