@@ -8,7 +8,9 @@ if /usr/lib/wine/wine --version >/dev/null 2>&1; then
 else
   DL_RUN_PRESET=win64
 fi
-export DL_ROOT DL_RUN_PRESET
+# The program inside a Windows build tree.
+DL_PROGRAM=src/startup/Dinglets.exe
+export DL_ROOT DL_RUN_PRESET DL_PROGRAM
 
 # Starts a private Xvfb when no display is given; sets DISPLAY and DL_XVFB_PID.
 dl_start_xvfb() {
@@ -25,9 +27,26 @@ dl_start_xvfb() {
     done
   fi
 }
-dl_stop_xvfb() { [ -n "${DL_XVFB_PID:-}" ] && kill "$DL_XVFB_PID" 2>/dev/null; true; }
+# Waits for it to be gone, so that a script that returns has left no display behind.
+dl_stop_xvfb() { [ -n "${DL_XVFB_PID:-}" ] && kill "$DL_XVFB_PID" 2>/dev/null && wait "$DL_XVFB_PID" 2>/dev/null; true; }
 
-dl_configure_build() { # preset
+dl_configure_build() { # preset [target]
   cmake --preset "$1" >"$DL_ROOT/build/configure-$1.log" 2>&1 || { cat "$DL_ROOT/build/configure-$1.log"; return 1; }
-  cmake --build --preset "$1"
+  cmake --build --preset "$1" ${2:+--target "$2"}
+}
+
+# Sets DL_TREE to the Windows build tree a script works on: the one given, used as it is built (no
+# set-up, no build: the scripts' tests pass their own tree), or else the last of the presets after
+# the set-up and a build of the program alone (the tests are the test command's business).
+dl_program_tree() { # given-tree preset...
+  if [ -n "$1" ]; then
+    DL_TREE=$(cd "$1" && pwd)
+    return
+  fi
+  shift
+  bash "$DL_ROOT/scripts/setup.sh"
+  mkdir -p "$DL_ROOT/build"
+  local preset
+  for preset in "$@"; do dl_configure_build "$preset" Dinglets; done
+  DL_TREE=$DL_ROOT/build/$preset
 }
