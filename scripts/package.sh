@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the i386 product and makes the download: build/dist/Dinglets-<version>-win32.zip holding
+# Dinglets.exe, README.txt and LICENSE. The debug information, Dinglets.exe.debug, is written
+# beside the zip and not into it: users do not need it, and the program names it, so a debugger
+# finds it when it lies beside the program.
+#  DL_PACKAGE_TREE  an i386 build tree whose Dinglets.exe is packed as it is: no set-up, no build
+#                   (the test of this script packs the tree it belongs to)
+#  DL_DIST          where to write (default build/dist)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+cd "$DL_ROOT"
+
+dl_program_tree "${DL_PACKAGE_TREE:-}" win32
+exe=$DL_TREE/$DL_PROGRAM
+for f in "$exe" "$exe.debug"; do
+  [ -f "$f" ] || { echo "package: $f is missing" >&2; exit 1; }
+done
+i686-w64-mingw32-objdump -f "$exe" 2>/dev/null | grep -q 'file format pei-i386' ||
+  { echo "package: $exe is not an i386 program; the download is the i386 build" >&2; exit 1; }
+
+# The version users see in the program's properties and About box: the version resource's
+# FileVersion, read back from the program itself.
+version=$(i686-w64-mingw32-windres --input-format=coff --output-format=rc --input="$exe" |
+          sed -n 's/^ *VALUE "FileVersion", "\(.*\)"\r*$/\1/p' | head -n 1)
+if ! [[ $version =~ ^[0-9]+(\.[0-9]+)*$ ]]; then
+  echo "package: $exe has no usable FileVersion in its version resource (read '$version')" >&2
+  exit 1
+fi
+
+dist=${DL_DIST:-$DL_ROOT/build/dist}
+zip=$dist/Dinglets-$version-win32.zip
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+cp "$exe" "$stage/Dinglets.exe"
+# Windows line ends, so that every editor there shows the texts as written.
+sed "s/@VERSION@/$version/; s/\$/\r/" "$DL_ROOT/docs/download/README.txt" >"$stage/README.txt"
+sed 's/$/\r/' "$DL_ROOT/LICENSE" >"$stage/LICENSE"
+
+mkdir -p "$dist"
+# One download in the folder, with the debug information that belongs to it.
+rm -f "$dist"/Dinglets-*-win32.zip "$dist/Dinglets.exe.debug"
+(cd "$stage" && zip -q -X "$zip" Dinglets.exe README.txt LICENSE)
+cp "$exe.debug" "$dist/Dinglets.exe.debug"
+echo "package: $zip ($(stat -c %s "$zip") bytes); debug information beside it: $dist/Dinglets.exe.debug"

@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""Checks the download that scripts/package.sh wrote into DIST_DIR.
+
+PackageScriptTest.py DIST_DIR LICENSE
+
+The program is read here with a PE reader of its own, not with the tools the script used, so
+that a mistake in how the script reads the version cannot hide itself.
+"""
+import re
+import struct
+import sys
+import zipfile
+import zlib
+from pathlib import Path
+
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+
+
+class Pe:
+    """The parts of a PE image the download's checks need."""
+
+    def __init__(self, data):
+        self.data = data
+        if data[:2] != b"MZ":
+            raise ValueError("no MZ header")
+        pe = struct.unpack_from("<I", data, 0x3C)[0]
+        if data[pe:pe + 4] != b"PE\0\0":
+            raise ValueError("no PE signature")
+        (self.machine, count, _, symbols, nsymbols, optsize, _) = struct.unpack_from("<HHIIIHH", data, pe + 4)
+        opt = pe + 24
+        self.magic = struct.unpack_from("<H", data, opt)[0]
+        self.subsystem = struct.unpack_from("<H", data, opt + 68)[0]
+        # PE32 keeps its data directories 96 bytes into the optional header.
+        self.resource_rva = struct.unpack_from("<I", data, opt + 96 + 2 * 8)[0] if self.magic == 0x10B else 0
+        strings = symbols + 18 * nsymbols if symbols else None
+        self.sections = []
+        for i in range(count):
+            at = opt + optsize + 40 * i
+            raw = data[at:at + 8].rstrip(b"\0").decode("latin-1")
+            vsize, va, rsize, rptr = struct.unpack_from("<IIII", data, at + 8)
+            name = raw
+            # Long names ("/4") live in the string table after the symbols.
+            if raw.startswith("/") and raw[1:].isdigit() and strings is not None:
+                start = strings + int(raw[1:])
+                name = data[start:data.index(b"\0", start)].decode("latin-1")
+            self.sections.append((name, va, vsize, rptr, rsize))
+
+    def at_rva(self, rva):
+        for _, va, vsize, rptr, rsize in self.sections:
+            if va <= rva < va + max(vsize, rsize):
+                return rptr + rva - va
+        raise ValueError(f"RVA {rva:#x} is in no section")
+
+    def section(self, wanted):
+        for name, _, vsize, rptr, rsize in self.sections:
+            if name == wanted:
+                return self.data[rptr:rptr + (min(vsize, rsize) if vsize else rsize)]
+        return None
+
+    def version_resource(self):
+        """The bytes of the first RT_VERSION resource."""
+        base = self.at_rva(self.resource_rva)
+
+        def entries(directory):
+            named, ids = struct.unpack_from("<HH", self.data, base + directory + 12)
+            for i in range(named + ids):
+                ident, target = struct.unpack_from("<II", self.data, base + directory + 16 + 8 * i)
+                yield ident, target
+
+        for ident, target in entries(0):
+            if ident == 16 and target & 0x80000000:
+                _, names = next(entries(target & 0x7FFFFFFF))
+                _, languages = next(entries(names & 0x7FFFFFFF))
+                rva, size = struct.unpack_from("<II", self.data, base + languages)
+                at = self.at_rva(rva)
+                return self.data[at:at + size]
+        return None
+
+
+def version_strings(block):
+    """Walks VS_VERSIONINFO and returns the StringFileInfo values by key."""
+    found = {}
+
+    def walk(at, end, depth):
+        while at + 6 <= end:
+            length, value_length, kind = struct.unpack_from("<HHH", block, at)
+            if length == 0:
+                break
+            key_end = at + 6
+            while block[key_end:key_end + 2] != b"\0\0":
+                key_end += 2
+            key = block[at + 6:key_end].decode("utf-16-le")
+            value = (key_end + 2 + 3) & ~3
+            if depth == 0:  # VS_VERSIONINFO: the fixed part, then its children
+                walk((value + value_length + 3) & ~3, at + length, 1)
+            elif depth in (1, 2) and value_length == 0:  # StringFileInfo, then each string table
+                walk(value, at + length, depth + 1)
+            elif depth == 3 and kind == 1:
+                found[key] = block[value:value + 2 * value_length].decode("utf-16-le").rstrip("\0")
+            at = (at + length + 3) & ~3
+
+    walk(0, len(block), 0)
+    return found
+
+
+def main():
+    dist = Path(sys.argv[1])
+    license_text = Path(sys.argv[2]).read_bytes()
+
+    zips = sorted(dist.glob("Dinglets-*-win32.zip"))
+    if len(zips) != 1:
+        print(f"FAIL: expected one Dinglets-<version>-win32.zip in {dist}, found {[z.name for z in zips]}")
+        return 1
+    zip_path = zips[0]
+    name_version = re.fullmatch(r"Dinglets-(.+)-win32\.zip", zip_path.name).group(1)
+
+    with zipfile.ZipFile(zip_path) as archive:
+        if archive.testzip() is not None:
+            fail("the zip has a damaged member")
+        names = sorted(archive.namelist())
+        if names != ["Dinglets.exe", "LICENSE", "README.txt"]:
+            fail(f"the zip holds {names}, not Dinglets.exe, README.txt and LICENSE")
+        member = lambda name: archive.read(name) if name in names else b""
+        exe, readme, license_in_zip = member("Dinglets.exe"), member("README.txt"), member("LICENSE")
+
+    if license_in_zip.replace(b"\r\n", b"\n") != license_text:
+        fail("LICENSE in the zip is not the repository's LICENSE")
+    if b"\r\n" not in license_in_zip or b"\n" in license_in_zip.replace(b"\r\n", b""):
+        fail("LICENSE in the zip does not have Windows line ends throughout")
+    text = readme.decode("latin-1")
+    # What a user needs to find in it: which version, the switch, and everything that removing it takes.
+    for needed in (f"Dinglets {name_version}\r\n", "/?", "HKEY_CURRENT_USER\\Software\\Quorvane\\Dinglets",
+                   "DynProperties", "%TEMP%\\Dinglets",
+                   "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"):
+        if needed not in text:
+            fail(f"README.txt does not mention {needed.strip()}")
+    if "@" in text:
+        fail("README.txt still holds a placeholder")
+
+    try:
+        pe = Pe(exe)
+    except (ValueError, struct.error) as e:
+        print(f"FAIL: Dinglets.exe in the zip is not a PE program: {e}")
+        return 1
+    if pe.machine != 0x14C:
+        fail(f"Dinglets.exe is for machine {pe.machine:#06x}, not i386 (0x014c)")
+    if pe.magic != 0x10B:
+        fail(f"Dinglets.exe's optional header has magic {pe.magic:#06x}, not PE32 (0x010b)")
+    if pe.subsystem != 2:
+        fail(f"Dinglets.exe's subsystem is {pe.subsystem}, not the Windows GUI (2)")
+    names = [s[0] for s in pe.sections]
+    debug = [n for n in names if n.startswith(".debug") or re.fullmatch(r"/\d+", n)]
+    if debug:
+        fail(f"Dinglets.exe carries debug sections: {debug}")
+
+    block = pe.version_resource() if pe.magic == 0x10B else None
+    strings = version_strings(block) if block else {}
+    if strings.get("FileVersion") != name_version:
+        fail(f"the zip is named for version {name_version}, the program's FileVersion is {strings.get('FileVersion')!r}")
+
+    # The debug information beside the zip must be the one the program names.
+    link = pe.section(".gnu_debuglink")
+    debug_file = dist / "Dinglets.exe.debug"
+    if link is None:
+        fail("Dinglets.exe names no debug information (no .gnu_debuglink)")
+    elif not debug_file.is_file():
+        fail(f"no {debug_file.name} beside the zip")
+    else:
+        linked_name = link[:link.index(b"\0")].decode("latin-1")
+        crc = struct.unpack_from("<I", link, (len(linked_name) + 4) & ~3)[0]
+        if linked_name != debug_file.name:
+            fail(f"Dinglets.exe names {linked_name}, not {debug_file.name}")
+        if zlib.crc32(debug_file.read_bytes()) != crc:
+            fail(f"{debug_file.name} beside the zip is not the debug information of the Dinglets.exe in it")
+
+    for text in failures:
+        print(f"FAIL: {text}")
+    if failures:
+        return 1
+    print(f"{zip_path.name}: Dinglets.exe (PE32 i386 GUI, FileVersion {name_version}, no debug sections),"
+          f" README.txt, LICENSE; {debug_file.name} beside it")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
