@@ -40,6 +40,8 @@ stop_everything() {
   dl_stop_xvfb
 }
 trap stop_everything EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 dl_start_xvfb
 [ -n "${DISPLAY:-}" ] || { echo "run: could not start a private Xvfb" >&2; exit 1; }
