@@ -46,6 +46,10 @@ public:
     virtual bool IsPushButton() const { return false; }
     // Performs the control's click action (the default and cancel roles use it).
     virtual void Click() {}
+    // Widens the control, keeping its left edge, while its caption in the font it actually has
+    // is wider than the table's width allows: the tables' sizes were drawn for a narrower face
+    // than the one a machine may put in its place. Never narrower than the table's width.
+    void FitCaption();
 
     // The parent passes these back to the control that sent them. True: handled.
     virtual bool Command(WORD code);
@@ -61,6 +65,11 @@ protected:
     virtual const char* WindowClass() const { return "STATIC"; }
     virtual DWORD WindowStyle() const { return 0; }
     virtual DWORD WindowExStyle() const { return 0; }
+    // What the control draws beside its caption (a check box, a button's edges), in device
+    // pixels; below zero when its text is content rather than a caption and does not size it.
+    virtual int CaptionMargin() const { return -1; }
+    // DrawText flags of the caption: an ampersand marks a mnemonic unless the control says not.
+    virtual UINT CaptionFormat() const { return DT_SINGLELINE; }
     // Runs once the window exists, before it is shown.
     virtual void Created() {}
     // Controls that need their own window's messages subclass it and override WindowProc.

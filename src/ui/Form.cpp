@@ -82,6 +82,7 @@ void Form::CreateForm(const FormFrame& frame, std::initializer_list<ControlRow> 
         HWND parent = row.Parent ? row.Parent->Handle() : handle_;
         RECT r{Scale(row.Left), Scale(row.Top), Scale(row.Left + row.Width), Scale(row.Top + row.Height)};
         row.Control->Create(*this, parent, r, row.Caption ? row.Caption : "", nextId_++);
+        row.Control->FitCaption();
     }
 }
 
