@@ -49,6 +49,13 @@ void TControl::Create(Form& form, HWND parent, const RECT& rect, const std::stri
         ShowWindow(handle_, SW_SHOWNA);
 }
 
+HWND TControl::Handle() const
+{
+    if (!handle_ && pendingForm_)
+        pendingForm_->CreatePending(*this);
+    return handle_;
+}
+
 TControl* TControl::FromHandle(HWND hwnd)
 {
     return hwnd ? static_cast<TControl*>(GetPropA(hwnd, kWrapperProp)) : nullptr;
@@ -180,6 +187,15 @@ void TWinContainer::Create(Form& form, HWND parent, const RECT& rect, const std:
 {
     RegisterWindowClass({"TDlContainer", ContainerWndProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
     TControl::Create(form, parent, rect, caption, id);
+}
+
+void TWinContainer::Reserve(Form& form, HWND parent, const std::string& caption, int id)
+{
+    form_ = &form;
+    parent_ = parent;
+    id_ = id;
+    if (!caption.empty())
+        text_ = caption;
 }
 
 LRESULT CALLBACK TWinContainer::ContainerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
