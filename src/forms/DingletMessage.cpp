@@ -10,6 +10,8 @@ TDingletBox::TDingletBox() : ui::Form("TDingletBox")
     frame.Width = 321;
     frame.Height = 137;
     frame.OuterSize = false;
+    // Many runs never show an alert: the window is made by the first one.
+    frame.CreateWhenNeeded = true;
     CreateForm(frame, {
         {&Events, nullptr, 8, 8, 305, 89},
         {&Button1, nullptr, 120, 104, 75, 25, "&Close"},

@@ -47,6 +47,11 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     Quorvane.ColorMoveOver = RGB(0, 128, 128);   // clTeal
     Quorvane.OverCursor = ui::crHandPoint;
     Quorvane.Underline = false;
+    // Start-up makes what it shows: the Basic sheet. The other two get their windows the first
+    // time they are opened; until then their controls keep what the settings set on them.
+    AdvancedSheet.CreateWhenNeeded = true;
+    TabSheet1.CreateWhenNeeded = true;
+    AdvancedSheet.OnCreated = [this] { ListenToTimerListKeys(); };
 
     ui::FormFrame frame;
     frame.Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -153,7 +158,6 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     DeleteButton.OnClick = [this] { DeleteButtonClick(); };
     KeyPreview = true;
     OnKeyPress = [this](char& key) { TimerEditorKeyPress(key); };
-    ListenToTimerListKeys();
 
     OnCreate = [this] {
         FormCreate();

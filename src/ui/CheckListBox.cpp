@@ -8,6 +8,20 @@ void TCheckListBox::Created()
 {
     Subclass();
     SendMessageA(handle_, LB_SETITEMHEIGHT, 0, form_->Scale(ItemHeight));
+    std::vector<Entry> entries = std::move(entries_);
+    entries_.clear();
+    for (const Entry& entry : entries)
+        Add(entry.Text, entry.Checked);
+    SetItemIndex(itemIndex_);
+}
+
+bool TCheckListBox::Kept(const char* what) const
+{
+    if (handle_)
+        return false;
+    if (!WindowPending())
+        RequireHandle(what);
+    return true;
 }
 
 LRESULT TCheckListBox::Send(const char* what, UINT msg, WPARAM wParam, LPARAM lParam) const
@@ -17,22 +31,53 @@ LRESULT TCheckListBox::Send(const char* what, UINT msg, WPARAM wParam, LPARAM lP
 
 int TCheckListBox::CheckWidth() const { return form_ ? form_->Scale(ItemHeight) + form_->Scale(3) : 16; }
 
-int TCheckListBox::Count() const { return static_cast<int>(Send("Count", LB_GETCOUNT)); }
+int TCheckListBox::Count() const
+{
+    return Kept("Count") ? static_cast<int>(entries_.size()) : static_cast<int>(Send("Count", LB_GETCOUNT));
+}
 
 int TCheckListBox::Add(const std::string& text, bool checked)
 {
+    if (Kept("Add")) {
+        entries_.push_back({text, checked});
+        return Count() - 1;
+    }
     auto index = static_cast<int>(Send("Add", LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
     if (index >= 0)
         Send("Add", LB_SETITEMDATA, static_cast<WPARAM>(index), checked ? 1 : 0);
     return index;
 }
 
-void TCheckListBox::Delete(int index) { Send("Delete", LB_DELETESTRING, static_cast<WPARAM>(index)); }
+void TCheckListBox::Delete(int index)
+{
+    if (!Kept("Delete")) {
+        Send("Delete", LB_DELETESTRING, static_cast<WPARAM>(index));
+        return;
+    }
+    if (!InRange(index))
+        return;
+    entries_.erase(entries_.begin() + index);
+    // As the list box does: deleting the selected entry leaves none, the ones after it move up.
+    if (index == itemIndex_)
+        itemIndex_ = -1;
+    else if (index < itemIndex_)
+        --itemIndex_;
+}
 
-void TCheckListBox::Clear() { Send("Clear", LB_RESETCONTENT); }
+void TCheckListBox::Clear()
+{
+    if (!Kept("Clear")) {
+        Send("Clear", LB_RESETCONTENT);
+        return;
+    }
+    entries_.clear();
+    itemIndex_ = -1;
+}
 
 std::string TCheckListBox::Item(int index) const
 {
+    if (Kept("Item"))
+        return InRange(index) ? entries_[static_cast<size_t>(index)].Text : std::string();
     LRESULT n = Send("Item", LB_GETTEXTLEN, static_cast<WPARAM>(index));
     if (n == LB_ERR)
         return {};
@@ -44,8 +89,12 @@ std::string TCheckListBox::Item(int index) const
 
 void TCheckListBox::SetItem(int index, const std::string& text)
 {
-    if (index < 0 || index >= Count())
+    if (!InRange(index))
         return;
+    if (!handle_) {
+        entries_[static_cast<size_t>(index)].Text = text;
+        return;
+    }
     bool checked = Checked(index);
     bool selected = ItemIndex() == index;
     SendMessageA(handle_, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
@@ -57,27 +106,42 @@ void TCheckListBox::SetItem(int index, const std::string& text)
 
 bool TCheckListBox::Checked(int index) const
 {
+    if (Kept("Checked"))
+        return InRange(index) && entries_[static_cast<size_t>(index)].Checked;
     LRESULT data = Send("Checked", LB_GETITEMDATA, static_cast<WPARAM>(index));
     return data != LB_ERR && data != 0;
 }
 
 void TCheckListBox::SetChecked(int index, bool checked)
 {
-    if (index < 0 || index >= Count())
+    if (!InRange(index))
         return;
+    if (!handle_) {
+        entries_[static_cast<size_t>(index)].Checked = checked;
+        return;
+    }
     SendMessageA(handle_, LB_SETITEMDATA, static_cast<WPARAM>(index), checked ? 1 : 0);
     RECT r;
     if (SendMessageA(handle_, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) != LB_ERR)
         InvalidateRect(handle_, &r, FALSE);
 }
 
-int TCheckListBox::ItemIndex() const { return static_cast<int>(Send("ItemIndex", LB_GETCURSEL)); }
+int TCheckListBox::ItemIndex() const
+{
+    return Kept("ItemIndex") ? itemIndex_ : static_cast<int>(Send("ItemIndex", LB_GETCURSEL));
+}
 
-void TCheckListBox::SetItemIndex(int index) { Send("SetItemIndex", LB_SETCURSEL, static_cast<WPARAM>(index)); }
+void TCheckListBox::SetItemIndex(int index)
+{
+    if (!Kept("SetItemIndex"))
+        Send("SetItemIndex", LB_SETCURSEL, static_cast<WPARAM>(index));
+    else
+        itemIndex_ = InRange(index) ? index : -1;   // out of range selects nothing, as the list box
+}
 
 void TCheckListBox::ToggleByUser(int index)
 {
-    if (index < 0 || index >= Count())
+    if (!InRange(index))
         return;
     SetChecked(index, !Checked(index));
     if (OnClickCheck)

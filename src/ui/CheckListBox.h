@@ -2,14 +2,17 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/Control.h"
 
 namespace ui {
 
 // A user's click on an entry raises OnClick, a toggle of a mark (mouse or space bar) raises
-// OnClickCheck; changes the program makes raise neither. The entries live in the window, so
-// every method but the events needs it (Control.h).
+// OnClickCheck; changes the program makes raise neither. The entries live in the window. A list
+// whose form makes its window only when it is first needed keeps them, their marks and the
+// selection itself until then (the settings fill it at load, its sheet may never be opened);
+// a list no form has placed yet needs the window for every method but the events (Control.h).
 class TCheckListBox : public TControl {
 public:
     std::function<void()> OnClick;
@@ -44,8 +47,17 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    struct Entry {
+        std::string Text;
+        bool Checked;
+    };
+    // True while the entries are kept here, before the window; throws when nothing will make it.
+    bool Kept(const char* what) const;
+    bool InRange(int index) const { return index >= 0 && index < Count(); }
     LRESULT Send(const char* what, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
     int CheckWidth() const;
+    std::vector<Entry> entries_;   // only until the window is made
+    int itemIndex_ = -1;           // the same
 };
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "ui/Form.h"
@@ -48,6 +49,13 @@ void TControl::Create(Form& form, HWND parent, const RECT& rect, const std::stri
         ShowWindow(handle_, SW_SHOWNA);
 }
 
+HWND TControl::Handle() const
+{
+    if (!handle_ && pendingForm_)
+        pendingForm_->CreatePending(*this);
+    return handle_;
+}
+
 TControl* TControl::FromHandle(HWND hwnd)
 {
     return hwnd ? static_cast<TControl*>(GetPropA(hwnd, kWrapperProp)) : nullptr;
@@ -85,8 +93,33 @@ std::string TControl::Text() const
 void TControl::SetText(const std::string& text)
 {
     text_ = text;
-    if (handle_)
+    if (handle_) {
         SetWindowTextA(handle_, text.c_str());
+        FitCaption();
+    }
+}
+
+void TControl::FitCaption()
+{
+    const int margin = CaptionMargin();
+    if (!handle_ || margin < 0)
+        return;
+    const std::string caption = Text();
+    HDC dc = GetDC(handle_);
+    if (!dc)
+        return;
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(handle_, WM_GETFONT, 0, 0)));
+    RECT text{0, 0, 0, 0};
+    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text, CaptionFormat() | DT_CALCRECT);
+    SelectObject(dc, old);
+    ReleaseDC(handle_, dc);
+    const int tableWidth = bounds_.right - bounds_.left;
+    const int width = std::max(tableWidth, static_cast<int>(text.right - text.left) + margin);
+    RECT now;
+    GetWindowRect(handle_, &now);
+    if (now.right - now.left != width)
+        SetWindowPos(handle_, nullptr, 0, 0, width, now.bottom - now.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND TControl::RequireHandle(const char* what) const
@@ -154,6 +187,15 @@ void TWinContainer::Create(Form& form, HWND parent, const RECT& rect, const std:
 {
     RegisterWindowClass({"TDlContainer", ContainerWndProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
     TControl::Create(form, parent, rect, caption, id);
+}
+
+void TWinContainer::Reserve(Form& form, HWND parent, const std::string& caption, int id)
+{
+    form_ = &form;
+    parent_ = parent;
+    id_ = id;
+    if (!caption.empty())
+        text_ = caption;
 }
 
 LRESULT CALLBACK TWinContainer::ContainerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

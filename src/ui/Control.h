@@ -6,10 +6,13 @@
 // and position, images, hint, icon, font, lines) is answered from the wrapper and handed to the
 // window when Create makes it. Everything else acts on a window (focus, list entries, pages) and
 // needs one: called earlier it throws std::logic_error through RequireHandle, a programming
-// error that the window layer's error boundary reports, never a silent no-op.
+// error that the window layer's error boundary reports, never a silent no-op. A control that its
+// form makes only when first needed (TWinContainer::CreateWhenNeeded, FormFrame) gets its window
+// from Handle(); the check-list box keeps its entries until then.
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace ui {
@@ -28,7 +31,10 @@ public:
     // Makes the control. rect is in device pixels, relative to parent.
     virtual void Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id);
 
-    HWND Handle() const { return handle_; }
+    // The window; a control its form makes only when first needed is made by this question.
+    HWND Handle() const;
+    // Whether the window exists, without making it.
+    bool HandleAllocated() const { return handle_ != nullptr; }
     Form* OwnerForm() const { return form_; }
     int Id() const { return id_; }
 
@@ -46,6 +52,10 @@ public:
     virtual bool IsPushButton() const { return false; }
     // Performs the control's click action (the default and cancel roles use it).
     virtual void Click() {}
+    // Widens the control, keeping its left edge, while its caption in the font it actually has
+    // is wider than the table's width allows: the tables' sizes were drawn for a narrower face
+    // than the one a machine may put in its place. Never narrower than the table's width.
+    void FitCaption();
 
     // The parent passes these back to the control that sent them. True: handled.
     virtual bool Command(WORD code);
@@ -61,6 +71,11 @@ protected:
     virtual const char* WindowClass() const { return "STATIC"; }
     virtual DWORD WindowStyle() const { return 0; }
     virtual DWORD WindowExStyle() const { return 0; }
+    // What the control draws beside its caption (a check box, a button's edges), in device
+    // pixels; below zero when its text is content rather than a caption and does not size it.
+    virtual int CaptionMargin() const { return -1; }
+    // DrawText flags of the caption: an ampersand marks a mnemonic unless the control says not.
+    virtual UINT CaptionFormat() const { return DT_SINGLELINE; }
     // Runs once the window exists, before it is shown.
     virtual void Created() {}
     // Controls that need their own window's messages subclass it and override WindowProc.
@@ -69,6 +84,8 @@ protected:
     LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
     // The window, or std::logic_error naming the control and what was asked of it.
     HWND RequireHandle(const char* what) const;
+    // True while the form holds the control to make its window when first needed.
+    bool WindowPending() const { return pendingForm_ != nullptr; }
 
     HWND handle_ = nullptr;
     Form* form_ = nullptr;
@@ -80,8 +97,10 @@ protected:
     std::string text_;
 
 private:
+    friend class Form;
     static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     bool subclassed_ = false;
+    Form* pendingForm_ = nullptr;   // the form that makes the window when it is first needed
 };
 
 // A window that holds other controls (a tab sheet): it passes its children's notifications
@@ -89,6 +108,15 @@ private:
 class TWinContainer : public TControl {
 public:
     void Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id) override;
+    // Set before the form is made: the container and the controls placed on it get their
+    // windows when one of them is first needed (shown, or its Handle asked for), not with the
+    // form. Until then the wrappers keep what is set on them (Control.h).
+    bool CreateWhenNeeded = false;
+    // Runs once the container's controls have their windows.
+    std::function<void()> OnCreated;
+    // The form calls this instead of Create when it puts the container off: what the container
+    // must show before its window exists (a sheet's tab) is set up here.
+    virtual void Reserve(Form& form, HWND parent, const std::string& caption, int id);
 
 protected:
     const char* WindowClass() const override { return "TDlContainer"; }

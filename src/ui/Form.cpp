@@ -1,5 +1,6 @@
 #include "ui/Form.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -40,8 +41,73 @@ void Form::Register()
 
 void Form::CreateForm(const FormFrame& frame, std::initializer_list<ControlRow> controls)
 {
-    Register();
     frame_ = frame;
+    const std::vector<ControlRow> rows(controls);
+    if (frame.CreateWhenNeeded) {
+        windowPending_ = true;
+        for (const ControlRow& row : rows) {
+            pending_.push_back({row, 0, nullptr});
+            row.Control->pendingForm_ = this;
+        }
+        return;
+    }
+    MakeWindow();
+    CreateRows(rows);
+}
+
+HWND Form::Handle() const
+{
+    // Making the window changes what the form holds, not what it is: asked for, it exists.
+    if (!handle_ && windowPending_)
+        const_cast<Form*>(this)->CreatePendingWindow();
+    return handle_;
+}
+
+void Form::CreatePendingWindow()
+{
+    if (!windowPending_)
+        return;
+    windowPending_ = false;
+    std::vector<ControlRow> rows;
+    for (const PendingRow& p : pending_) {
+        rows.push_back(p.Row);
+        p.Row.Control->pendingForm_ = nullptr;
+    }
+    pending_.clear();
+    MakeWindow();
+    CreateRows(rows);
+}
+
+void Form::CreatePending(const TControl& control)
+{
+    CreatePendingWindow();
+    TControl* group = nullptr;
+    for (const PendingRow& p : pending_)
+        if (p.Row.Control == &control)
+            group = p.Group;
+    if (!group)
+        return;
+    // The container's own row comes first in its group, then its controls in tab order.
+    std::vector<PendingRow> made;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->Group == group) {
+            it->Row.Control->pendingForm_ = nullptr;
+            made.push_back(*it);
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const PendingRow& p : made)
+        CreateRow(p.Row, p.Id);
+    if (auto* container = dynamic_cast<TWinContainer*>(group); container && container->OnCreated)
+        container->OnCreated();
+}
+
+void Form::MakeWindow()
+{
+    const FormFrame& frame = frame_;
+    Register();
     HDC screen = GetDC(nullptr);
     dpi_ = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
     if (screen)
@@ -77,12 +143,44 @@ void Form::CreateForm(const FormFrame& frame, std::initializer_list<ControlRow> 
     if (!handle_)
         throw std::runtime_error("Cannot create the window " + className_);
     SetWindowTextA(handle_, caption_.c_str());
+}
 
-    for (const ControlRow& row : controls) {
-        HWND parent = row.Parent ? row.Parent->Handle() : handle_;
-        RECT r{Scale(row.Left), Scale(row.Top), Scale(row.Left + row.Width), Scale(row.Top + row.Height)};
-        row.Control->Create(*this, parent, r, row.Caption ? row.Caption : "", nextId_++);
+void Form::CreateRows(const std::vector<ControlRow>& rows)
+{
+    std::vector<TControl*> later;   // containers made when first needed
+    std::vector<TWinContainer*> made;
+    for (const ControlRow& row : rows) {
+        // Ids follow the table's order whenever the windows are made.
+        const int id = nextId_++;
+        auto* container = dynamic_cast<TWinContainer*>(row.Control);
+        TControl* group = container && container->CreateWhenNeeded ? container : nullptr;
+        if (!group && row.Parent && std::find(later.begin(), later.end(), row.Parent) != later.end())
+            group = row.Parent;
+        if (group) {
+            pending_.push_back({row, id, group});
+            row.Control->pendingForm_ = this;
+            if (group == container) {
+                later.push_back(container);
+                container->Reserve(*this, row.Parent ? row.Parent->Handle() : handle_, row.Caption ? row.Caption : "",
+                                   id);
+            }
+            continue;
+        }
+        CreateRow(row, id);
+        if (container)
+            made.push_back(container);
     }
+    for (TWinContainer* container : made)
+        if (container->OnCreated)
+            container->OnCreated();
+}
+
+void Form::CreateRow(const ControlRow& row, int id)
+{
+    HWND parent = row.Parent ? row.Parent->Handle() : handle_;
+    RECT r{Scale(row.Left), Scale(row.Top), Scale(row.Left + row.Width), Scale(row.Top + row.Height)};
+    row.Control->Create(*this, parent, r, row.Caption ? row.Caption : "", id);
+    row.Control->FitCaption();
 }
 
 UniqueGdi Form::MakeFont(const FontSpec& spec) const
@@ -113,7 +211,7 @@ void Form::SetCaption(const std::string& caption)
 
 void Form::Show()
 {
-    if (!handle_)
+    if (!Handle())
         return;
     if (Application && Application->MainForm() == this)
         Application->ShowApplicationWindow();

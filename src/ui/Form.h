@@ -35,6 +35,9 @@ struct FormFrame {
     bool CenterOnDesktop = true;
     std::string FontFace = "MS Sans Serif";
     int FontHeight = -11;
+    // The window and its controls are made when first needed (Show, or a Handle asked for),
+    // not by CreateForm; until then the wrappers keep what is set on them.
+    bool CreateWhenNeeded = false;
 };
 
 // A font as a form's table gives it: face and height in 96-DPI pixels (negative: character
@@ -63,7 +66,9 @@ public:
     explicit Form(const char* className, TComponent* owner = nullptr);
     ~Form() override;
 
-    HWND Handle() const { return handle_; }
+    // The window; a form made when first needed is made by this question.
+    HWND Handle() const;
+    bool HandleAllocated() const { return handle_ != nullptr; }
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
@@ -125,6 +130,10 @@ public:
     // Finds the form that a window belongs to (the window itself or one of its children).
     static Form* FromHandle(HWND hwnd);
 
+    // Makes the window of a control that this form put off, with the others made together
+    // with it (the form's own window, or a container and the controls placed on it).
+    void CreatePending(const TControl& control);
+
 protected:
     // Creates the window (hidden) and then the controls of the table, in tab order.
     void CreateForm(const FormFrame& frame, std::initializer_list<ControlRow> controls);
@@ -133,7 +142,17 @@ protected:
     LRESULT DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
+    // A table row whose window is made later, with the id it has in the table's order.
+    struct PendingRow {
+        ControlRow Row;
+        int Id;
+        TControl* Group;   // the container made with it; nullptr: the form's own window
+    };
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void MakeWindow();
+    void CreatePendingWindow();
+    void CreateRows(const std::vector<ControlRow>& rows);
+    void CreateRow(const ControlRow& row, int id);
     void Register();
     void PerformCloseAction(TCloseAction action);
     void SessionEnding();
@@ -152,6 +171,8 @@ private:
     int nextId_ = 100;
     SIZE fixedSize_{};
     std::vector<std::function<void()>> showListeners_;
+    std::vector<PendingRow> pending_;
+    bool windowPending_ = false;
 };
 
 // Runs a window procedure's body so that no exception leaves it: the error is reported in the

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "ui/Form.h"
 
 namespace ui {
@@ -40,6 +42,11 @@ RECT TPageControl::PageRect() const
 void TPageControl::AddSheet(TTabSheet* sheet)
 {
     RequireHandle("AddSheet");
+    if (std::find(sheets_.begin(), sheets_.end(), sheet) != sheets_.end()) {
+        // A sheet whose tab was added before its window: the window has just been made.
+        PlaceSheet(sheet);
+        return;
+    }
     std::string caption = sheet->Text();
     TCITEMA item{};
     item.mask = TCIF_TEXT;
@@ -51,10 +58,27 @@ void TPageControl::AddSheet(TTabSheet* sheet)
     // the table's order among themselves (FormShown puts the tabs under them).
     RECT r = PageRect();
     for (TTabSheet* s : sheets_)
-        SetWindowPos(s->Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (s->HandleAllocated())
+            SetWindowPos(s->Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
     int current = static_cast<int>(SendMessageA(handle_, TCM_GETCURSEL, 0, 0));
     sheet->SetVisible(index == (current < 0 ? 0 : current));
+}
+
+void TPageControl::PlaceSheet(TTabSheet* sheet)
+{
+    // Over the page area, and in the table's order among the sheets already made: right after
+    // the last one before it, or first of all when none is, so that the dialog keys still walk
+    // tabs, the visible sheet's controls, then the controls after the page control.
+    HWND after = HWND_TOP;
+    for (TTabSheet* s : sheets_) {
+        if (s == sheet)
+            break;
+        if (s->HandleAllocated())
+            after = s->Handle();
+    }
+    RECT r = PageRect();
+    SetWindowPos(sheet->Handle(), after, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
 }
 
 TTabSheet* TPageControl::ActivePage() const
@@ -86,6 +110,7 @@ void TPageControl::ShowOnly(int index)
             sheets_[i]->SetVisible(false);
     }
     if (shown) {
+        shown->Handle();   // a sheet made when first needed is made now
         shown->SetVisible(true);
         if (form_->Visible() && shown->OnShow)
             shown->OnShow();
@@ -122,6 +147,14 @@ void TTabSheet::Create(Form& form, HWND parent, const RECT& rect, const std::str
     // A sheet's table row names its page control; its window is the page control's sibling.
     pageControl_ = dynamic_cast<TPageControl*>(TControl::FromHandle(parent));
     TWinContainer::Create(form, pageControl_ ? GetParent(parent) : parent, rect, caption, id);
+    if (pageControl_)
+        pageControl_->AddSheet(this);
+}
+
+void TTabSheet::Reserve(Form& form, HWND parent, const std::string& caption, int id)
+{
+    TWinContainer::Reserve(form, parent, caption, id);
+    pageControl_ = dynamic_cast<TPageControl*>(TControl::FromHandle(parent));
     if (pageControl_)
         pageControl_->AddSheet(this);
 }

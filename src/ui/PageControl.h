@@ -13,7 +13,8 @@ class TTabSheet;
 
 // Tabs on the left edge, several rows allowed, highlighted under the mouse. Its sheets are the
 // windows that hold the pages' controls, placed over the tabs' page area as their siblings. The pages live in the window, so choosing and
-// reading the active page needs it (Control.h).
+// reading the active page needs it (Control.h). A sheet made when first needed has its tab from
+// the start and its window from the first time it is shown.
 class TPageControl : public TControl {
 public:
     std::function<void()> OnChange;
@@ -32,6 +33,7 @@ protected:
 
 private:
     RECT PageRect() const;   // in the coordinates of the page control's parent
+    void PlaceSheet(TTabSheet* sheet);
     void ShowOnly(int index);
     std::vector<TTabSheet*> sheets_;
     UniqueGdi verticalFont_;
@@ -42,6 +44,7 @@ public:
     // Runs each time the sheet becomes visible.
     std::function<void()> OnShow;
     void Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id) override;
+    void Reserve(Form& form, HWND parent, const std::string& caption, int id) override;
     TPageControl* PageControl() const { return pageControl_; }
 
 private:

@@ -26,6 +26,12 @@ bool TButtonControl::Command(WORD code)
     return true;
 }
 
+// The edges and the focus rectangle inside them.
+int TButton::CaptionMargin() const { return form_->Scale(10); }
+
+// The box, the gap before the caption and the focus rectangle around it.
+int TCheckBox::CaptionMargin() const { return GetSystemMetrics(SM_CXMENUCHECK) + form_->Scale(6); }
+
 void TCheckBox::Created() { SendMessageA(handle_, BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0); }
 
 bool TCheckBox::Checked() const
@@ -70,7 +76,11 @@ void TLabel::Created()
 
 void TLabel::AutoSize()
 {
-    if (!autoSize_ || !handle_)
+    if (!autoSize_) {
+        FitCaption();
+        return;
+    }
+    if (!handle_)
         return;
     HDC dc = GetDC(handle_);
     auto font = reinterpret_cast<HFONT>(SendMessageA(handle_, WM_GETFONT, 0, 0));

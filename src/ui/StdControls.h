@@ -46,6 +46,7 @@ public:
 
 protected:
     DWORD WindowStyle() const override { return WS_TABSTOP | BS_PUSHBUTTON; }
+    int CaptionMargin() const override;
 };
 
 class TCheckBox : public TButtonControl {
@@ -57,6 +58,7 @@ public:
 
 protected:
     DWORD WindowStyle() const override { return WS_TABSTOP | BS_AUTOCHECKBOX; }
+    int CaptionMargin() const override;
     void Created() override;
 
 private:
@@ -91,6 +93,10 @@ public:
 
 protected:
     DWORD WindowStyle() const override { return SS_LEFT | SS_NOPREFIX | SS_NOTIFY; }
+    // A label the table gives a width keeps it unless its text needs more; one without sizes
+    // itself to its text (AutoSize).
+    int CaptionMargin() const override { return autoSize_ ? -1 : 0; }
+    UINT CaptionFormat() const override { return DT_SINGLELINE | DT_NOPREFIX; }
     void Created() override;
     void AutoSize();
 

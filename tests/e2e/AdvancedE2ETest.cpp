@@ -50,6 +50,7 @@ public:
         if (!main_)
             throw std::runtime_error("no main window");
         tabs_ = FindChild(main_, "SysTabControl32");
+        OpenEverySheet(main_);
         basic_ = FindChild(main_, "TDlContainer", "Basic");
         advanced_ = FindChild(main_, "TDlContainer", "Advanced");
         options_ = FindChild(main_, "TDlContainer", "Options");

@@ -47,6 +47,7 @@ struct MainWindow {
 
     explicit MainWindow(HWND window) : Window(window)
     {
+        OpenEverySheet(window);
         HWND basic = FindSheet(window, "Basic");
         HWND options = FindSheet(window, "Options");
         if (!basic || !options)

@@ -74,7 +74,11 @@ protected:
 
     App Start() { return App::Start(Exe(), {}, {{"TEMP", scratch.Path()}, {"TMP", std::nullopt}}); }
     HWND MainWindow(const App& app) { return app.WaitWindow(MainCaption, MainClass); }
-    static HWND Box(HWND main, const char* caption) { return FindChild(main, "Button", caption); }
+    static HWND Box(HWND main, const char* caption)
+    {
+        OpenEverySheet(main);
+        return FindChild(main, "Button", caption);
+    }
     // The Basic sheet's minutes edit: the buddy of the up-down that goes to 10000 (the
     // Advanced sheet's goes to 1000).
     static HWND Minutes(HWND main)
@@ -87,6 +91,7 @@ protected:
     static std::vector<std::string> TimerList(HWND main)
     {
         std::vector<std::string> entries;
+        OpenEverySheet(main);
         HWND list = FindChild(main, "ListBox");
         const LRESULT count = list ? SendMessageA(list, LB_GETCOUNT, 0, 0) : 0;
         for (LRESULT i = 0; i < count; ++i) {

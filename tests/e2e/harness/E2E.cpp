@@ -1,5 +1,7 @@
 #include "E2E.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -320,6 +322,22 @@ void PostKey(HWND window, WPARAM key)
     const UINT scan = MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
     PostMessageA(window, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
     PostMessageA(window, WM_KEYUP, key, static_cast<LPARAM>(1 | (scan << 16) | (3u << 30)));
+}
+
+void OpenEverySheet(HWND main)
+{
+    HWND tabs = FindChild(main, "SysTabControl32");
+    if (!tabs)
+        return;
+    const auto count = static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+    auto stepTo = [&](int tab, WPARAM key) {
+        PostKey(tabs, key);
+        WaitFor([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == tab; }, 2000);
+    };
+    for (int tab = static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)) + 1; tab < count; ++tab)
+        stepTo(tab, VK_RIGHT);
+    for (int tab = count - 2; tab >= 0; --tab)
+        stepTo(tab, VK_LEFT);
 }
 
 HWND FocusOf(HWND window)

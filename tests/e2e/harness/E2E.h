@@ -95,6 +95,10 @@ bool Press(HWND button, DWORD ms = 5000);
 bool ClickAt(HWND window, int x, int y, DWORD ms = 5000);
 // Posts a key press (down and up) to a window, as the keyboard sends it to the focused one.
 void PostKey(HWND window, WPARAM key);
+// The program makes a sheet's windows the first time it is shown: this shows every sheet of
+// the main window once through the arrow keys on its tabs, then the first one again, so that
+// the controls of all of them can be found.
+void OpenEverySheet(HWND main);
 // The control that holds the keyboard focus in the thread that owns window.
 HWND FocusOf(HWND window);
 // The control of this class nearest to the right of the label with this text, on the label's

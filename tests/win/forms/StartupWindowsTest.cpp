@@ -1,0 +1,146 @@
+// Start-up makes the windows of what it shows: the Basic sheet, the buttons and the strip. The
+// Advanced and Options sheets get theirs when first opened and the alert window at the first
+// alert, and what the program set on them before keeps.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "forms/DingletMessage.h"
+#include "forms/MainDinglet.h"
+
+namespace {
+
+std::string ListText(HWND list, int index)
+{
+    char text[256] = {};
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The place of a child among its siblings, in the order the dialog keys walk them.
+int SiblingIndex(HWND child)
+{
+    int i = 0;
+    for (HWND h = GetWindow(GetParent(child), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT), ++i)
+        if (h == child)
+            return i;
+    return -1;
+}
+
+class StartupWindowsTest : public MainWindowFixture {};
+
+TEST_F(StartupWindowsTest, OnlyTheShownSheetAndTheMainControlsHaveWindowsAtStart)
+{
+    for (const ui::TControl* shown : {static_cast<const ui::TControl*>(&main_->BasicSheet),
+                                      static_cast<const ui::TControl*>(&main_->TheCounter),
+                                      static_cast<const ui::TControl*>(&main_->StartButton)})
+        EXPECT_TRUE(shown->HandleAllocated());
+    for (const ui::TControl* later : {static_cast<const ui::TControl*>(&main_->AdvancedSheet),
+                                      static_cast<const ui::TControl*>(&main_->CheckBox),
+                                      static_cast<const ui::TControl*>(&main_->NameEdit),
+                                      static_cast<const ui::TControl*>(&main_->TabSheet1),
+                                      static_cast<const ui::TControl*>(&main_->MinimizeOnStart)})
+        EXPECT_FALSE(later->HandleAllocated());
+    ASSERT_NE(DingletBox, nullptr);
+    EXPECT_FALSE(DingletBox->HandleAllocated());
+    EXPECT_FALSE(DingletBox->Events.HandleAllocated());
+
+    // All three tabs are there from the start.
+    HWND tabs = main_->PageControl1.Handle();
+    ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
+    const char* captions[] = {"Basic", "Advanced", "Options"};
+    for (int i = 0; i < 3; ++i) {
+        char text[32] = {};
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(tabs, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        EXPECT_STREQ(text, captions[i]);
+    }
+}
+
+TEST_F(StartupWindowsTest, TheListKeepsItsEntriesMarksAndSelectionUntilItsSheetOpens)
+{
+    main_->NewButtonClick();
+    main_->NewButtonClick();
+    main_->CheckBox.SetChecked(1, true);
+    main_->CheckBox.SetItem(2, "Tea");
+    main_->CheckBox.SetItemIndex(2);
+    ASSERT_FALSE(main_->CheckBox.HandleAllocated());
+    ASSERT_EQ(main_->CheckBox.Count(), 3);
+
+    main_->PageControl1.SetActivePage(&main_->AdvancedSheet);
+    Pump();
+    HWND list = main_->CheckBox.Handle();
+    ASSERT_TRUE(IsWindowVisible(list));
+    ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(ListText(list, 1), "New Timer");
+    EXPECT_EQ(ListText(list, 2), "Tea");
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 0, 0) != 0, main_->Engine.SavedSettings.GetSettingBool("Active_0", true));
+    EXPECT_NE(SendMessageA(list, LB_GETITEMDATA, 1, 0), 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 2, 0), 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
+    // The editor shows what New put in it before the sheet had windows.
+    EXPECT_EQ(main_->NameEdit.Text(), "New Timer");
+    EXPECT_TRUE(IsWindowEnabled(main_->UpdateButton.Handle()));
+}
+
+TEST_F(StartupWindowsTest, TheOptionsBoxesKeepTheirStatesUntilTheirSheetOpens)
+{
+    const bool minimize = main_->MinimizeOnStart.Checked();
+    main_->MinimizeOnStart.SetChecked(!minimize);
+    main_->TrueAnimatedRevolution.SetChecked(true);
+    ASSERT_FALSE(main_->TabSheet1.HandleAllocated());
+
+    main_->PageControl1.SetActivePage(&main_->TabSheet1);
+    Pump();
+    EXPECT_EQ(SendMessageA(main_->MinimizeOnStart.Handle(), BM_GETCHECK, 0, 0), minimize ? BST_UNCHECKED : BST_CHECKED);
+    EXPECT_EQ(SendMessageA(main_->TrueAnimatedRevolution.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_TRUE(main_->MinimizeOnStart.Checked() != minimize);
+}
+
+TEST_F(StartupWindowsTest, SheetsMadeLateKeepTheTableOrderForTheDialogKeys)
+{
+    // Options first, then Advanced: each must still lie between the Basic sheet and Start.
+    main_->PageControl1.SetActivePage(&main_->TabSheet1);
+    main_->PageControl1.SetActivePage(&main_->AdvancedSheet);
+    Pump();
+    const int basic = SiblingIndex(main_->BasicSheet.Handle());
+    const int advanced = SiblingIndex(main_->AdvancedSheet.Handle());
+    const int options = SiblingIndex(main_->TabSheet1.Handle());
+    const int start = SiblingIndex(main_->StartButton.Handle());
+    EXPECT_LT(basic, advanced);
+    EXPECT_LT(advanced, options);
+    EXPECT_LT(options, start);
+    // The page area is the same for every sheet.
+    RECT b{}, a{};
+    GetWindowRect(main_->BasicSheet.Handle(), &b);
+    GetWindowRect(main_->AdvancedSheet.Handle(), &a);
+    EXPECT_TRUE(EqualRect(&a, &b));
+}
+
+TEST_F(StartupWindowsTest, TheAlertWindowIsMadeByTheFirstAlertWithItsLine)
+{
+    main_->Engine.SavedSettings.SetSettingBool("MinimizeOnTimerStart", false);
+    main_->MinimizeOnStart.SetChecked(false);
+    main_->AlwaysShowDingletText.SetChecked(true);
+    main_->TheCounter.SetText("1");
+    main_->TextCompleted.SetText("Stretch");
+    main_->StartButtonClick();
+    ASSERT_FALSE(DingletBox->HandleAllocated());
+    for (int tick = 0; tick < 3 && DingletBox->Events.Lines().empty(); ++tick)
+        main_->CountDownTimerTimer();
+    ASSERT_TRUE(DingletBox->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(DingletBox->Handle()));
+    EXPECT_EQ(DingletBox->Events.Lines(), std::vector<std::string>{"Stretch"});
+    char text[64] = {};
+    GetWindowTextA(DingletBox->Events.Handle(), text, sizeof text);
+    EXPECT_STREQ(text, "Stretch");
+    main_->CancelButtonClick();
+}
+
+} // namespace
