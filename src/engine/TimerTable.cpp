@@ -209,6 +209,8 @@ bool DingletEngine::ToggleTimerActive(int n)
 int DingletEngine::NewTimer()
 {
     const int n = TimerCount();
+    if (n >= MaxLoadedTimers)
+        return -1;
     timers_.push_back(TimerStructure{});
     // Keys left at this index by an earlier delete are overwritten.
     WriteTimerFields(n, {"New Timer", "0", "", "", false, false});
