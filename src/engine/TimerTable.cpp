@@ -116,7 +116,18 @@ std::string DingletEngine::FormatTimeLeft(std::int32_t minutesLeft)
 
 void DingletEngine::SetTimerReaccuring(int n, bool reaccuring)
 {
-    At(n).Reaccuring = reaccuring;
+    (void)Timer(n);
+    TimerFields fields;
+    fields.Reaccuring = reaccuring;
+    SetTimerField(n, TimerField::Reaccuring, fields);
+}
+
+const TimerFieldRow& TimerFieldRowOf(TimerField field)
+{
+    for (const TimerFieldRow& row : TimerFieldRows)
+        if (row.Id == field)
+            return row;
+    throw std::logic_error("No row describes this timer field");
 }
 
 LoadedSettings DingletEngine::AfterLoadingProperties()
@@ -165,45 +176,80 @@ void DingletEngine::WriteSavedValues(SettingsBag& bag, const BasicSheetValues& b
         bag.SetSettingBool(option.Key, options[option.Id]);
 }
 
+void DingletEngine::ReadTimerField(const TimerFieldRow& row, int n, const FieldDefault& fallback, TimerFields& fields)
+{
+    const std::string key = TimerKey(row.Stem, n);
+    if (row.Flag)
+        fields.*row.Flag = SavedSettings.GetSettingBool(key, fallback.Flag);
+    else
+        fields.*row.Text = SavedSettings.GetSettingString(key, row.Id == TimerField::Name ? key : fallback.Text);
+}
+
+void DingletEngine::WriteTimerField(const TimerFieldRow& row, int n, const TimerFields& fields)
+{
+    const std::string key = TimerKey(row.Stem, n);
+    if (row.Flag)
+        SavedSettings.SetSettingBool(key, fields.*row.Flag);
+    else
+        SavedSettings.SetSettingString(key, fields.*row.Text);
+}
+
 TimerFields DingletEngine::ReadTimerFields(int n)
 {
     (void)Timer(n);
     TimerFields fields;
-    const std::string nameKey = TimerKey(keys::NameStem, n);
-    fields.Name = SavedSettings.GetSettingString(nameKey, nameKey);
-    fields.Minutes = SavedSettings.GetSettingString(TimerKey(keys::MinutesStem, n), "0");
-    fields.Sound = SavedSettings.GetSettingString(TimerKey(keys::SoundStem, n), "");
-    fields.Text = SavedSettings.GetSettingString(TimerKey(keys::TextStem, n), "");
-    fields.Reaccuring = SavedSettings.GetSettingBool(TimerKey(keys::ReaccuringStem, n), false);
-    fields.Active = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false);
+    for (const TimerFieldRow& row : TimerFieldRows)
+        ReadTimerField(row, n, row.EngineDefault, fields);
+    return fields;
+}
+
+TimerFields DingletEngine::ReadBasicSheetFields()
+{
+    TimerFields fields;
+    for (const TimerFieldRow& row : TimerFieldRows)
+        if (row.OnBasicSheet)
+            ReadTimerField(row, 0, row.BasicDefault, fields);
     return fields;
 }
 
 void DingletEngine::WriteTimerFields(int n, const TimerFields& fields)
 {
-    SavedSettings.SetSettingString(TimerKey(keys::NameStem, n), fields.Name);
-    SavedSettings.SetSettingString(TimerKey(keys::MinutesStem, n), fields.Minutes);
-    SavedSettings.SetSettingString(TimerKey(keys::SoundStem, n), fields.Sound);
-    SavedSettings.SetSettingString(TimerKey(keys::TextStem, n), fields.Text);
-    SavedSettings.SetSettingBool(TimerKey(keys::ReaccuringStem, n), fields.Reaccuring);
-    SavedSettings.SetSettingBool(TimerKey(keys::ActiveStem, n), fields.Active);
+    for (const TimerFieldRow& row : TimerFieldRows)
+        WriteTimerField(row, n, fields);
+}
+
+void DingletEngine::SetTimerField(int n, TimerField field, const TimerFields& fields)
+{
+    const TimerFieldRow& row = TimerFieldRowOf(field);
+    WriteTimerField(row, n, fields);
+    if (n < 0 || n >= TimerCount())
+        return;
+    switch (row.Change) {
+    case FieldChange::Reschedule:
+        LoadTimer(n);
+        break;
+    case FieldChange::Flag:
+        At(n).*row.Record = fields.*row.Flag;
+        break;
+    case FieldChange::Nothing:
+        break;
+    }
 }
 
 void DingletEngine::UpdateTimer(int n, const TimerFields& fields)
 {
     (void)Timer(n); // no keys are written for a timer that does not exist
-    WriteTimerFields(n, fields);
-    LoadTimer(n);
+    for (const TimerFieldRow& row : TimerFieldRows)
+        SetTimerField(n, row.Id, fields);
 }
 
 bool DingletEngine::ToggleTimerActive(int n)
 {
     (void)Timer(n);
-    const std::string key = TimerKey(keys::ActiveStem, n);
-    const bool active = !SavedSettings.GetSettingBool(key, false);
-    SavedSettings.SetSettingBool(key, active);
-    LoadTimer(n);
-    return active;
+    TimerFields fields;
+    fields.Active = !SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false);
+    SetTimerField(n, TimerField::Active, fields);
+    return fields.Active;
 }
 
 int DingletEngine::NewTimer()

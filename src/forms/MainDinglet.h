@@ -8,6 +8,7 @@
 
 #include "components/URLLabel.h"
 #include "engine/DingletEngine.h"
+#include "forms/MainDingletTimerEditor.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/FormResizer.h"
@@ -149,7 +150,6 @@ private:
 
 public:
     bool Initializing() const { return initializing_; }
-    bool Updating() const { return updating_; }
 
 protected:
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -172,18 +172,19 @@ private:
     // Advanced sheet (MainDingletAdvanced.cpp).
     bool AdvancedSheetShowing() const;
     void SetTimerEditorButtons(bool enabled);
-    void ShowTimerFields(const engine::TimerFields& fields);
-    engine::TimerFields EditorFields() const;
     void FocusTimerList();
     // The Basic sheet is changing timer 0: an editor showing it would show old values.
     void ClearEditorOfTimer0();
 
     // The alert window lives as long as this one; DingletBox points at it.
     std::unique_ptr<TDingletBox> dingletBox_;
-    // The Basic sheet's handlers do nothing while the window is being made and while the
-    // program itself fills the controls.
-    bool BasicSheetQuiet() const;
-    void ReloadTimer0();
+    // What every Basic handler does: the field goes to timer 0 (nothing while the window is
+    // being made and its settings loaded).
+    void BasicFieldChange(engine::TimerField field);
+    // Timer 0 on the Basic sheet, and the selected timer on the Advanced sheet.
+    TimerEditor basicEditor_{nullptr, TheCounter, &UpDownCounter, SoundCompleted, TextCompleted, ReaccuringEditBasic,
+                             ActiveEditBasic};
+    TimerEditor timerEditor_{&NameEdit, MinuteEdit, nullptr, FilenameEdit, TextEdit, Reaccuring, ActiveEdit};
     // Shown on top of whatever question or box is open at the moment a timer fires.
     HWND OpenModalPopup() const;
 
@@ -198,7 +199,6 @@ private:
     std::optional<std::string> storedProperties_;
     bool initializing_ = true;
     bool closeQuestionOpen_ = false;
-    bool updating_ = false;
     std::vector<ui::UniqueIcon> icons_;
 };
 
