@@ -30,7 +30,6 @@ public:
     ui::TTabSheet TabSheet1;
 
     // Basic sheet
-    ui::TLabel Label1, Label2, Label6;
     ui::TEdit TheCounter;
     ui::TUpDown UpDownCounter;
     ui::TFilenameEdit SoundCompleted;
@@ -39,9 +38,7 @@ public:
     ui::TCheckBox ActiveEditBasic;
 
     // Advanced sheet
-    ui::TLabel Label7, Label4, Label3, Label5, Label8;
     ui::TCheckListBox CheckBox;
-    ui::TBevel Bevel1;
     ui::TEdit NameEdit;
     ui::TEdit MinuteEdit;
     ui::TUpDown UpDown2;
@@ -61,15 +58,10 @@ public:
 
     ui::TButton StartButton;
     ui::TButton CancelButton;
-    ui::TBevel Bevel2;
-    ui::TLabel Label9;
-    TURLLabel Quorvane;
-    ui::TLabel Label10;
 
     ui::TTimer CountDownTimer;
     ui::TPopupMenu PopupMenu1;
     ui::TTrayIcon TrayIcon;
-    ui::TFormResizer FormResizer1;
 
     engine::DingletEngine Engine{*this};
 
@@ -155,6 +147,16 @@ protected:
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The labels, lines and the maker's link: only the control table and the layout reach them.
+    ui::TLabel Label1, Label2, Label6;                 // Basic sheet
+    ui::TLabel Label7, Label4, Label3, Label5, Label8; // Advanced sheet
+    ui::TBevel Bevel1;
+    ui::TBevel Bevel2;
+    ui::TLabel Label9;
+    TURLLabel Quorvane;
+    ui::TLabel Label10;
+    ui::TFormResizer FormResizer1;
+
     // What the countdown shows, mapped onto the controls.
     void SetButtons(bool startEnabled, bool cancelEnabled) override;
     void SetCountDownTimer(bool enabled) override;
