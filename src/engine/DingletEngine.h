@@ -75,7 +75,7 @@ struct BasicSheetValues {
     bool Reaccuring = true;
 };
 
-// A timer's six stored values as the Advanced sheet's editor shows and commits them.
+// A timer's six stored values as the sheets' editors show them.
 struct TimerFields {
     std::string Name;
     std::string Minutes;
@@ -86,6 +86,47 @@ struct TimerFields {
 
     bool operator==(const TimerFields&) const = default;
 };
+
+enum class TimerField { Name, Minutes, Sound, Text, Reaccuring, Active };
+
+// What storing a field does to the timer's record.
+enum class FieldChange {
+    Reschedule, // the record is refreshed from the bag and the next timer chosen again
+    Flag,       // only what happens after the timer fires changes; its place in the countdown stays
+    Nothing,    // the bag alone holds it, read when the timer fires or is listed
+};
+
+// What a field reads as when nothing is stored: a text field its text, a flag its flag.
+struct FieldDefault {
+    std::string_view Text;
+    bool Flag = false;
+};
+
+// One row per timer field: its key stem, where it lives in TimerFields (a text or a flag), its
+// default for the engine and for the Basic sheet, and what a change does. The rows are in the
+// order the fields are read and committed.
+struct TimerFieldRow {
+    TimerField Id;
+    std::string_view Stem;
+    std::string TimerFields::*Text; // null for a flag
+    bool TimerFields::*Flag;        // null for a text
+    FieldDefault EngineDefault;     // an unnamed timer reads as its key text instead
+    bool OnBasicSheet;
+    FieldDefault BasicDefault; // a first run shows timer 0 active and re-occurring there
+    FieldChange Change;
+    bool TimerStructure::*Record = nullptr; // the record's copy that a Flag change sets
+};
+inline constexpr std::array<TimerFieldRow, 6> TimerFieldRows = {{
+    {TimerField::Name, keys::NameStem, &TimerFields::Name, nullptr, {}, false, {}, FieldChange::Nothing},
+    {TimerField::Minutes, keys::MinutesStem, &TimerFields::Minutes, nullptr, {"0"}, true, {"0"}, FieldChange::Reschedule},
+    {TimerField::Sound, keys::SoundStem, &TimerFields::Sound, nullptr, {""}, true, {""}, FieldChange::Nothing},
+    {TimerField::Text, keys::TextStem, &TimerFields::Text, nullptr, {""}, true, {""}, FieldChange::Nothing},
+    {TimerField::Reaccuring, keys::ReaccuringStem, nullptr, &TimerFields::Reaccuring, {"", false}, true, {"", true},
+     FieldChange::Flag, &TimerStructure::Reaccuring},
+    {TimerField::Active, keys::ActiveStem, nullptr, &TimerFields::Active, {"", false}, true, {"", true},
+     FieldChange::Reschedule},
+}};
+const TimerFieldRow& TimerFieldRowOf(TimerField field);
 
 enum class TimerDeletion {
     Ignored, // no entry, or timer 0, which cannot be deleted
@@ -122,10 +163,10 @@ public:
     // when nothing is pending.
     void FindNextTimer();
     static std::string FormatTimeLeft(std::int32_t minutesLeft);
-    // The Basic sheet's re-occurring box changes the flag without rescheduling.
+    // Stores the re-occurring flag of timer n; its place in the countdown stays.
     void SetTimerReaccuring(int n, bool reaccuring);
 
-    // The most timers a load builds; no real list comes near it.
+    // The most timers a load builds, and so the most New adds up to; no real list comes near it.
     static constexpr int MaxLoadedTimers = 10000;
 
     // After the stored bag has been read: builds the table from Count (at least one timer, at
@@ -140,13 +181,21 @@ public:
 
     // The editor's view of timer n: an unnamed timer shows its key text, a missing length "0".
     TimerFields ReadTimerFields(int n);
+    // Timer 0 as the Basic sheet shows it, with that sheet's defaults; it has no name field.
+    // Read from the bag alone, so it serves also when a failed load left no table.
+    TimerFields ReadBasicSheetFields();
+    // Stores one field of timer n as fields holds it (texts unchanged) and does what its row
+    // says to the record. Without a record (a load that failed) the bag alone changes.
+    void SetTimerField(int n, TimerField field, const TimerFields& fields);
     // Stores all six values of timer n as given (texts unchanged) and refreshes its record.
     void UpdateTimer(int n, const TimerFields& fields);
     // Flips the stored Active flag of timer n (not the one a list shows) and refreshes the
     // record; returns the new state.
     bool ToggleTimerActive(int n);
 
-    // Appends an inactive "New Timer" with its keys and the new Count; returns its index.
+    // Appends an inactive "New Timer" with its keys and the new Count; returns its index, or -1
+    // and changes nothing when the table already holds MaxLoadedTimers (a timer past them would
+    // be gone at the next start).
     int NewTimer();
     // Removes timer n by moving the last timer into its index, keys and record alike.
     TimerDeletion DeleteTimer(int n);
@@ -164,6 +213,8 @@ private:
     // LoadTimer without choosing the next timer.
     void RefreshTimer(int n);
     void WriteTimerFields(int n, const TimerFields& fields);
+    void WriteTimerField(const TimerFieldRow& row, int n, const TimerFields& fields);
+    void ReadTimerField(const TimerFieldRow& row, int n, const FieldDefault& fallback, TimerFields& fields);
     void FireTimer(int n);
     void UpdateStatusCaption();
 

@@ -14,16 +14,19 @@ constexpr std::string_view TimerStems[] = {keys::NameStem, keys::MinutesStem, ke
                                            keys::SoundStem, keys::ReaccuringStem, keys::ActiveStem};
 
 // New schedule of an active timer whose length changed by delta minutes: the time left moves
-// by exactly the change. A schedule at or below the minutes already counted would never match
-// a tick yet stay first in line, holding back every later timer; so a pending timer cut that
-// far fires at the next tick, and a finished timer that would land there (or below zero)
-// stays finished until the next Start.
+// by exactly the change, also through values the count has already passed, because the Basic
+// sheet reloads the timer at every keystroke and "15" is typed through "1". Whether a timer
+// left at or below the count is due is the tick's choice, not the edit's. A finished timer
+// comes back only when the shift lands above the count; anything else would fire it for a
+// period it has already had.
 std::uint32_t ShiftSchedule(std::uint32_t nextDue, std::int64_t delta, std::uint32_t elapsed)
 {
     const std::int64_t target = static_cast<std::int64_t>(nextDue) + delta;
-    if (target > static_cast<std::int64_t>(elapsed))
-        return static_cast<std::uint32_t>(target);
-    return nextDue == 0 ? 0 : elapsed + 1;
+    if (nextDue == 0)
+        return target > static_cast<std::int64_t>(elapsed) ? static_cast<std::uint32_t>(target) : 0;
+    // A pending timer shifted to zero or below is as overdue as one at the count; 0 would
+    // finish it instead.
+    return target > 0 ? static_cast<std::uint32_t>(target) : 1;
 }
 
 } // namespace
@@ -113,7 +116,18 @@ std::string DingletEngine::FormatTimeLeft(std::int32_t minutesLeft)
 
 void DingletEngine::SetTimerReaccuring(int n, bool reaccuring)
 {
-    At(n).Reaccuring = reaccuring;
+    (void)Timer(n);
+    TimerFields fields;
+    fields.Reaccuring = reaccuring;
+    SetTimerField(n, TimerField::Reaccuring, fields);
+}
+
+const TimerFieldRow& TimerFieldRowOf(TimerField field)
+{
+    for (const TimerFieldRow& row : TimerFieldRows)
+        if (row.Id == field)
+            return row;
+    throw std::logic_error("No row describes this timer field");
 }
 
 LoadedSettings DingletEngine::AfterLoadingProperties()
@@ -162,50 +176,87 @@ void DingletEngine::WriteSavedValues(SettingsBag& bag, const BasicSheetValues& b
         bag.SetSettingBool(option.Key, options[option.Id]);
 }
 
+void DingletEngine::ReadTimerField(const TimerFieldRow& row, int n, const FieldDefault& fallback, TimerFields& fields)
+{
+    const std::string key = TimerKey(row.Stem, n);
+    if (row.Flag)
+        fields.*row.Flag = SavedSettings.GetSettingBool(key, fallback.Flag);
+    else
+        fields.*row.Text = SavedSettings.GetSettingString(key, row.Id == TimerField::Name ? key : fallback.Text);
+}
+
+void DingletEngine::WriteTimerField(const TimerFieldRow& row, int n, const TimerFields& fields)
+{
+    const std::string key = TimerKey(row.Stem, n);
+    if (row.Flag)
+        SavedSettings.SetSettingBool(key, fields.*row.Flag);
+    else
+        SavedSettings.SetSettingString(key, fields.*row.Text);
+}
+
 TimerFields DingletEngine::ReadTimerFields(int n)
 {
     (void)Timer(n);
     TimerFields fields;
-    const std::string nameKey = TimerKey(keys::NameStem, n);
-    fields.Name = SavedSettings.GetSettingString(nameKey, nameKey);
-    fields.Minutes = SavedSettings.GetSettingString(TimerKey(keys::MinutesStem, n), "0");
-    fields.Sound = SavedSettings.GetSettingString(TimerKey(keys::SoundStem, n), "");
-    fields.Text = SavedSettings.GetSettingString(TimerKey(keys::TextStem, n), "");
-    fields.Reaccuring = SavedSettings.GetSettingBool(TimerKey(keys::ReaccuringStem, n), false);
-    fields.Active = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false);
+    for (const TimerFieldRow& row : TimerFieldRows)
+        ReadTimerField(row, n, row.EngineDefault, fields);
+    return fields;
+}
+
+TimerFields DingletEngine::ReadBasicSheetFields()
+{
+    TimerFields fields;
+    for (const TimerFieldRow& row : TimerFieldRows)
+        if (row.OnBasicSheet)
+            ReadTimerField(row, 0, row.BasicDefault, fields);
     return fields;
 }
 
 void DingletEngine::WriteTimerFields(int n, const TimerFields& fields)
 {
-    SavedSettings.SetSettingString(TimerKey(keys::NameStem, n), fields.Name);
-    SavedSettings.SetSettingString(TimerKey(keys::MinutesStem, n), fields.Minutes);
-    SavedSettings.SetSettingString(TimerKey(keys::SoundStem, n), fields.Sound);
-    SavedSettings.SetSettingString(TimerKey(keys::TextStem, n), fields.Text);
-    SavedSettings.SetSettingBool(TimerKey(keys::ReaccuringStem, n), fields.Reaccuring);
-    SavedSettings.SetSettingBool(TimerKey(keys::ActiveStem, n), fields.Active);
+    for (const TimerFieldRow& row : TimerFieldRows)
+        WriteTimerField(row, n, fields);
+}
+
+void DingletEngine::SetTimerField(int n, TimerField field, const TimerFields& fields)
+{
+    const TimerFieldRow& row = TimerFieldRowOf(field);
+    WriteTimerField(row, n, fields);
+    if (n < 0 || n >= TimerCount())
+        return;
+    switch (row.Change) {
+    case FieldChange::Reschedule:
+        LoadTimer(n);
+        break;
+    case FieldChange::Flag:
+        At(n).*row.Record = fields.*row.Flag;
+        break;
+    case FieldChange::Nothing:
+        break;
+    }
 }
 
 void DingletEngine::UpdateTimer(int n, const TimerFields& fields)
 {
     (void)Timer(n); // no keys are written for a timer that does not exist
-    WriteTimerFields(n, fields);
-    LoadTimer(n);
+    for (const TimerFieldRow& row : TimerFieldRows)
+        SetTimerField(n, row.Id, fields);
 }
 
 bool DingletEngine::ToggleTimerActive(int n)
 {
     (void)Timer(n);
-    const std::string key = TimerKey(keys::ActiveStem, n);
-    const bool active = !SavedSettings.GetSettingBool(key, false);
-    SavedSettings.SetSettingBool(key, active);
-    LoadTimer(n);
-    return active;
+    TimerFields fields;
+    fields.Active = !SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false);
+    SetTimerField(n, TimerField::Active, fields);
+    return fields.Active;
 }
 
 int DingletEngine::NewTimer()
 {
     const int n = TimerCount();
+    if (n >= MaxLoadedTimers)
+        return -1;
     timers_.push_back(TimerStructure{});
     // Keys left at this index by an earlier delete are overwritten.
     WriteTimerFields(n, {"New Timer", "0", "", "", false, false});

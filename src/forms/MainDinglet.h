@@ -8,6 +8,7 @@
 
 #include "components/URLLabel.h"
 #include "engine/DingletEngine.h"
+#include "forms/MainDingletTimerEditor.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/FormResizer.h"
@@ -29,7 +30,6 @@ public:
     ui::TTabSheet TabSheet1;
 
     // Basic sheet
-    ui::TLabel Label1, Label2, Label6;
     ui::TEdit TheCounter;
     ui::TUpDown UpDownCounter;
     ui::TFilenameEdit SoundCompleted;
@@ -38,9 +38,7 @@ public:
     ui::TCheckBox ActiveEditBasic;
 
     // Advanced sheet
-    ui::TLabel Label7, Label4, Label3, Label5, Label8;
     ui::TCheckListBox CheckBox;
-    ui::TBevel Bevel1;
     ui::TEdit NameEdit;
     ui::TEdit MinuteEdit;
     ui::TUpDown UpDown2;
@@ -60,15 +58,10 @@ public:
 
     ui::TButton StartButton;
     ui::TButton CancelButton;
-    ui::TBevel Bevel2;
-    ui::TLabel Label9;
-    TURLLabel Quorvane;
-    ui::TLabel Label10;
 
     ui::TTimer CountDownTimer;
     ui::TPopupMenu PopupMenu1;
     ui::TTrayIcon TrayIcon;
-    ui::TFormResizer FormResizer1;
 
     engine::DingletEngine Engine{*this};
 
@@ -149,12 +142,21 @@ private:
 
 public:
     bool Initializing() const { return initializing_; }
-    bool Updating() const { return updating_; }
 
 protected:
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The labels, lines and the maker's link: only the control table and the layout reach them.
+    ui::TLabel Label1, Label2, Label6;                 // Basic sheet
+    ui::TLabel Label7, Label4, Label3, Label5, Label8; // Advanced sheet
+    ui::TBevel Bevel1;
+    ui::TBevel Bevel2;
+    ui::TLabel Label9;
+    TURLLabel Quorvane;
+    ui::TLabel Label10;
+    ui::TFormResizer FormResizer1;
+
     // What the countdown shows, mapped onto the controls.
     void SetButtons(bool startEnabled, bool cancelEnabled) override;
     void SetCountDownTimer(bool enabled) override;
@@ -172,18 +174,19 @@ private:
     // Advanced sheet (MainDingletAdvanced.cpp).
     bool AdvancedSheetShowing() const;
     void SetTimerEditorButtons(bool enabled);
-    void ShowTimerFields(const engine::TimerFields& fields);
-    engine::TimerFields EditorFields() const;
     void FocusTimerList();
     // The Basic sheet is changing timer 0: an editor showing it would show old values.
     void ClearEditorOfTimer0();
 
     // The alert window lives as long as this one; DingletBox points at it.
     std::unique_ptr<TDingletBox> dingletBox_;
-    // The Basic sheet's handlers do nothing while the window is being made and while the
-    // program itself fills the controls.
-    bool BasicSheetQuiet() const;
-    void ReloadTimer0();
+    // What every Basic handler does: the field goes to timer 0 (nothing while the window is
+    // being made and its settings loaded).
+    void BasicFieldChange(engine::TimerField field);
+    // Timer 0 on the Basic sheet, and the selected timer on the Advanced sheet.
+    TimerEditor basicEditor_{nullptr, TheCounter, &UpDownCounter, SoundCompleted, TextCompleted, ReaccuringEditBasic,
+                             ActiveEditBasic};
+    TimerEditor timerEditor_{&NameEdit, MinuteEdit, nullptr, FilenameEdit, TextEdit, Reaccuring, ActiveEdit};
     // Shown on top of whatever question or box is open at the moment a timer fires.
     HWND OpenModalPopup() const;
 
@@ -198,7 +201,6 @@ private:
     std::optional<std::string> storedProperties_;
     bool initializing_ = true;
     bool closeQuestionOpen_ = false;
-    bool updating_ = false;
     std::vector<ui::UniqueIcon> icons_;
 };
 

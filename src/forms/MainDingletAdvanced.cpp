@@ -6,11 +6,12 @@
 
 #include "forms/MainDinglet.h"
 #include "ui/Application.h"
-#include "ui/FlagScope.h"
 
 namespace {
 
 const engine::TimerFields kEmptyEditor{"", "0", "", "", false, false};
+const std::string NewRefusedText =
+    "Can't add a timer: Dinglets keeps at most " + std::to_string(engine::DingletEngine::MaxLoadedTimers) + " timers.";
 
 // The Delete key in the timer list does what the Delete button does: the button itself is a
 // small image button outside the tab order.
@@ -39,7 +40,7 @@ void TDinglet::ClearTimerEditor()
 {
     CheckBox.SetItemIndex(-1);
     SetTimerEditorButtons(false);
-    ShowTimerFields(kEmptyEditor);
+    timerEditor_.Show(kEmptyEditor);
 }
 
 void TDinglet::CheckBoxClick()
@@ -51,7 +52,7 @@ void TDinglet::CheckBoxClick()
         ClearTimerEditor();
         return;
     }
-    ShowTimerFields(Engine.ReadTimerFields(n));
+    timerEditor_.Show(Engine.ReadTimerFields(n));
     SetTimerEditorButtons(true);
     if (AdvancedSheetShowing())
         NameEdit.SetFocus();
@@ -59,7 +60,7 @@ void TDinglet::CheckBoxClick()
 
 void TDinglet::CheckBoxClickCheck()
 {
-    if (initializing_ || updating_)
+    if (initializing_)
         return;
     const int n = CheckBox.ItemIndex();
     if (n < 0)
@@ -67,10 +68,8 @@ void TDinglet::CheckBoxClickCheck()
     // The stored flag is the one toggled, whatever the mark showed.
     const bool active = Engine.ToggleTimerActive(n);
     ActiveEdit.SetChecked(active);
-    if (n == 0) {
-        ui::FlagScope updating(updating_);
+    if (n == 0)
         ActiveEditBasic.SetChecked(active);
-    }
 }
 
 void TDinglet::UpdateButtonClick()
@@ -79,28 +78,26 @@ void TDinglet::UpdateButtonClick()
     if (n < 0)
         return;
     SetTimerEditorButtons(false);
-    {
-        ui::FlagScope updating(updating_);
-        const engine::TimerFields fields = EditorFields();
-        CheckBox.SetItem(n, fields.Name);
-        CheckBox.SetChecked(n, fields.Active);
-        Engine.UpdateTimer(n, fields);
-        if (n == 0) {
-            TheCounter.SetText(fields.Minutes);
-            SoundCompleted.SetFileName(fields.Sound);
-            TextCompleted.SetText(fields.Text);
-            ReaccuringEditBasic.SetChecked(fields.Reaccuring);
-            ActiveEditBasic.SetChecked(fields.Active);
-        }
-    }
+    const engine::TimerFields fields = timerEditor_.Read();
+    CheckBox.SetItem(n, fields.Name);
+    CheckBox.SetChecked(n, fields.Active);
+    Engine.UpdateTimer(n, fields);
+    if (n == 0)
+        basicEditor_.Show(fields);
     ClearTimerEditor();
     FocusTimerList();
 }
 
 void TDinglet::NewButtonClick()
 {
-    ClearTimerEditor();
     const int n = Engine.NewTimer();
+    // A timer past the most a start loads would be gone at the next start.
+    if (n < 0) {
+        if (ui::Application)
+            ui::Application->MessageBox(NewRefusedText, "Unable to Add", MB_OK);
+        return;
+    }
+    ClearTimerEditor();
     CheckBox.Add(Engine.ReadTimerFields(n).Name, false);
     CheckBox.SetItemIndex(n);
     SetTimerEditorButtons(true);
@@ -136,16 +133,10 @@ void TDinglet::TimerEditorKeyPress(char& key)
     // Enter in the editor commits it, as the default button of a dialog would.
     if (key != '\r' || !UpdateButton.Enabled())
         return;
-    const HWND focus = GetFocus();
-    for (const ui::TControl* c : {static_cast<ui::TControl*>(&NameEdit), static_cast<ui::TControl*>(&MinuteEdit),
-                                  static_cast<ui::TControl*>(&FilenameEdit), static_cast<ui::TControl*>(&TextEdit),
-                                  static_cast<ui::TControl*>(&Reaccuring), static_cast<ui::TControl*>(&ActiveEdit)}) {
-        if (c->Handle() == focus) {
-            key = 0;
-            UpdateButtonClick();
-            return;
-        }
-    }
+    if (!timerEditor_.Holds(GetFocus()))
+        return;
+    key = 0;
+    UpdateButtonClick();
 }
 
 void TDinglet::ListenToTimerListKeys() { SetWindowSubclass(CheckBox.Handle(), TimerListKeys, 1, 0); }
@@ -159,22 +150,6 @@ void TDinglet::SetTimerEditorButtons(bool enabled)
 {
     UpdateButton.SetEnabled(enabled);
     DeleteButton.SetEnabled(enabled);
-}
-
-void TDinglet::ShowTimerFields(const engine::TimerFields& fields)
-{
-    NameEdit.SetText(fields.Name);
-    MinuteEdit.SetText(fields.Minutes);
-    FilenameEdit.SetFileName(fields.Sound);
-    TextEdit.SetText(fields.Text);
-    Reaccuring.SetChecked(fields.Reaccuring);
-    ActiveEdit.SetChecked(fields.Active);
-}
-
-engine::TimerFields TDinglet::EditorFields() const
-{
-    return {NameEdit.Text(), MinuteEdit.Text(), FilenameEdit.FileName(),
-            TextEdit.Text(), Reaccuring.Checked(), ActiveEdit.Checked()};
 }
 
 void TDinglet::ClearEditorOfTimer0()

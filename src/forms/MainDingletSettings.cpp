@@ -76,24 +76,17 @@ void TDinglet::LoadProperties()
 void TDinglet::PropsSaver1AfterLoadingProperties()
 {
     engine::LoadedSettings loaded = Engine.AfterLoadingProperties();
-    updating_ = true;
     CheckBox.Clear();
     for (const engine::TimerListEntry& entry : loaded.Entries)
         CheckBox.Add(entry.Name, entry.Checked);
     for (const engine::OptionSetting& option : engine::OptionSettings)
         OptionBox(option.Id).SetChecked(loaded.Options[option.Id]);
-    updating_ = false;
 }
 
 engine::BasicSheetValues TDinglet::BasicSheetNow() const
 {
-    engine::BasicSheetValues basic;
-    basic.Minutes = TheCounter.Text();
-    basic.Sound = SoundCompleted.FileName();
-    basic.Text = TextCompleted.Text();
-    basic.Active = ActiveEditBasic.Checked();
-    basic.Reaccuring = ReaccuringEditBasic.Checked();
-    return basic;
+    const engine::TimerFields fields = basicEditor_.Read();
+    return {fields.Minutes, fields.Sound, fields.Text, fields.Active, fields.Reaccuring};
 }
 
 engine::OptionStates TDinglet::OptionsNow() const
@@ -157,6 +150,6 @@ void TDinglet::PropsSaveTimerTimer()
 
 void TDinglet::OptionBoxClick()
 {
-    if (!Initializing() && !Updating())
+    if (!Initializing())
         SavePropertiesSoon();
 }

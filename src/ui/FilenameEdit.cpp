@@ -87,6 +87,9 @@ bool TFilenameEdit::Browse()
         return false;
     FilterIndex = static_cast<int>(ofn.nFilterIndex);
     SetFileName(ofn.lpstrFile);
+    // A file chosen in the dialog is the user's change.
+    if (OnChange)
+        OnChange();
     return true;
 }
 

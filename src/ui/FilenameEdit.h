@@ -22,8 +22,10 @@ public:
 
     // The file name: the text without the double quotes that surround a name with a space.
     std::string FileName() const;
+    // Raises nothing, as SetText.
     void SetFileName(const std::string& name);
-    // Opens the dialog; a chosen file replaces the text. True when a file was chosen.
+    // Opens the dialog; a chosen file replaces the text and raises OnChange, as typing it would.
+    // True when a file was chosen.
     bool Browse();
     // The dialog itself; tests put their own here.
     static std::function<bool(OPENFILENAMEA&)> OpenDialog;

@@ -46,16 +46,20 @@ void TCheckBox::SetChecked(bool checked)
     checked_ = checked;
     if (handle_)
         SendMessageA(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    Click();
 }
 
 // ---- edit ----
+
+void TEdit::SetText(const std::string& text)
+{
+    Quietly([&] { TControl::SetText(text); });
+}
 
 bool TEdit::Command(WORD code)
 {
     if (code != EN_CHANGE)
         return false;
-    if (OnChange)
+    if (OnChange && !programChange_)
         OnChange();
     return true;
 }

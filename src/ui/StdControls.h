@@ -10,6 +10,7 @@
 
 #include "ui/CaretRest.h"
 #include "ui/Control.h"
+#include "ui/FlagScope.h"
 #include "ui/Form.h"
 #include "ui/Handles.h"
 
@@ -52,8 +53,8 @@ protected:
 class TCheckBox : public TButtonControl {
 public:
     bool Checked() const;
-    // Raises OnClick when the state changes, as a click would; Updating-style flags of the
-    // form keep handlers quiet where that is not wanted.
+    // Raises nothing: OnClick is the user's. Where a change by the program should have the
+    // click's effect, the caller runs the handler itself.
     void SetChecked(bool checked);
 
 protected:
@@ -67,7 +68,10 @@ private:
 
 class TEdit : public TControl {
 public:
+    // Raised by what the user types or pastes, and by the buddy up-down's arrows; never by
+    // SetText, so that showing a value needs no flag to keep a handler from storing it back.
     std::function<void()> OnChange;
+    void SetText(const std::string& text) override;
     bool Command(WORD code) override;
 
 protected:
@@ -76,9 +80,18 @@ protected:
     DWORD WindowExStyle() const override { return WS_EX_CLIENTEDGE; }
     void Created() override { Subclass(); }
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Runs a change of the text that the program makes without raising OnChange.
+    template <class Change>
+    void Quietly(Change change)
+    {
+        FlagScope quiet(programChange_);
+        change();
+    }
+    friend class TUpDown;
 
 private:
     TCaretRest caretRest_;
+    bool programChange_ = false;
 };
 
 class TLabel : public TControl {

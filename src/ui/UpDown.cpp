@@ -13,7 +13,17 @@ void TUpDown::Created()
     if (buddy_ && buddy_->Handle())
         SendMessageA(handle_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy_->Handle()), 0);
     SendMessageA(handle_, UDM_SETRANGE32, static_cast<WPARAM>(min_), static_cast<LPARAM>(max_));
-    SendMessageA(handle_, UDM_SETPOS32, 0, position_);
+    WritePosition();
+}
+
+void TUpDown::WritePosition()
+{
+    // The position goes into the edit as its text; that is the program's change, not the user's.
+    auto send = [&] { SendMessageA(handle_, UDM_SETPOS32, 0, position_); };
+    if (buddy_)
+        buddy_->Quietly(send);
+    else
+        send();
 }
 
 void TUpDown::SetRange(int min, int max)
@@ -37,7 +47,7 @@ void TUpDown::SetPosition(int position)
 {
     position_ = position < min_ ? min_ : position > max_ ? max_ : position;
     if (handle_)
-        SendMessageA(handle_, UDM_SETPOS32, 0, position_);
+        WritePosition();
 }
 
 } // namespace ui

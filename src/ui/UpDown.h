@@ -5,7 +5,8 @@
 namespace ui {
 
 // Up-down buttons that write their position into an edit as plain digits and stop at the ends.
-// Range and position are kept before the window exists.
+// Range and position are kept before the window exists. The arrows raise the edit's OnChange;
+// SetPosition does not.
 class TUpDown : public TControl {
 public:
     void Associate(TEdit& edit) { buddy_ = &edit; }
@@ -21,6 +22,7 @@ protected:
     void Created() override;
 
 private:
+    void WritePosition();
     TEdit* buddy_ = nullptr;
     int min_ = 0;
     int max_ = 100;

@@ -142,10 +142,33 @@ TEST(TimerTable, ExtremeStoredCountsGiveAUsableTableOfAtMostTheCap)
         EXPECT_EQ(f.engine.NextTimer(), c.timers - 1) << c.stored;
         EXPECT_EQ(loaded.Entries.back().Name, c.timers == 1 ? "T0" : engine::TimerKey("Name_", c.timers - 1));
 
-        // The table works as usual afterwards: a timer can be added and the count follows.
-        EXPECT_EQ(f.engine.NewTimer(), c.timers);
-        EXPECT_EQ(bag.GetSettingInt("Count", 0), c.timers + 1) << c.stored;
+        // The table works as usual afterwards: below the cap a timer can be added and the count
+        // follows; at the cap New is refused, since a load would drop the timer past it.
+        const bool full = c.timers == cap;
+        EXPECT_EQ(f.engine.NewTimer(), full ? -1 : c.timers);
+        EXPECT_EQ(bag.GetSettingInt("Count", 0), full ? cap : c.timers + 1) << c.stored;
     }
+}
+
+TEST(TimerTable, NewStopsAtTheMostALoadKeeps)
+{
+    constexpr int cap = DingletEngine::MaxLoadedTimers;
+    EngineFixture f({{"5"}});
+    auto& bag = f.engine.SavedSettings;
+    bag.SetSettingInt("Count", cap - 1);
+    f.engine.AfterLoadingProperties();
+    EXPECT_EQ(f.engine.NewTimer(), cap - 1) << "the last one that fits";
+    const std::size_t size = bag.Size();
+    const std::vector<TimerStructure> timers = f.engine.Timers();
+    EXPECT_EQ(f.engine.NewTimer(), -1);
+    EXPECT_EQ(f.engine.TimerCount(), cap);
+    EXPECT_EQ(f.engine.Timers(), timers);
+    EXPECT_EQ(bag.Size(), size) << "no keys of a timer that was not added";
+    EXPECT_EQ(bag.GetSettingInt("Count", 0), cap);
+
+    // What was added is what the next start loads.
+    EXPECT_EQ(f.engine.AfterLoadingProperties().Entries.back().Name, "New Timer");
+    EXPECT_EQ(f.engine.TimerCount(), cap);
 }
 
 TEST(TimerTable, StoredCountBoundsTheTimersAndKeepsTheRestOfTheBag)
@@ -203,7 +226,9 @@ TEST(TimerTable, DeleteMovesTheLastTimerIntoTheFreedIndex)
     EngineFixture f({{"1"}, {"2"}, {"3"}, {"4"}, {"5", true, true, "Five", "five.wav", "ding"}});
     f.engine.StartButtonClick();
     f.engine.CancelButtonClick();
-    f.engine.SetTimerReaccuring(4, false); // the record, not the bag, must travel
+    // The record, not the bag, must travel: the two disagree here.
+    f.engine.SetTimerReaccuring(4, false);
+    f.engine.SavedSettings.SetSettingBool("Reaccuring_4", true);
     const TimerStructure last = f.engine.Timer(4);
 
     EXPECT_EQ(f.engine.DeleteTimer(2), TimerDeletion::Deleted);
@@ -339,4 +364,68 @@ TEST(TimerTable, ToggleFlipsTheStoredFlagAndReschedules)
     EXPECT_FALSE(f.engine.ToggleTimerActive(1));
     EXPECT_EQ(f.NextDue(1), 0u);
     EXPECT_EQ(f.engine.NextTimer(), 0);
+}
+
+// Storing one field of a running timer: the key as given, and the record changed only as far as
+// the field's row says.
+TEST(TimerTable, EachFieldStoresItsKeyAndChangesTheRecordByItsRow)
+{
+    struct Case {
+        engine::TimerField field;
+        engine::TimerFields given;
+        Values stored;
+        TimerStructure record;
+        int nextTimer;
+    };
+    // Timer 1 is 10 minutes, active, not re-occurring, at minute 4 of a countdown; timer 0 is due
+    // at minute 8.
+    const Case cases[] = {
+        {engine::TimerField::Name, {"Tea", "", "", "", false, false}, {"Tea", "10", "", "", "false", "true"},
+         {10, 10, true, false}, 0},
+        {engine::TimerField::Minutes, {"", "3", "", "", false, false}, {"T1", "3", "", "", "false", "true"},
+         {3, 3, true, false}, 1},
+        {engine::TimerField::Sound, {"", "", "a b.wav", "", false, false}, {"T1", "10", "a b.wav", "", "false", "true"},
+         {10, 10, true, false}, 0},
+        {engine::TimerField::Text, {"", "", "", " up ", false, false}, {"T1", "10", "", " up ", "false", "true"},
+         {10, 10, true, false}, 0},
+        {engine::TimerField::Reaccuring, {"", "", "", "", true, false}, {"T1", "10", "", "", "true", "true"},
+         {10, 10, true, true}, 0},
+        {engine::TimerField::Active, {"", "", "", "", false, false}, {"T1", "10", "", "", "false", "false"},
+         {10, 0, false, false}, 0},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f({{"8"}, {"10"}});
+        f.engine.StartButtonClick();
+        f.Ticks(4);
+        f.engine.SetTimerField(1, c.field, c.given);
+        EXPECT_EQ(TimerKeys(f.engine.SavedSettings, 1), c.stored) << static_cast<int>(c.field);
+        EXPECT_EQ(f.engine.Timer(1), c.record) << static_cast<int>(c.field);
+        EXPECT_EQ(f.engine.NextTimer(), c.nextTimer) << static_cast<int>(c.field);
+        EXPECT_EQ(f.engine.Timer(0), (TimerStructure{8, 8, true, false})) << "the other timers stay";
+    }
+}
+
+TEST(TimerTable, TheBasicSheetReadsTimerZeroWithItsOwnDefaults)
+{
+    EngineFixture f({{"5", true, true, "Tea", "a.wav", "brew"}});
+    EXPECT_EQ(f.engine.ReadBasicSheetFields(), (engine::TimerFields{"", "5", "a.wav", "brew", true, true}))
+        << "no name field on that sheet";
+    auto& bag = f.engine.SavedSettings;
+    for (const char* stem : {"Minutes_", "Sound_", "Text_", "Reaccuring_", "Active_"})
+        bag.SetSettingString(engine::TimerKey(stem, 0), "");
+    EXPECT_EQ(f.engine.ReadBasicSheetFields(), (engine::TimerFields{"", "0", "", "", true, true}));
+    EXPECT_EQ(f.engine.ReadTimerFields(0), (engine::TimerFields{"Tea", "0", "", "", false, false}))
+        << "where the engine reads a missing flag as off";
+}
+
+TEST(TimerTable, AFieldOfTimerZeroWithoutATableGoesToTheBagAlone)
+{
+    FakeView view;
+    DingletEngine engine(view); // as after a load that failed: no table
+    engine.SetTimerField(0, engine::TimerField::Minutes, {"", "15", "", "", false, false});
+    engine.SetTimerField(0, engine::TimerField::Reaccuring, {"", "", "", "", false, false});
+    EXPECT_EQ(engine.SavedSettings.GetSettingString("Minutes_0", ""), "15");
+    EXPECT_EQ(engine.SavedSettings.GetSettingString("Reaccuring_0", ""), "false");
+    EXPECT_EQ(engine.TimerCount(), 0);
+    EXPECT_EQ(view.calls, 0);
 }

@@ -121,8 +121,8 @@ TEST_F(GuiObjectCountTest, AlertLinesFromTheCountdownLeaveNoObjectBehind)
 {
     const int lines = 100 * Scale();
     // Timer 0: one minute, re-occurring, with a text; no sound, so the text is shown.
-    main_->TheCounter.SetText("1");
-    main_->TextCompleted.SetText("Stretch");
+    UserTypes(main_->TheCounter, "1");
+    UserTypes(main_->TextCompleted, "Stretch");
     main_->AlwaysShowDingletText.SetChecked(true);
     main_->StartButtonClick();
     ASSERT_TRUE(main_->Engine.Running());

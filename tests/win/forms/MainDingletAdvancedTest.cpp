@@ -213,7 +213,7 @@ TEST_F(AdvancedSheetTest, TogglingEntryZeroSetsTheBasicActiveBoxAndTheCountdownF
         Bag().SetSettingBool("Active_" + std::to_string(i), false);
         main_->Engine.LoadTimer(i);
     }
-    main_->ActiveEditBasic.SetChecked(true);
+    UserSetsChecked(main_->ActiveEditBasic, true);
     main_->Engine.StartButtonClick();
     ASSERT_TRUE(main_->Engine.Running());
     ClickEntry(0, true);
@@ -221,7 +221,6 @@ TEST_F(AdvancedSheetTest, TogglingEntryZeroSetsTheBasicActiveBoxAndTheCountdownF
     EXPECT_EQ(Key("Active_", 0), "false");
     EXPECT_FALSE(main_->Engine.Running());
     EXPECT_EQ(main_->Caption(), "Dinglet");
-    EXPECT_FALSE(main_->Updating());
 
     ClickEntry(0, true);
     EXPECT_TRUE(main_->ActiveEditBasic.Checked());
@@ -277,17 +276,14 @@ TEST_F(AdvancedSheetTest, UpdateOnEntryZeroCopiesTheEditorIntoTheBasicSheet)
 {
     UseFiveTimers();
     int basicClicks = 0;
-    auto countUnlessUpdating = [&] {
-        if (!main_->Updating())
-            ++basicClicks;
-    };
-    main_->ReaccuringEditBasic.OnClick = countUnlessUpdating;
-    main_->ActiveEditBasic.OnClick = countUnlessUpdating;
-    main_->TheCounter.OnChange = countUnlessUpdating;
-    main_->TextCompleted.OnChange = countUnlessUpdating;
-    main_->SoundCompleted.OnChange = countUnlessUpdating;
-    main_->ReaccuringEditBasic.SetChecked(true);
-    main_->ActiveEditBasic.SetChecked(true);
+    auto count = [&] { ++basicClicks; };
+    main_->ReaccuringEditBasic.OnClick = count;
+    main_->ActiveEditBasic.OnClick = count;
+    main_->TheCounter.OnChange = count;
+    main_->TextCompleted.OnChange = count;
+    main_->SoundCompleted.OnChange = count;
+    UserSetsChecked(main_->ReaccuringEditBasic, true);
+    UserSetsChecked(main_->ActiveEditBasic, true);
     basicClicks = 0;
 
     ClickEntry(0);
@@ -304,8 +300,7 @@ TEST_F(AdvancedSheetTest, UpdateOnEntryZeroCopiesTheEditorIntoTheBasicSheet)
     EXPECT_EQ(main_->TextCompleted.Text(), "Stand up.");
     EXPECT_FALSE(main_->ReaccuringEditBasic.Checked());
     EXPECT_FALSE(main_->ActiveEditBasic.Checked());
-    EXPECT_EQ(basicClicks, 0) << "the Basic sheet's handlers ran outside Updating";
-    EXPECT_FALSE(main_->Updating());
+    EXPECT_EQ(basicClicks, 0) << "the Basic sheet's handlers ran";
     EXPECT_EQ(Entries()[0], (Entry{"Morning", false}));
     EXPECT_EQ(Key("Minutes_", 0), "25");
 }
@@ -318,11 +313,11 @@ TEST_F(AdvancedSheetTest, ABasicChangeEmptiesAnEditorShowingTimerZeroOnly)
         std::function<void()> make;
     };
     const std::vector<Change> changes = {
-        {"minutes", [&] { main_->TheCounter.SetText("9"); }},
-        {"sound", [&] { main_->SoundCompleted.SetText("C:\\s\\b.wav"); }},
-        {"text", [&] { main_->TextCompleted.SetText("Up."); }},
-        {"re-occurring", [&] { main_->ReaccuringEditBasic.SetChecked(!main_->ReaccuringEditBasic.Checked()); }},
-        {"active", [&] { main_->ActiveEditBasic.SetChecked(!main_->ActiveEditBasic.Checked()); }},
+        {"minutes", [&] { UserTypes(main_->TheCounter, "9"); }},
+        {"sound", [&] { UserTypes(main_->SoundCompleted, "C:\\s\\b.wav"); }},
+        {"text", [&] { UserTypes(main_->TextCompleted, "Up."); }},
+        {"re-occurring", [&] { UserClicks(main_->ReaccuringEditBasic); }},
+        {"active", [&] { UserClicks(main_->ActiveEditBasic); }},
     };
     for (const Change& change : changes) {
         ClickEntry(0);
@@ -344,10 +339,10 @@ TEST_F(AdvancedSheetTest, TheBasicActiveBoxSetsEntryZerosMark)
     UseFiveTimers();
     main_->PageControl1.SetActivePage(&main_->BasicSheet);
     ASSERT_TRUE(main_->ActiveEditBasic.Checked());
-    main_->ActiveEditBasic.SetChecked(false);
+    UserSetsChecked(main_->ActiveEditBasic, false);
     EXPECT_FALSE(main_->CheckBox.Checked(0));
     EXPECT_EQ(Key("Active_", 0), "false");
-    main_->ActiveEditBasic.SetChecked(true);
+    UserSetsChecked(main_->ActiveEditBasic, true);
     EXPECT_TRUE(main_->CheckBox.Checked(0));
     EXPECT_EQ(Entries()[1], (Entry{"Tea", true}));
 }
@@ -393,6 +388,35 @@ TEST_F(AdvancedSheetTest, NewWhileAnotherSheetShowsLeavesTheFocusAlone)
     EXPECT_EQ(main_->CheckBox.ItemIndex(), 1);
     EXPECT_EQ(main_->NameEdit.Text(), "New Timer");
     EXPECT_EQ(GetFocus(), main_->TheCounter.Handle());
+}
+
+TEST_F(AdvancedSheetTest, NewAtTheMostTimersAStartLoadsIsRefusedAndChangesNothing)
+{
+    constexpr int cap = engine::DingletEngine::MaxLoadedTimers;
+    UseFiveTimers();
+    // The table full; a list of that many entries would only make the test slow, so the list
+    // keeps its five.
+    Bag().SetSettingInt("Count", cap);
+    main_->Engine.AfterLoadingProperties();
+    ASSERT_EQ(main_->Engine.TimerCount(), cap);
+    ClickEntry(2);
+    main_->NameEdit.SetText("typed, not committed");
+    const std::vector<Entry> before = Entries();
+    const TimerFields shown = Editor();
+    const std::size_t size = Bag().Size();
+    {
+        BoxAnswerer answer("Unable to Add", IDOK);
+        main_->NewButton.Click();
+        EXPECT_EQ(answer.Count(), 1);
+        EXPECT_EQ(answer.Text(), "Can't add a timer: Dinglets keeps at most 10000 timers.");
+    }
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(main_->Engine.TimerCount(), cap);
+    EXPECT_EQ(Bag().GetSettingString("Count", ""), "10000");
+    EXPECT_EQ(Bag().Size(), size);
+    EXPECT_EQ(main_->CheckBox.ItemIndex(), 2);
+    EXPECT_EQ(Editor(), shown) << "the typing in the editor is kept";
+    EXPECT_TRUE(main_->UpdateButton.Enabled());
 }
 
 TEST_F(AdvancedSheetTest, DeleteMovesTheLastTimerIntoTheFreedSlot)

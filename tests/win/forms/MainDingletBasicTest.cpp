@@ -63,7 +63,7 @@ TEST_F(BasicSheetTest, EachKeystrokeIsWrittenAndReloadsTimerZero)
 
 TEST_F(BasicSheetTest, SoundTextAndFlagsAreWrittenAtEachChange)
 {
-    main_->SoundCompleted.SetFileName("C:\\My Sounds\\gong.wav");   // shown in quotes
+    UserTypes(main_->SoundCompleted, "\"C:\\My Sounds\\gong.wav\"");   // as the browse dialog puts it
     EXPECT_EQ(main_->SoundCompleted.Text(), "\"C:\\My Sounds\\gong.wav\"");
     EXPECT_EQ(Stored("Sound_0"), "C:\\My Sounds\\gong.wav");
     SetWindowTextA(main_->TextCompleted.Handle(), "Stretch, then back to work.");
@@ -186,7 +186,7 @@ TEST_F(BasicSheetTest, ATickDuringTheCloseQuestionStillLetsYesClose)
 {
     SetWindowTextA(main_->TheCounter.Handle(), "1");
     SetWindowTextA(main_->TextCompleted.Handle(), "Time is up");
-    main_->SoundCompleted.SetFileName("C:\\no such folder\\none.wav");   // unplayable: text shown
+    UserTypes(main_->SoundCompleted, "C:\\no such folder\\none.wav");   // unplayable: text shown
     ClickBox(main_->ReaccuringEditBasic);                                 // fires once
     main_->MinimizeOnStart.SetChecked(false);
     main_->StartButtonClick();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "UserInput.h"
 #include "engine/StoredText.h"
 #include "forms/MainDinglet.h"
 
@@ -286,11 +287,11 @@ TEST_F(SettingsTest, ValueOfAnotherTypeIsReportedAndNeverWrittenOver)
         // this run changes is not written over the value that could not be read.
         {
             BoxAnswerer answer("Dinglet", IDOK);
-            main_->TheCounter.SetText("5");
-            main_->TextCompleted.SetText("Tea");
-            main_->ActiveEditBasic.SetChecked(!main_->ActiveEditBasic.Checked());
-            main_->ReaccuringEditBasic.SetChecked(!main_->ReaccuringEditBasic.Checked());
-            main_->MinimizeOnStart.SetChecked(!main_->MinimizeOnStart.Checked());
+            UserTypes(main_->TheCounter, "5");
+            UserTypes(main_->TextCompleted, "Tea");
+            UserClicks(main_->ActiveEditBasic);
+            UserClicks(main_->ReaccuringEditBasic);
+            UserClicks(main_->MinimizeOnStart);
             main_->StartButton.Click();
             main_->CancelButton.Click();
             main_->PageControl1.SetActivePage(&main_->AdvancedSheet);
@@ -345,7 +346,7 @@ TEST_F(SettingsTest, ValueThatCannotBeWrittenIsReportedAndTheWindowStillGoes)
     EXPECT_EQ(ListEntries(), std::vector<std::string>{"Basic [x]"});
 
     // A delayed save that fails stays quiet; the one at the end reports.
-    main_->AlwaysShowDingletText.SetChecked(true);
+    UserSetsChecked(main_->AlwaysShowDingletText, true);
     {
         BoxAnswerer answer("Dinglet", IDOK);
         WaitForDelayedSave();
@@ -370,7 +371,7 @@ TEST_F(SettingsTest, ChangesReachTheStoredValueAMomentLaterAsTheEndWouldWriteThe
     EXPECT_FALSE(main_->PropsSaveTimer.Enabled()) << "no timer runs while nothing changes";
 
     // An Options box: it has no place in the bag until a save.
-    main_->TrueAnimatedRevolution.SetChecked(true);
+    UserSetsChecked(main_->TrueAnimatedRevolution, true);
     EXPECT_TRUE(main_->PropsSaveTimer.Enabled());
     WaitForDelayedSave();
     EXPECT_FALSE(main_->PropsSaveTimer.Enabled());
@@ -400,15 +401,15 @@ TEST_F(SettingsTest, ChangesReachTheStoredValueAMomentLaterAsTheEndWouldWriteThe
 TEST_F(SettingsTest, DelayedSaveWritesOnlyWhenTheTextDiffers)
 {
     CreateAndShow();
-    main_->AlwaysShowDingletText.SetChecked(true);
+    UserSetsChecked(main_->AlwaysShowDingletText, true);
     WaitForDelayedSave();
     ASSERT_NE(StoredText(), "<none>");
 
     // Another program's text in the value: a change that leaves our text as written before
     // does not write again, so the value shows whether a write happened.
     WriteStored(Text("marker"));
-    main_->AlwaysShowDingletText.SetChecked(false);
-    main_->AlwaysShowDingletText.SetChecked(true);
+    UserSetsChecked(main_->AlwaysShowDingletText, false);
+    UserSetsChecked(main_->AlwaysShowDingletText, true);
     WaitForDelayedSave();
     EXPECT_EQ(StoredText(), "marker");
 

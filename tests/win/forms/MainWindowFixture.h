@@ -1,6 +1,7 @@
 // The real main window, made and shown the way the program makes it, for the forms' tests.
 #pragma once
 #include "AppFixture.h"
+#include "UserInput.h"
 #include "forms/MainDinglet.h"
 
 class MainWindowFixture : public AppTest {

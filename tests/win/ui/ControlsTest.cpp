@@ -305,19 +305,58 @@ TEST_F(ControlsTest, MemoKeepsEveryLineBeyondTheEditDefaultLimitWithTheNewestInV
     EXPECT_EQ(memo.Text(), "again");
 }
 
-TEST_F(ControlsTest, CheckBoxStateChangesRaiseItsClickOnce)
+TEST_F(ControlsTest, CheckBoxClickIsTheUsersOnly)
 {
     ui::TCheckBox box;
     TestForm form({{&box, nullptr, 8, 8, 120, 17, "Active"}});
     int clicks = 0;
     box.OnClick = [&] { ++clicks; };
     box.SetChecked(true);
-    box.SetChecked(true);   // no change, no click
+    box.SetChecked(true);
     EXPECT_TRUE(box.Checked());
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 0) << "the program's change is no click";
     SendMessageA(box.Handle(), BM_CLICK, 0, 0);   // the user's click
     EXPECT_FALSE(box.Checked());
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 1);
+    box.SetChecked(true);
+    EXPECT_EQ(clicks, 1);
+}
+
+// What the program sets in an edit, directly, through the up-down or as a file name, raises
+// nothing; typing, the arrows and a file chosen in the dialog raise the change once each.
+TEST_F(ControlsTest, EditChangeIsTheUsersOnly)
+{
+    ui::TEdit edit;
+    ui::TUpDown upDown;
+    ui::TFilenameEdit sound;
+    upDown.Associate(edit);
+    upDown.SetRange(0, 100);
+    TestForm form({{&edit, nullptr, 8, 8, 49, 21, "0"},
+                   {&upDown, nullptr, 57, 8, 15, 21},
+                   {&sound, nullptr, 8, 40, 185, 21}});
+    std::vector<std::string> changes;
+    edit.OnChange = [&] { changes.push_back(edit.Text()); };
+    sound.OnChange = [&] { changes.push_back(sound.FileName()); };
+
+    edit.SetText("12");
+    upDown.SetPosition(30);
+    sound.SetFileName("C:\\a b.wav");
+    sound.SetText("b.wav");
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(edit.Text(), "30");
+    EXPECT_EQ(sound.FileName(), "b.wav");
+
+    SendMessageA(edit.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("7"));   // typed
+    SendMessageA(edit.Handle(), WM_KEYDOWN, VK_UP, 0);                          // an arrow
+    SendMessageA(edit.Handle(), WM_KEYUP, VK_UP, 0);
+    const auto dialog = ui::TFilenameEdit::OpenDialog;
+    ui::TFilenameEdit::OpenDialog = [](OPENFILENAMEA& ofn) {
+        lstrcpyA(ofn.lpstrFile, "C:\\chosen.wav");
+        return true;
+    };
+    EXPECT_TRUE(sound.Browse());
+    ui::TFilenameEdit::OpenDialog = dialog;
+    EXPECT_EQ(changes, (std::vector<std::string>{"7", "8", "C:\\chosen.wav"}));
 }
 
 TEST_F(ControlsTest, PageControlShowsOneSheetAndRaisesItsShowEvent)
