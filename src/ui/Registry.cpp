@@ -1,7 +1,6 @@
 #include "ui/Registry.h"
 
 #include <cstring>
-#include <vector>
 
 namespace ui {
 
@@ -15,6 +14,14 @@ std::string WithoutLeadingSlash(const std::string& key)
 bool IsAbsolute(const std::string& key) { return !key.empty() && key[0] == '\\'; }
 
 } // namespace
+
+std::string TRegistryValue::Text() const
+{
+    if (Data.empty())
+        return std::string();
+    const char* text = reinterpret_cast<const char*>(Data.data());
+    return std::string(text, strnlen(text, Data.size()));
+}
 
 TRegistry::TRegistry(REGSAM access) : access_(access) {}
 
@@ -102,24 +109,34 @@ void TRegistry::Raise(const char* pattern, const std::string& name)
 
 std::string TRegistry::ReadString(const std::string& name) const
 {
-    DWORD type = 0;
     DWORD size = 0;
-    if (!currentKey_ || RegQueryValueExA(currentKey_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+    if (!currentKey_ || RegQueryValueExA(currentKey_, name.c_str(), nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS ||
         size == 0)
         return std::string();
+    const TRegistryValue value = ReadValue(name);
+    if (!value.IsText())
+        Raise(InvalidTypeMessage, name);
+    return value.Text();
+}
+
+TRegistryValue TRegistry::ReadValue(const std::string& name) const
+{
+    TRegistryValue value;
+    DWORD size = 0;
+    if (!currentKey_ ||
+        RegQueryValueExA(currentKey_, name.c_str(), nullptr, &value.Type, nullptr, &size) != ERROR_SUCCESS)
+        Raise(GetDataMessage, name);
     // The value may grow between the two queries; ask again with the size the system reports.
-    std::vector<char> data;
     LONG rc;
     do {
-        data.assign(size + 1, '\0');
-        rc = RegQueryValueExA(currentKey_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+        value.Data.resize(size);
+        rc = RegQueryValueExA(currentKey_, name.c_str(), nullptr, &value.Type,
+                              value.Data.empty() ? nullptr : value.Data.data(), &size);
     } while (rc == ERROR_MORE_DATA);
     if (rc != ERROR_SUCCESS)
         Raise(GetDataMessage, name);
-    if (type != REG_SZ && type != REG_EXPAND_SZ)
-        Raise(InvalidTypeMessage, name);
-    // Stored strings need not end in a NUL; the extra byte in the buffer guarantees one.
-    return std::string(data.data(), strnlen(data.data(), size));
+    value.Data.resize(size);
+    return value;
 }
 
 int TRegistry::ReadInteger(const std::string& name) const
@@ -162,5 +179,10 @@ void TRegistry::WriteInteger(const std::string& name, int value)
 }
 
 void TRegistry::WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
+
+void TRegistry::WriteValue(const std::string& name, const TRegistryValue& value)
+{
+    WriteData(name, value.Type, value.Data.data(), static_cast<DWORD>(value.Data.size()));
+}
 
 } // namespace ui

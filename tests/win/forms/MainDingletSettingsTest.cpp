@@ -14,6 +14,7 @@ namespace {
 const char* const kKey = "Software\\Quorvane\\Dinglets";
 const char* const kParentKey = "Software\\Quorvane";
 const char* const kValue = "DynProperties";
+const char* const kBackup = "DynProperties.bak";
 
 struct StoredValue {
     bool Exists = false;
@@ -23,30 +24,30 @@ struct StoredValue {
     bool operator==(const StoredValue&) const = default;
 };
 
-StoredValue ReadStored()
+StoredValue ReadStored(const char* name = kValue)
 {
     StoredValue v;
     DWORD size = 0;
-    if (RegGetValueA(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_ANY | RRF_NOEXPAND, &v.Type, nullptr, &size) !=
+    if (RegGetValueA(HKEY_CURRENT_USER, kKey, name, RRF_RT_ANY | RRF_NOEXPAND, &v.Type, nullptr, &size) !=
         ERROR_SUCCESS)
         return v;
     v.Exists = true;
     v.Data.resize(size);
-    RegGetValueA(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_ANY | RRF_NOEXPAND, &v.Type, v.Data.data(), &size);
+    RegGetValueA(HKEY_CURRENT_USER, kKey, name, RRF_RT_ANY | RRF_NOEXPAND, &v.Type, v.Data.data(), &size);
     v.Data.resize(size);
     return v;
 }
 
-void WriteStored(const StoredValue& v)
+void WriteStored(const StoredValue& v, const char* name = kValue)
 {
     if (!v.Exists) {
-        RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, kValue);
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, name);
         return;
     }
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, kValue, 0, v.Type, v.Data.data(), static_cast<DWORD>(v.Data.size())),
+    EXPECT_EQ(RegSetValueExA(key, name, 0, v.Type, v.Data.data(), static_cast<DWORD>(v.Data.size())),
               ERROR_SUCCESS);
     RegCloseKey(key);
 }
@@ -70,10 +71,22 @@ std::string StoredText()
 
 // Each test starts as a first run; what the prefix held comes back when the program ends.
 class FirstRunEveryTest : public testing::EmptyTestEventListener {
-    void OnTestProgramStart(const testing::UnitTest&) override { saved_ = ReadStored(); }
-    void OnTestStart(const testing::TestInfo&) override { WriteStored(StoredValue{}); }
-    void OnTestProgramEnd(const testing::UnitTest&) override { WriteStored(saved_); }
-    StoredValue saved_;
+    void OnTestProgramStart(const testing::UnitTest&) override
+    {
+        saved_ = ReadStored();
+        savedBackup_ = ReadStored(kBackup);
+    }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        WriteStored(StoredValue{});
+        WriteStored(StoredValue{}, kBackup);
+    }
+    void OnTestProgramEnd(const testing::UnitTest&) override
+    {
+        WriteStored(saved_);
+        WriteStored(savedBackup_, kBackup);
+    }
+    StoredValue saved_, savedBackup_;
 };
 [[maybe_unused]] const bool kFirstRunEveryTest = [] {
     testing::UnitTest::GetInstance()->listeners().Append(new FirstRunEveryTest);
@@ -257,58 +270,94 @@ TEST_F(SettingsTest, FirstRunThatChangedNothingStoresTheFlagsAsWords)
     EXPECT_EQ(written.Size(), engine::SettingsBag().Size()) << "nothing added to the first-run bag";
 }
 
-TEST_F(SettingsTest, ValueOfAnotherTypeIsReportedAndNeverWrittenOver)
+TEST_F(SettingsTest, ValueOfAnotherTypeIsReportedKeptAsideAtTheFirstWriteAndTheRunIsAFirstRun)
 {
+    // What a first run that changes nothing stores, to compare with.
+    CreateAndShow();
+    app_->DestroyForms();
+    const std::string firstRun = StoredText();
+    ASSERT_NE(firstRun, "<none>");
+    Restart();
+
     const StoredValue wrong[] = {
         {true, REG_DWORD, {1, 0, 0, 0}},
         {true, REG_BINARY, {}},
+        {true, REG_BINARY, {'"', '<', 'P', 0x01, 0xFF, 0}},
         {true, REG_MULTI_SZ, {'a', 0, 'b', 0, 0}},
         {true, REG_NONE, {}},
     };
     for (const StoredValue& value : wrong) {
         SCOPED_TRACE(value.Type);
         WriteStored(value);
-        // Shown once: the sheet's handlers only act on a window that has been shown.
-        const bool show = value.Type == REG_DWORD;
+        // An older copy is replaced.
+        WriteStored(Text("older copy"), kBackup);
+        // Shown once. In the run where the user changes nothing, the first write is the one at
+        // the end; in the others it is the delayed one.
+        const bool change = value.Type != REG_NONE;
         {
             BoxAnswerer answer("Dinglet", IDOK);
-            show ? CreateAndShow() : Create();
+            CreateAndShow();
             EXPECT_EQ(answer.Count(), 1);
             EXPECT_EQ(answer.Text(), "Property assignation error.");
         }
         ASSERT_NE(main_->Handle(), nullptr);
         EXPECT_FALSE(app_->Terminated()) << "the program goes on";
-        EXPECT_EQ(main_->Engine.TimerCount(), 0);
-        EXPECT_EQ(main_->CheckBox.Count(), 0);
         EXPECT_FALSE(main_->PropertiesLoaded());
+        // The run is a first run: the built-in bag, its timer table, list and boxes.
+        EXPECT_EQ(main_->Engine.SavedSettings, engine::SettingsBag());
+        EXPECT_EQ(main_->Engine.TimerCount(), 1);
+        EXPECT_EQ(ListEntries(), std::vector<std::string>{"Basic [x]"});
+        EXPECT_EQ(Options(), engine::OptionStates{});
+        EXPECT_EQ(ReadStored(), value) << "nothing written before the first save";
+        EXPECT_EQ(ReadStored(kBackup), Text("older copy"));
 
-        // With no timers the sheet and the buttons still work without an error, and what
-        // this run changes is not written over the value that could not be read.
-        {
+        if (change) {
+            // The Basic sheet's timer counts down, and the buttons and pages work without an
+            // error; the changes reach the registry a moment later, the old value first.
             BoxAnswerer answer("Dinglet", IDOK);
+            main_->MinimizeOnStart.SetChecked(false);
             main_->TheCounter.SetText("5");
             main_->TextCompleted.SetText("Tea");
-            main_->ActiveEditBasic.SetChecked(!main_->ActiveEditBasic.Checked());
-            main_->ReaccuringEditBasic.SetChecked(!main_->ReaccuringEditBasic.Checked());
-            main_->MinimizeOnStart.SetChecked(!main_->MinimizeOnStart.Checked());
             main_->StartButton.Click();
+            EXPECT_TRUE(main_->Engine.Running());
+            EXPECT_EQ(main_->Caption(), "Dinglet - Basic (5 Minutes Left.)");
             main_->CancelButton.Click();
+            EXPECT_FALSE(main_->Engine.Running());
             main_->PageControl1.SetActivePage(&main_->AdvancedSheet);
             main_->PageControl1.SetActivePage(&main_->BasicSheet);
-            if (show)
-                WaitForDelayedSave();
+            WaitForDelayedSave();
             EXPECT_EQ(answer.Count(), 0) << answer.Text();
+            EXPECT_EQ(ReadStored(kBackup), value);
+            engine::SettingsBag delayed;
+            engine::DecodeSettings(StoredText(), delayed);
+            ASSERT_NE(delayed.Find("Minutes_0"), nullptr) << StoredText();
+            EXPECT_EQ(delayed.Find("Minutes_0")->Value, "5");
+            // Another copy now would keep this run's own settings, not the value it could not read.
+            WriteStored(Text("marker"), kBackup);
         }
-        if (show) {
-            EXPECT_EQ(main_->Engine.SavedSettings.Find("Minutes_0")->Value, "5");
-        }
-        EXPECT_FALSE(main_->PropsSaveTimer.Enabled());
         {
             BoxAnswerer answer("Dinglet", IDOK);
             Restart();
-            EXPECT_EQ(answer.Count(), 0);
+            EXPECT_EQ(answer.Count(), 0) << answer.Text();
         }
-        EXPECT_EQ(ReadStored(), value);
+        EXPECT_EQ(ReadStored(kBackup), change ? Text("marker") : value);
+        if (!change) {
+            EXPECT_EQ(StoredText(), firstRun) << "a first run's bag, byte for byte";
+        }
+
+        // The next start reads what was saved, without a word.
+        {
+            BoxAnswerer answer("Dinglet", IDOK);
+            CreateAndShow();
+            EXPECT_EQ(answer.Count(), 0) << answer.Text();
+        }
+        EXPECT_TRUE(main_->PropertiesLoaded());
+        EXPECT_EQ(ListEntries(), std::vector<std::string>{"Basic [x]"});
+        EXPECT_EQ(main_->TheCounter.Text(), change ? "5" : "0");
+        EXPECT_EQ(main_->TextCompleted.Text(), change ? "Tea" : "");
+        EXPECT_EQ(main_->MinimizeOnStart.Checked(), !change);
+        Restart();
+        WriteStored(StoredValue{}, kBackup);
     }
 }
 
