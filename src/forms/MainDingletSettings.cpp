@@ -37,9 +37,12 @@ ui::TCheckBox& TDinglet::OptionBox(engine::Option option)
 void TDinglet::LoadProperties()
 {
     try {
-        ui::TRegistry registry;
-        // A key that cannot be opened, or no value in it, leaves the built-in settings in place.
-        if (registry.OpenKey(PropsSaverKey, true) && registry.ValueExists(PropsSaverValue)) {
+        // Reading takes read access only, so a key the user may read but not write still loads;
+        // only a missing key is made, which takes the right to make it. A key that can be
+        // neither opened nor made, or no value in it, leaves the built-in settings in place.
+        ui::TRegistry registry(KEY_READ);
+        const bool opened = registry.OpenKeyReadOnly(PropsSaverKey) || registry.OpenKey(PropsSaverKey, true);
+        if (opened && registry.ValueExists(PropsSaverValue)) {
             ui::TRegistryValue stored;
             try {
                 stored = registry.ReadValue(PropsSaverValue);
@@ -108,7 +111,7 @@ void TDinglet::PropsSaver1BeforeSavingProperties() { Engine.BeforeSavingProperti
 bool TDinglet::WriteProperties(std::string text)
 {
     try {
-        ui::TRegistry registry;
+        ui::TRegistry registry(KEY_SET_VALUE);
         if (!registry.OpenKey(PropsSaverKey, true))
             return false;
         // Kept aside before it is replaced, so that nothing the user stored is lost for good;

@@ -2,6 +2,8 @@
 // goes, at the end of a session, and shortly after each change. Every test here and in the
 // other main-window tests starts from a first run: the stored value is taken away before each
 // test and the one this prefix held is put back at the end.
+#include <aclapi.h>
+
 #include <string>
 #include <vector>
 
@@ -120,6 +122,25 @@ protected:
     {
         return {main_->MinimizeOnStart.Checked(), main_->AlwaysShowDingletText.Checked(),
                 main_->ShowTextIfMuted.Checked(), main_->TrueAnimatedRevolution.Checked()};
+    }
+    // Where nothing can be written: the delayed save after a change fails quietly, the one at
+    // the end says so, and the window still goes.
+    void ExpectSavesToFailAfterChanging(ui::TCheckBox& box)
+    {
+        box.SetChecked(!box.Checked());
+        {
+            BoxAnswerer answer("Dinglet", IDOK);
+            WaitForDelayedSave();
+            EXPECT_EQ(answer.Count(), 0) << answer.Text();
+        }
+        HWND window = main_->Handle();
+        {
+            BoxAnswerer answer("Dinglet", IDOK);
+            app_->DestroyForms();
+            EXPECT_EQ(answer.Count(), 1);
+            EXPECT_EQ(answer.Text(), "Property reading value error.");
+        }
+        EXPECT_FALSE(IsWindow(window));
     }
     // The end of one run and the start of the next, with a new application object.
     void Restart()
@@ -393,22 +414,100 @@ TEST_F(SettingsTest, ValueThatCannotBeWrittenIsReportedAndTheWindowStillGoes)
     EXPECT_TRUE(main_->PropertiesLoaded());
     EXPECT_EQ(ListEntries(), std::vector<std::string>{"Basic [x]"});
 
-    // A delayed save that fails stays quiet; the one at the end reports.
-    main_->AlwaysShowDingletText.SetChecked(true);
-    {
-        BoxAnswerer answer("Dinglet", IDOK);
-        WaitForDelayedSave();
-        EXPECT_EQ(answer.Count(), 0);
-    }
-    HWND window = main_->Handle();
-    {
-        BoxAnswerer answer("Dinglet", IDOK);
-        app_->DestroyForms();
-        EXPECT_EQ(answer.Count(), 1);
-        EXPECT_EQ(answer.Text(), "Property reading value error.");
-    }
-    EXPECT_FALSE(IsWindow(window));
+    ExpectSavesToFailAfterChanging(main_->AlwaysShowDingletText);
     EXPECT_EQ(Dinglet, nullptr);
+}
+
+// The settings key with a list of rights that lets this user read it and give it its rights
+// back, but not set its values.
+class ReadOnlyKey {
+public:
+    ReadOnlyKey()
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, READ_CONTROL | WRITE_DAC, &key) != ERROR_SUCCESS)
+            return;
+        DWORD size = 0;
+        RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, nullptr, &size);
+        original_.resize(size);
+        if (RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, original_.data(), &size) == ERROR_SUCCESS) {
+            HANDLE token = nullptr;
+            OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+            BYTE user[256] = {};
+            DWORD length = 0;
+            GetTokenInformation(token, TokenUser, user, sizeof user, &length);
+            CloseHandle(token);
+            EXPLICIT_ACCESSA access = {};
+            access.grfAccessPermissions = KEY_READ | WRITE_DAC;
+            access.grfAccessMode = SET_ACCESS;
+            access.grfInheritance = NO_INHERITANCE;
+            access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+            access.Trustee.ptstrName = static_cast<LPSTR>(reinterpret_cast<TOKEN_USER*>(user)->User.Sid);
+            PACL acl = nullptr;
+            if (SetEntriesInAclA(1, &access, nullptr, &acl) == ERROR_SUCCESS) {
+                SECURITY_DESCRIPTOR sd;
+                InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+                SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
+                applied_ = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &sd) == ERROR_SUCCESS;
+                LocalFree(acl);
+            }
+        }
+        RegCloseKey(key);
+    }
+    ~ReadOnlyKey()
+    {
+        HKEY key = nullptr;
+        if (applied_ && RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, WRITE_DAC, &key) == ERROR_SUCCESS) {
+            RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, original_.data());
+            RegCloseKey(key);
+        }
+    }
+    ReadOnlyKey(const ReadOnlyKey&) = delete;
+    ReadOnlyKey& operator=(const ReadOnlyKey&) = delete;
+    bool Applied() const { return applied_; }
+
+private:
+    std::vector<BYTE> original_;
+    bool applied_ = false;
+};
+
+TEST_F(SettingsTest, KeyTheUserMayOnlyReadStillLoadsAndTheSaveReportsThatItCannotWrite)
+{
+    // A value that loads, and one of another type: neither is written over, nor copied aside.
+    const StoredValue values[] = {
+        Text(R"("<PropertyName=Count,Value=2>","<PropertyName=Name_1,""Value=New Timer"">",)"
+             R"("<PropertyName=AlwaysShowDingletText,Value=true>")"),
+        {true, REG_DWORD, {1, 0, 0, 0}},
+    };
+    for (const StoredValue& value : values) {
+        SCOPED_TRACE(value.Type);
+        WriteStored(value);
+        const bool readable = value.Type == REG_SZ;
+        {
+            ReadOnlyKey readOnly;
+            ASSERT_TRUE(readOnly.Applied());
+            HKEY probe = nullptr;
+            ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_SET_VALUE, &probe), ERROR_ACCESS_DENIED)
+                << "this registry does not enforce the key's rights";
+            {
+                BoxAnswerer answer("Dinglet", IDOK);
+                CreateAndShow();
+                EXPECT_EQ(answer.Count(), readable ? 0 : 1);
+                if (!readable) {
+                    EXPECT_EQ(answer.Text(), "Property assignation error.");
+                }
+            }
+            EXPECT_EQ(main_->PropertiesLoaded(), readable);
+            EXPECT_EQ(ListEntries(), readable ? (std::vector<std::string>{"Name_0 [ ]", "New Timer [ ]"})
+                                              : std::vector<std::string>{"Basic [x]"});
+            EXPECT_EQ(main_->AlwaysShowDingletText.Checked(), readable);
+
+            ExpectSavesToFailAfterChanging(main_->ShowTextIfMuted);
+            Restart();
+        }
+        EXPECT_EQ(ReadStored(), value);
+        EXPECT_FALSE(ReadStored(kBackup).Exists);
+    }
 }
 
 TEST_F(SettingsTest, ChangesReachTheStoredValueAMomentLaterAsTheEndWouldWriteThem)
