@@ -43,17 +43,17 @@ void TDinglet::LoadProperties()
         ui::TRegistry registry(KEY_READ);
         const bool opened = registry.OpenKeyReadOnly(PropsSaverKey) || registry.OpenKey(PropsSaverKey, true);
         if (opened && registry.ValueExists(PropsSaverValue)) {
-            ui::TRegistryValue stored;
+            std::string text;
             try {
-                stored = registry.ReadValue(PropsSaverValue);
+                ui::TRegistryValue stored = registry.ReadValue(PropsSaverValue);
+                if (!stored.IsText()) {
+                    unreadableProperties_ = std::move(stored);
+                    throw ui::Exception(kAssignationError);
+                }
+                text = registry.ReadString(PropsSaverValue);
             } catch (const ui::ERegistryException&) {
                 throw ui::Exception(kAssignationError);
             }
-            if (!stored.IsText()) {
-                unreadableProperties_ = std::move(stored);
-                throw ui::Exception(kAssignationError);
-            }
-            std::string text = stored.Text();
             engine::DecodeSettings(text, Engine.SavedSettings);
             storedProperties_ = std::move(text);
         }

@@ -1,6 +1,7 @@
 #include "ui/Registry.h"
 
 #include <cstring>
+#include <vector>
 
 namespace ui {
 
@@ -13,15 +14,15 @@ std::string WithoutLeadingSlash(const std::string& key)
 
 bool IsAbsolute(const std::string& key) { return !key.empty() && key[0] == '\\'; }
 
-} // namespace
-
-std::string TRegistryValue::Text() const
+std::wstring Widen(const std::string& text)
 {
-    if (Data.empty())
-        return std::string();
-    const char* text = reinterpret_cast<const char*>(Data.data());
-    return std::string(text, strnlen(text, Data.size()));
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
 }
+
+} // namespace
 
 TRegistry::TRegistry(REGSAM access) : access_(access) {}
 
@@ -109,28 +110,40 @@ void TRegistry::Raise(const char* pattern, const std::string& name)
 
 std::string TRegistry::ReadString(const std::string& name) const
 {
+    DWORD type = 0;
     DWORD size = 0;
-    if (!currentKey_ || RegQueryValueExA(currentKey_, name.c_str(), nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS ||
+    if (!currentKey_ || RegQueryValueExA(currentKey_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
         size == 0)
         return std::string();
-    const TRegistryValue value = ReadValue(name);
-    if (!value.IsText())
+    // The value may grow between the two queries; ask again with the size the system reports.
+    std::vector<char> data;
+    LONG rc;
+    do {
+        data.assign(size + 1, '\0');
+        rc = RegQueryValueExA(currentKey_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+    } while (rc == ERROR_MORE_DATA);
+    if (rc != ERROR_SUCCESS)
+        Raise(GetDataMessage, name);
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
         Raise(InvalidTypeMessage, name);
-    return value.Text();
+    // Stored strings need not end in a NUL; the extra byte in the buffer guarantees one.
+    return std::string(data.data(), strnlen(data.data(), size));
 }
 
 TRegistryValue TRegistry::ReadValue(const std::string& name) const
 {
+    // The wide functions hand over the bytes as stored; the ANSI ones would convert the
+    // string types to the code page and lose what it cannot hold.
+    const std::wstring wideName = Widen(name);
     TRegistryValue value;
     DWORD size = 0;
     if (!currentKey_ ||
-        RegQueryValueExA(currentKey_, name.c_str(), nullptr, &value.Type, nullptr, &size) != ERROR_SUCCESS)
+        RegQueryValueExW(currentKey_, wideName.c_str(), nullptr, &value.Type, nullptr, &size) != ERROR_SUCCESS)
         Raise(GetDataMessage, name);
-    // The value may grow between the two queries; ask again with the size the system reports.
     LONG rc;
     do {
         value.Data.resize(size);
-        rc = RegQueryValueExA(currentKey_, name.c_str(), nullptr, &value.Type,
+        rc = RegQueryValueExW(currentKey_, wideName.c_str(), nullptr, &value.Type,
                               value.Data.empty() ? nullptr : value.Data.data(), &size);
     } while (rc == ERROR_MORE_DATA);
     if (rc != ERROR_SUCCESS)
@@ -182,7 +195,9 @@ void TRegistry::WriteBool(const std::string& name, bool value) { WriteInteger(na
 
 void TRegistry::WriteValue(const std::string& name, const TRegistryValue& value)
 {
-    WriteData(name, value.Type, value.Data.data(), static_cast<DWORD>(value.Data.size()));
+    if (!currentKey_ || RegSetValueExW(currentKey_, Widen(name).c_str(), 0, value.Type, value.Data.data(),
+                                       static_cast<DWORD>(value.Data.size())) != ERROR_SUCCESS)
+        Raise(SetDataMessage, name);
 }
 
 } // namespace ui

@@ -23,8 +23,6 @@ struct TRegistryValue {
     std::vector<BYTE> Data;
 
     bool IsText() const { return Type == REG_SZ || Type == REG_EXPAND_SZ; }
-    // The bytes up to the first NUL: stored strings need not end in one.
-    std::string Text() const;
     bool operator==(const TRegistryValue&) const = default;
 };
 
@@ -66,7 +64,8 @@ public:
     // REG_DWORD; data longer than 4 bytes cannot be read into a number.
     int ReadInteger(const std::string& name) const;
     bool ReadBool(const std::string& name) const;
-    // Any type, bytes as stored; a value that is missing or cannot be read raises.
+    // Any type, the bytes exactly as stored (a string type's are UTF-16); a value that is
+    // missing or cannot be read raises.
     TRegistryValue ReadValue(const std::string& name) const;
 
     void WriteString(const std::string& name, const std::string& value);

@@ -382,6 +382,31 @@ TEST_F(SettingsTest, ValueOfAnotherTypeIsReportedKeptAsideAtTheFirstWriteAndTheR
     }
 }
 
+TEST_F(SettingsTest, CopyKeepsTheBytesOfAStringListTheCodePageCannotHold)
+{
+    // Stored through the wide functions, as another program may have stored it.
+    const wchar_t list[] = L"\u4E2D\u6587\0b\0";
+    const std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(list), reinterpret_cast<const BYTE*>(list) + sizeof list);
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Quorvane\\Dinglets", L"DynProperties", REG_MULTI_SZ,
+                              bytes.data(), static_cast<DWORD>(bytes.size())),
+              ERROR_SUCCESS);
+    {
+        BoxAnswerer answer("Dinglet", IDOK);
+        CreateAndShow();
+        EXPECT_EQ(answer.Count(), 1);
+        Restart();
+    }
+    DWORD type = REG_NONE;
+    std::vector<BYTE> copy(64);
+    DWORD size = static_cast<DWORD>(copy.size());
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Quorvane\\Dinglets", L"DynProperties.bak",
+                           RRF_RT_ANY | RRF_NOEXPAND, &type, copy.data(), &size),
+              ERROR_SUCCESS);
+    copy.resize(size);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_MULTI_SZ));
+    EXPECT_EQ(copy, bytes);
+}
+
 // A key under a volatile parent cannot be made, so nothing can be written there.
 class UnwritableKey {
 public:
