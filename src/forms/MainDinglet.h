@@ -14,6 +14,7 @@
 #include "ui/FormResizer.h"
 #include "ui/Handles.h"
 #include "ui/PopupMenu.h"
+#include "ui/Registry.h"
 #include "ui/Timer.h"
 #include "ui/TrayIcon.h"
 
@@ -108,7 +109,7 @@ public:
     void PropsSaver1AfterLoadingProperties();
     void PropsSaver1BeforeSavingProperties();
     // Reads the stored bag; runs once, right after FormCreate. A value that cannot be read is
-    // reported and leaves the timer table empty.
+    // reported, and the run goes on with the built-in settings as a first run does.
     void LoadProperties();
     // Writes the bag as the end of the run leaves it; runs once, as the window goes.
     void SaveProperties();
@@ -124,10 +125,13 @@ public:
     // Where the settings bag is stored, below HKEY_CURRENT_USER.
     static constexpr const char* PropsSaverKey = "\\Software\\Quorvane\\Dinglets";
     static constexpr const char* PropsSaverValue = "DynProperties";
+    // Where a stored value the load could not read is kept, in the same key, before the
+    // run's first write replaces it.
+    static constexpr const char* PropsBackupValue = "DynProperties.bak";
     static constexpr unsigned PropsSaveDelayMs = 1000;
     // The one-shot behind SavePropertiesSoon.
     ui::TTimer PropsSaveTimer;
-    // False when the stored value could not be read: the run then never writes over it.
+    // False when the stored value could not be read.
     bool PropertiesLoaded() const { return propertiesLoaded_; }
 
     // The About command (MainDingletAbout.cpp).
@@ -197,6 +201,11 @@ private:
     bool WriteProperties(std::string text);
 
     bool propertiesLoaded_ = false;
+    // A stored value the load could not read, until the first write has copied it aside.
+    std::optional<ui::TRegistryValue> unreadableProperties_;
+    // False only when a stored value could be neither read nor copied: the run then never
+    // writes over it.
+    bool propertiesWritable_ = false;
     // The text the stored value holds as far as this run knows (read at the start or written).
     std::optional<std::string> storedProperties_;
     bool initializing_ = true;

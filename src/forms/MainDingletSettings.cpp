@@ -12,20 +12,6 @@ namespace {
 const char* const kAssignationError = "Property assignation error";
 const char* const kWriteError = "Property reading value error";
 
-// The stored text of a value that exists; a value of any kind but a string is an error.
-std::string ReadStoredText(const ui::TRegistry& registry, const char* name)
-{
-    DWORD type = REG_NONE;
-    if (RegQueryValueExA(registry.CurrentKey(), name, nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS ||
-        (type != REG_SZ && type != REG_EXPAND_SZ))
-        throw ui::Exception(kAssignationError);
-    try {
-        return registry.ReadString(name);
-    } catch (const ui::ERegistryException&) {
-        throw ui::Exception(kAssignationError);
-    }
-}
-
 } // namespace
 
 const ui::TCheckBox& TDinglet::OptionBox(engine::Option option) const
@@ -51,20 +37,43 @@ ui::TCheckBox& TDinglet::OptionBox(engine::Option option)
 void TDinglet::LoadProperties()
 {
     try {
-        ui::TRegistry registry;
-        // A key that cannot be opened, or no value in it, leaves the built-in settings in place.
-        if (registry.OpenKey(PropsSaverKey, true) && registry.ValueExists(PropsSaverValue)) {
-            std::string text = ReadStoredText(registry, PropsSaverValue);
+        // Reading takes read access only, so a key the user may read but not write still loads;
+        // only a missing key is made, which takes the right to make it. A key that can be
+        // neither opened nor made, or no value in it, leaves the built-in settings in place.
+        ui::TRegistry registry(KEY_READ);
+        const bool opened = registry.OpenKeyReadOnly(PropsSaverKey) || registry.OpenKey(PropsSaverKey, true);
+        if (opened && registry.ValueExists(PropsSaverValue)) {
+            std::string text;
+            try {
+                ui::TRegistryValue stored = registry.ReadValue(PropsSaverValue);
+                if (!stored.IsText()) {
+                    unreadableProperties_ = std::move(stored);
+                    throw ui::Exception(kAssignationError);
+                }
+                text = registry.ReadString(PropsSaverValue);
+            } catch (const ui::ERegistryException&) {
+                throw ui::Exception(kAssignationError);
+            }
             engine::DecodeSettings(text, Engine.SavedSettings);
             storedProperties_ = std::move(text);
         }
+        propertiesLoaded_ = true;
     } catch (const ui::Exception& e) {
-        // The program goes on without timers; the value stays as it is for the user to keep.
         ReportException(e);
-        return;
     }
-    propertiesLoaded_ = true;
-    PropsSaver1AfterLoadingProperties();
+    // A value that could not be read leaves the bag as built and the timer table and the list
+    // empty; the Options boxes show the built-in states, so that the run's first write stores
+    // what a first run would, with whatever the user changes. That write keeps the old value
+    // aside before it stores the settings over it. Only a value that could not even be copied
+    // is left alone for the whole run.
+    propertiesWritable_ = propertiesLoaded_ || unreadableProperties_.has_value();
+    if (propertiesLoaded_) {
+        PropsSaver1AfterLoadingProperties();
+    } else {
+        const engine::OptionStates defaults;
+        for (const engine::OptionSetting& option : engine::OptionSettings)
+            OptionBox(option.Id).SetChecked(defaults[option.Id]);
+    }
 
     PropsSaveTimer.SetInterval(PropsSaveDelayMs);
     PropsSaveTimer.OnTimer = [this] { PropsSaveTimerTimer(); };
@@ -102,9 +111,15 @@ void TDinglet::PropsSaver1BeforeSavingProperties() { Engine.BeforeSavingProperti
 bool TDinglet::WriteProperties(std::string text)
 {
     try {
-        ui::TRegistry registry;
+        ui::TRegistry registry(KEY_SET_VALUE);
         if (!registry.OpenKey(PropsSaverKey, true))
             return false;
+        // Kept aside before it is replaced, so that nothing the user stored is lost for good;
+        // when it cannot be kept, it is not replaced either.
+        if (unreadableProperties_) {
+            registry.WriteValue(PropsBackupValue, *unreadableProperties_);
+            unreadableProperties_.reset();
+        }
         registry.WriteString(PropsSaverValue, text);
     } catch (const ui::ERegistryException&) {
         return false;
@@ -117,9 +132,7 @@ void TDinglet::SaveProperties()
 {
     PropsSaveTimer.SetEnabled(false);
     Engine.SavedSettings.OnChange = nullptr;
-    // After a failed load the bag is not the user's: writing it would replace the stored
-    // settings that could not be read, so they stay exactly as they are.
-    if (!propertiesLoaded_)
+    if (!propertiesWritable_)
         return;
     PropsSaver1BeforeSavingProperties();
     if (!WriteProperties(engine::EncodeSettings(Engine.SavedSettings)))
@@ -129,7 +142,7 @@ void TDinglet::SaveProperties()
 void TDinglet::SavePropertiesSoon()
 {
     // A save already pending takes this change with it; nothing runs while nothing changes.
-    if (propertiesLoaded_)
+    if (propertiesWritable_)
         PropsSaveTimer.SetEnabled(true);
 }
 

@@ -14,6 +14,14 @@ std::string WithoutLeadingSlash(const std::string& key)
 
 bool IsAbsolute(const std::string& key) { return !key.empty() && key[0] == '\\'; }
 
+std::wstring Widen(const std::string& text)
+{
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
 } // namespace
 
 TRegistry::TRegistry(REGSAM access) : access_(access) {}
@@ -122,6 +130,28 @@ std::string TRegistry::ReadString(const std::string& name) const
     return std::string(data.data(), strnlen(data.data(), size));
 }
 
+TRegistryValue TRegistry::ReadValue(const std::string& name) const
+{
+    // The wide functions hand over the bytes as stored; the ANSI ones would convert the
+    // string types to the code page and lose what it cannot hold.
+    const std::wstring wideName = Widen(name);
+    TRegistryValue value;
+    DWORD size = 0;
+    if (!currentKey_ ||
+        RegQueryValueExW(currentKey_, wideName.c_str(), nullptr, &value.Type, nullptr, &size) != ERROR_SUCCESS)
+        Raise(GetDataMessage, name);
+    LONG rc;
+    do {
+        value.Data.resize(size);
+        rc = RegQueryValueExW(currentKey_, wideName.c_str(), nullptr, &value.Type,
+                              value.Data.empty() ? nullptr : value.Data.data(), &size);
+    } while (rc == ERROR_MORE_DATA);
+    if (rc != ERROR_SUCCESS)
+        Raise(GetDataMessage, name);
+    value.Data.resize(size);
+    return value;
+}
+
 int TRegistry::ReadInteger(const std::string& name) const
 {
     DWORD type = 0;
@@ -162,5 +192,12 @@ void TRegistry::WriteInteger(const std::string& name, int value)
 }
 
 void TRegistry::WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
+
+void TRegistry::WriteValue(const std::string& name, const TRegistryValue& value)
+{
+    if (!currentKey_ || RegSetValueExW(currentKey_, Widen(name).c_str(), 0, value.Type, value.Data.data(),
+                                       static_cast<DWORD>(value.Data.size())) != ERROR_SUCCESS)
+        Raise(SetDataMessage, name);
+}
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "ui/Exception.h"
 
@@ -14,6 +15,15 @@ namespace ui {
 class ERegistryException : public Exception {
 public:
     using Exception::Exception;
+};
+
+// A value as the registry holds it: its type and its bytes, whatever they are.
+struct TRegistryValue {
+    DWORD Type = REG_NONE;
+    std::vector<BYTE> Data;
+
+    bool IsText() const { return Type == REG_SZ || Type == REG_EXPAND_SZ; }
+    bool operator==(const TRegistryValue&) const = default;
 };
 
 class TRegistry {
@@ -54,11 +64,16 @@ public:
     // REG_DWORD; data longer than 4 bytes cannot be read into a number.
     int ReadInteger(const std::string& name) const;
     bool ReadBool(const std::string& name) const;
+    // Any type, the bytes exactly as stored (a string type's are UTF-16); a value that is
+    // missing or cannot be read raises.
+    TRegistryValue ReadValue(const std::string& name) const;
 
     void WriteString(const std::string& name, const std::string& value);
     void WriteExpandString(const std::string& name, const std::string& value);
     void WriteInteger(const std::string& name, int value);
     void WriteBool(const std::string& name, bool value);
+    // Stores type and bytes exactly as given.
+    void WriteValue(const std::string& name, const TRegistryValue& value);
 
     static constexpr const char* InvalidTypeMessage = "Invalid data type for '%s'";
     static constexpr const char* GetDataMessage = "Failed to get data for '%s'";

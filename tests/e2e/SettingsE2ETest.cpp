@@ -13,6 +13,7 @@ namespace {
 const char* const SettingsKey = "Software\\Quorvane\\Dinglets";
 const char* const SettingsParent = "Software\\Quorvane";
 const char* const SettingsValue = "DynProperties";
+const char* const SettingsBackup = "DynProperties.bak";
 const char* const MainCaption = "Dinglet";
 const char* const MainClass = "TDinglet";
 
@@ -28,24 +29,24 @@ struct RawValue {
     bool operator==(const RawValue&) const = default;
 };
 
-std::optional<RawValue> ReadRaw()
+std::optional<RawValue> ReadRaw(const char* name = SettingsValue)
 {
     RawValue v;
     DWORD size = 0;
-    if (RegGetValueA(HKEY_CURRENT_USER, SettingsKey, SettingsValue, RRF_RT_ANY | RRF_NOEXPAND, &v.Type, nullptr,
-                     &size) != ERROR_SUCCESS)
+    if (RegGetValueA(HKEY_CURRENT_USER, SettingsKey, name, RRF_RT_ANY | RRF_NOEXPAND, &v.Type, nullptr, &size) !=
+        ERROR_SUCCESS)
         return std::nullopt;
     v.Data.resize(size);
-    RegGetValueA(HKEY_CURRENT_USER, SettingsKey, SettingsValue, RRF_RT_ANY | RRF_NOEXPAND, &v.Type,
+    RegGetValueA(HKEY_CURRENT_USER, SettingsKey, name, RRF_RT_ANY | RRF_NOEXPAND, &v.Type,
                  v.Data.empty() ? nullptr : v.Data.data(), &size);
     v.Data.resize(size);
     return v;
 }
 
-void WriteRaw(const RawValue& v)
+void WriteRaw(const RawValue& v, const char* name = SettingsValue)
 {
-    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, SettingsKey, SettingsValue, v.Type,
-                              v.Data.empty() ? nullptr : v.Data.data(), static_cast<DWORD>(v.Data.size())),
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, SettingsKey, name, v.Type, v.Data.empty() ? nullptr : v.Data.data(),
+                              static_cast<DWORD>(v.Data.size())),
               ERROR_SUCCESS);
 }
 
@@ -70,6 +71,7 @@ protected:
         ASSERT_FALSE(Exe().empty()) << "the path of Dinglets.exe is the first argument";
         ASSERT_FALSE(NamedMutexExists("Dinglets")) << "a Dinglets instance is already running in this prefix";
         reg::DeleteValue(HKEY_CURRENT_USER, SettingsKey, SettingsValue);   // a first run
+        reg::DeleteValue(HKEY_CURRENT_USER, SettingsKey, SettingsBackup);
     }
 
     App Start() { return App::Start(Exe(), {}, {{"TEMP", scratch.Path()}, {"TMP", std::nullopt}}); }
@@ -120,6 +122,7 @@ protected:
 
     // Whatever this prefix stored comes back after each test.
     reg::ValueGuard storedGuard{HKEY_CURRENT_USER, SettingsKey, SettingsValue};
+    reg::ValueGuard backupGuard{HKEY_CURRENT_USER, SettingsKey, SettingsBackup};
     ScratchDir scratch{"settings"};
 };
 
@@ -155,7 +158,7 @@ TEST_F(SettingsE2E, TimerAndOptionsSetInTheWindowsAreThereAfterARestart)
     Quit(app, main);
 }
 
-TEST_F(SettingsE2E, StoredValueOfAnotherKindGivesTheErrorBoxAndStaysAsItWas)
+TEST_F(SettingsE2E, StoredValueOfAnotherKindGivesTheErrorBoxIsKeptAsideAndTheRunsChangesAreSaved)
 {
     const RawValue wrong[] = {
         {REG_DWORD, {7, 0, 0, 0}},
@@ -165,22 +168,44 @@ TEST_F(SettingsE2E, StoredValueOfAnotherKindGivesTheErrorBoxAndStaysAsItWas)
     for (const RawValue& value : wrong) {
         SCOPED_TRACE(value.Type);
         WriteRaw(value);
-        App app = Start();
-        HWND box = WaitMessageBox(app, MainCaption);
-        ASSERT_NE(box, nullptr) << "no error box";
-        const MessageBoxInfo info = ReadMessageBox(box);
-        EXPECT_EQ(info.Text, "Property assignation error.");
-        EXPECT_TRUE(info.HasIcon);
-        EXPECT_EQ(info.Buttons, std::vector<std::string>{"OK"});
-        ASSERT_TRUE(ClickButton(box, "OK"));
+        WriteRaw({REG_SZ, {'o', 'l', 'd', 0}}, SettingsBackup);
+        {
+            App app = Start();
+            HWND box = WaitMessageBox(app, MainCaption);
+            ASSERT_NE(box, nullptr) << "no error box";
+            const MessageBoxInfo info = ReadMessageBox(box);
+            EXPECT_EQ(info.Text, "Property assignation error.");
+            EXPECT_TRUE(info.HasIcon);
+            EXPECT_EQ(info.Buttons, std::vector<std::string>{"OK"});
+            ASSERT_TRUE(ClickButton(box, "OK"));
 
+            HWND main = MainWindow(app);
+            ASSERT_NE(main, nullptr) << "the program goes on after the message";
+            EXPECT_TRUE(TimerList(main).empty());
+            EXPECT_EQ(WindowText(Minutes(main)), "0");
+            Type(Minutes(main), "9");
+            Toggle(Box(main, "Always Show Dinglet Text"));
+            // A second box at the save would hold the program up: the quit shows it came once.
+            Quit(app, main);
+        }
+        EXPECT_EQ(ReadRaw(SettingsBackup), std::optional<RawValue>(value)) << "kept with its type and bytes";
+        const std::optional<RawValue> stored = ReadRaw();
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->Type, static_cast<DWORD>(REG_SZ));
+        EXPECT_TRUE(StoredHas("Minutes_0", "9")) << Stored();
+        EXPECT_TRUE(StoredHas("AlwaysShowDingletText", "true")) << Stored();
+        EXPECT_TRUE(StoredHas("Name_0", "Basic")) << Stored();
+
+        // The next start loads the change without a word.
+        App app = Start();
         HWND main = MainWindow(app);
-        ASSERT_NE(main, nullptr) << "the program goes on after the message";
-        EXPECT_TRUE(TimerList(main).empty());
-        Toggle(Box(main, "Always Show Dinglet Text"));
-        Sleep(2000);
+        ASSERT_NE(main, nullptr) << "held up by a box at the load";
+        EXPECT_EQ(WaitMessageBox(app, MainCaption, 500), nullptr);
+        EXPECT_EQ(WindowText(Minutes(main)), "9");
+        EXPECT_TRUE(Checked(Box(main, "Always Show Dinglet Text")));
+        EXPECT_EQ(TimerList(main), std::vector<std::string>{"Basic"});
         Quit(app, main);
-        EXPECT_EQ(ReadRaw(), std::optional<RawValue>(value)) << "the value that could not be read is kept";
+        EXPECT_EQ(ReadRaw(SettingsBackup), std::optional<RawValue>(value)) << "a run that read its settings leaves the copy";
     }
 }
 

@@ -2,6 +2,8 @@
 // goes, at the end of a session, and shortly after each change. Every test here and in the
 // other main-window tests starts from a first run: the stored value is taken away before each
 // test and the one this prefix held is put back at the end.
+#include <aclapi.h>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace {
 const char* const kKey = "Software\\Quorvane\\Dinglets";
 const char* const kParentKey = "Software\\Quorvane";
 const char* const kValue = "DynProperties";
+const char* const kBackup = "DynProperties.bak";
 
 struct StoredValue {
     bool Exists = false;
@@ -24,30 +27,30 @@ struct StoredValue {
     bool operator==(const StoredValue&) const = default;
 };
 
-StoredValue ReadStored()
+StoredValue ReadStored(const char* name = kValue)
 {
     StoredValue v;
     DWORD size = 0;
-    if (RegGetValueA(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_ANY | RRF_NOEXPAND, &v.Type, nullptr, &size) !=
+    if (RegGetValueA(HKEY_CURRENT_USER, kKey, name, RRF_RT_ANY | RRF_NOEXPAND, &v.Type, nullptr, &size) !=
         ERROR_SUCCESS)
         return v;
     v.Exists = true;
     v.Data.resize(size);
-    RegGetValueA(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_ANY | RRF_NOEXPAND, &v.Type, v.Data.data(), &size);
+    RegGetValueA(HKEY_CURRENT_USER, kKey, name, RRF_RT_ANY | RRF_NOEXPAND, &v.Type, v.Data.data(), &size);
     v.Data.resize(size);
     return v;
 }
 
-void WriteStored(const StoredValue& v)
+void WriteStored(const StoredValue& v, const char* name = kValue)
 {
     if (!v.Exists) {
-        RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, kValue);
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, name);
         return;
     }
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, kValue, 0, v.Type, v.Data.data(), static_cast<DWORD>(v.Data.size())),
+    EXPECT_EQ(RegSetValueExA(key, name, 0, v.Type, v.Data.data(), static_cast<DWORD>(v.Data.size())),
               ERROR_SUCCESS);
     RegCloseKey(key);
 }
@@ -71,10 +74,22 @@ std::string StoredText()
 
 // Each test starts as a first run; what the prefix held comes back when the program ends.
 class FirstRunEveryTest : public testing::EmptyTestEventListener {
-    void OnTestProgramStart(const testing::UnitTest&) override { saved_ = ReadStored(); }
-    void OnTestStart(const testing::TestInfo&) override { WriteStored(StoredValue{}); }
-    void OnTestProgramEnd(const testing::UnitTest&) override { WriteStored(saved_); }
-    StoredValue saved_;
+    void OnTestProgramStart(const testing::UnitTest&) override
+    {
+        saved_ = ReadStored();
+        savedBackup_ = ReadStored(kBackup);
+    }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        WriteStored(StoredValue{});
+        WriteStored(StoredValue{}, kBackup);
+    }
+    void OnTestProgramEnd(const testing::UnitTest&) override
+    {
+        WriteStored(saved_);
+        WriteStored(savedBackup_, kBackup);
+    }
+    StoredValue saved_, savedBackup_;
 };
 [[maybe_unused]] const bool kFirstRunEveryTest = [] {
     testing::UnitTest::GetInstance()->listeners().Append(new FirstRunEveryTest);
@@ -108,6 +123,25 @@ protected:
     {
         return {main_->MinimizeOnStart.Checked(), main_->AlwaysShowDingletText.Checked(),
                 main_->ShowTextIfMuted.Checked(), main_->TrueAnimatedRevolution.Checked()};
+    }
+    // Where nothing can be written: the delayed save after a change fails quietly, the one at
+    // the end says so, and the window still goes.
+    void ExpectSavesToFailAfterChanging(ui::TCheckBox& box)
+    {
+        UserClicks(box);
+        {
+            BoxAnswerer answer("Dinglet", IDOK);
+            WaitForDelayedSave();
+            EXPECT_EQ(answer.Count(), 0) << answer.Text();
+        }
+        HWND window = main_->Handle();
+        {
+            BoxAnswerer answer("Dinglet", IDOK);
+            app_->DestroyForms();
+            EXPECT_EQ(answer.Count(), 1);
+            EXPECT_EQ(answer.Text(), "Property reading value error.");
+        }
+        EXPECT_FALSE(IsWindow(window));
     }
     // The end of one run and the start of the next, with a new application object.
     void Restart()
@@ -258,59 +292,117 @@ TEST_F(SettingsTest, FirstRunThatChangedNothingStoresTheFlagsAsWords)
     EXPECT_EQ(written.Size(), engine::SettingsBag().Size()) << "nothing added to the first-run bag";
 }
 
-TEST_F(SettingsTest, ValueOfAnotherTypeIsReportedAndNeverWrittenOver)
+TEST_F(SettingsTest, ValueOfAnotherTypeIsReportedKeptAsideAtTheFirstWriteAndTheRunIsAFirstRun)
 {
+    // What a first run that changes nothing stores, to compare with.
+    CreateAndShow();
+    app_->DestroyForms();
+    const std::string firstRun = StoredText();
+    ASSERT_NE(firstRun, "<none>");
+    Restart();
+
     const StoredValue wrong[] = {
         {true, REG_DWORD, {1, 0, 0, 0}},
         {true, REG_BINARY, {}},
+        {true, REG_BINARY, {'"', '<', 'P', 0x01, 0xFF, 0}},
         {true, REG_MULTI_SZ, {'a', 0, 'b', 0, 0}},
         {true, REG_NONE, {}},
     };
     for (const StoredValue& value : wrong) {
         SCOPED_TRACE(value.Type);
         WriteStored(value);
-        // Shown once: the sheet's handlers only act on a window that has been shown.
-        const bool show = value.Type == REG_DWORD;
+        // An older copy is replaced.
+        WriteStored(Text("older copy"), kBackup);
+        // Shown once. In the run where the user changes nothing, the first write is the one at
+        // the end; in the others it is the delayed one.
+        const bool change = value.Type != REG_NONE;
         {
             BoxAnswerer answer("Dinglet", IDOK);
-            show ? CreateAndShow() : Create();
+            CreateAndShow();
             EXPECT_EQ(answer.Count(), 1);
             EXPECT_EQ(answer.Text(), "Property assignation error.");
         }
         ASSERT_NE(main_->Handle(), nullptr);
         EXPECT_FALSE(app_->Terminated()) << "the program goes on";
+        EXPECT_FALSE(main_->PropertiesLoaded());
+        // The built-in bag and the boxes' built-in states; no timer table and an empty list.
+        EXPECT_EQ(main_->Engine.SavedSettings, engine::SettingsBag());
         EXPECT_EQ(main_->Engine.TimerCount(), 0);
         EXPECT_EQ(main_->CheckBox.Count(), 0);
-        EXPECT_FALSE(main_->PropertiesLoaded());
+        EXPECT_EQ(Options(), engine::OptionStates{});
+        EXPECT_EQ(ReadStored(), value) << "nothing written before the first save";
+        EXPECT_EQ(ReadStored(kBackup), Text("older copy"));
 
-        // With no timers the sheet and the buttons still work without an error, and what
-        // this run changes is not written over the value that could not be read.
-        {
+        if (change) {
+            // With no timers the sheet, the buttons and the pages still work without an error;
+            // the changes reach the registry a moment later, the old value first.
             BoxAnswerer answer("Dinglet", IDOK);
+            UserSetsChecked(main_->MinimizeOnStart, false);
             UserTypes(main_->TheCounter, "5");
             UserTypes(main_->TextCompleted, "Tea");
-            UserClicks(main_->ActiveEditBasic);
-            UserClicks(main_->ReaccuringEditBasic);
-            UserClicks(main_->MinimizeOnStart);
             main_->StartButton.Click();
             main_->CancelButton.Click();
             main_->PageControl1.SetActivePage(&main_->AdvancedSheet);
             main_->PageControl1.SetActivePage(&main_->BasicSheet);
-            if (show)
-                WaitForDelayedSave();
+            WaitForDelayedSave();
             EXPECT_EQ(answer.Count(), 0) << answer.Text();
+            EXPECT_EQ(ReadStored(kBackup), value);
+            engine::SettingsBag delayed;
+            engine::DecodeSettings(StoredText(), delayed);
+            ASSERT_NE(delayed.Find("Minutes_0"), nullptr) << StoredText();
+            EXPECT_EQ(delayed.Find("Minutes_0")->Value, "5");
+            // Another copy now would keep this run's own settings, not the value it could not read.
+            WriteStored(Text("marker"), kBackup);
         }
-        if (show) {
-            EXPECT_EQ(main_->Engine.SavedSettings.Find("Minutes_0")->Value, "5");
-        }
-        EXPECT_FALSE(main_->PropsSaveTimer.Enabled());
         {
             BoxAnswerer answer("Dinglet", IDOK);
             Restart();
-            EXPECT_EQ(answer.Count(), 0);
+            EXPECT_EQ(answer.Count(), 0) << answer.Text();
         }
-        EXPECT_EQ(ReadStored(), value);
+        EXPECT_EQ(ReadStored(kBackup), change ? Text("marker") : value);
+        if (!change) {
+            EXPECT_EQ(StoredText(), firstRun) << "a first run's bag, byte for byte";
+        }
+
+        // The next start reads what was saved, without a word.
+        {
+            BoxAnswerer answer("Dinglet", IDOK);
+            CreateAndShow();
+            EXPECT_EQ(answer.Count(), 0) << answer.Text();
+        }
+        EXPECT_TRUE(main_->PropertiesLoaded());
+        EXPECT_EQ(ListEntries(), std::vector<std::string>{"Basic [x]"});
+        EXPECT_EQ(main_->TheCounter.Text(), change ? "5" : "0");
+        EXPECT_EQ(main_->TextCompleted.Text(), change ? "Tea" : "");
+        EXPECT_EQ(main_->MinimizeOnStart.Checked(), !change);
+        Restart();
+        WriteStored(StoredValue{}, kBackup);
     }
+}
+
+TEST_F(SettingsTest, CopyKeepsTheBytesOfAStringListTheCodePageCannotHold)
+{
+    // Stored through the wide functions, as another program may have stored it.
+    const wchar_t list[] = L"\u4E2D\u6587\0b\0";
+    const std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(list), reinterpret_cast<const BYTE*>(list) + sizeof list);
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Quorvane\\Dinglets", L"DynProperties", REG_MULTI_SZ,
+                              bytes.data(), static_cast<DWORD>(bytes.size())),
+              ERROR_SUCCESS);
+    {
+        BoxAnswerer answer("Dinglet", IDOK);
+        CreateAndShow();
+        EXPECT_EQ(answer.Count(), 1);
+        Restart();
+    }
+    DWORD type = REG_NONE;
+    std::vector<BYTE> copy(64);
+    DWORD size = static_cast<DWORD>(copy.size());
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Quorvane\\Dinglets", L"DynProperties.bak",
+                           RRF_RT_ANY | RRF_NOEXPAND, &type, copy.data(), &size),
+              ERROR_SUCCESS);
+    copy.resize(size);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_MULTI_SZ));
+    EXPECT_EQ(copy, bytes);
 }
 
 // A key under a volatile parent cannot be made, so nothing can be written there.
@@ -345,22 +437,100 @@ TEST_F(SettingsTest, ValueThatCannotBeWrittenIsReportedAndTheWindowStillGoes)
     EXPECT_TRUE(main_->PropertiesLoaded());
     EXPECT_EQ(ListEntries(), std::vector<std::string>{"Basic [x]"});
 
-    // A delayed save that fails stays quiet; the one at the end reports.
-    UserSetsChecked(main_->AlwaysShowDingletText, true);
-    {
-        BoxAnswerer answer("Dinglet", IDOK);
-        WaitForDelayedSave();
-        EXPECT_EQ(answer.Count(), 0);
-    }
-    HWND window = main_->Handle();
-    {
-        BoxAnswerer answer("Dinglet", IDOK);
-        app_->DestroyForms();
-        EXPECT_EQ(answer.Count(), 1);
-        EXPECT_EQ(answer.Text(), "Property reading value error.");
-    }
-    EXPECT_FALSE(IsWindow(window));
+    ExpectSavesToFailAfterChanging(main_->AlwaysShowDingletText);
     EXPECT_EQ(Dinglet, nullptr);
+}
+
+// The settings key with a list of rights that lets this user read it and give it its rights
+// back, but not set its values.
+class ReadOnlyKey {
+public:
+    ReadOnlyKey()
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, READ_CONTROL | WRITE_DAC, &key) != ERROR_SUCCESS)
+            return;
+        DWORD size = 0;
+        RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, nullptr, &size);
+        original_.resize(size);
+        if (RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, original_.data(), &size) == ERROR_SUCCESS) {
+            HANDLE token = nullptr;
+            OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+            BYTE user[256] = {};
+            DWORD length = 0;
+            GetTokenInformation(token, TokenUser, user, sizeof user, &length);
+            CloseHandle(token);
+            EXPLICIT_ACCESSA access = {};
+            access.grfAccessPermissions = KEY_READ | WRITE_DAC;
+            access.grfAccessMode = SET_ACCESS;
+            access.grfInheritance = NO_INHERITANCE;
+            access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+            access.Trustee.ptstrName = static_cast<LPSTR>(reinterpret_cast<TOKEN_USER*>(user)->User.Sid);
+            PACL acl = nullptr;
+            if (SetEntriesInAclA(1, &access, nullptr, &acl) == ERROR_SUCCESS) {
+                SECURITY_DESCRIPTOR sd;
+                InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+                SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
+                applied_ = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &sd) == ERROR_SUCCESS;
+                LocalFree(acl);
+            }
+        }
+        RegCloseKey(key);
+    }
+    ~ReadOnlyKey()
+    {
+        HKEY key = nullptr;
+        if (applied_ && RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, WRITE_DAC, &key) == ERROR_SUCCESS) {
+            RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, original_.data());
+            RegCloseKey(key);
+        }
+    }
+    ReadOnlyKey(const ReadOnlyKey&) = delete;
+    ReadOnlyKey& operator=(const ReadOnlyKey&) = delete;
+    bool Applied() const { return applied_; }
+
+private:
+    std::vector<BYTE> original_;
+    bool applied_ = false;
+};
+
+TEST_F(SettingsTest, KeyTheUserMayOnlyReadStillLoadsAndTheSaveReportsThatItCannotWrite)
+{
+    // A value that loads, and one of another type: neither is written over, nor copied aside.
+    const StoredValue values[] = {
+        Text(R"("<PropertyName=Count,Value=2>","<PropertyName=Name_1,""Value=New Timer"">",)"
+             R"("<PropertyName=AlwaysShowDingletText,Value=true>")"),
+        {true, REG_DWORD, {1, 0, 0, 0}},
+    };
+    for (const StoredValue& value : values) {
+        SCOPED_TRACE(value.Type);
+        WriteStored(value);
+        const bool readable = value.Type == REG_SZ;
+        {
+            ReadOnlyKey readOnly;
+            ASSERT_TRUE(readOnly.Applied());
+            HKEY probe = nullptr;
+            ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_SET_VALUE, &probe), ERROR_ACCESS_DENIED)
+                << "this registry does not enforce the key's rights";
+            {
+                BoxAnswerer answer("Dinglet", IDOK);
+                CreateAndShow();
+                EXPECT_EQ(answer.Count(), readable ? 0 : 1);
+                if (!readable) {
+                    EXPECT_EQ(answer.Text(), "Property assignation error.");
+                }
+            }
+            EXPECT_EQ(main_->PropertiesLoaded(), readable);
+            EXPECT_EQ(ListEntries(), readable ? (std::vector<std::string>{"Name_0 [ ]", "New Timer [ ]"})
+                                              : std::vector<std::string>{"Basic [x]"});
+            EXPECT_EQ(main_->AlwaysShowDingletText.Checked(), readable);
+
+            ExpectSavesToFailAfterChanging(main_->ShowTextIfMuted);
+            Restart();
+        }
+        EXPECT_EQ(ReadStored(), value);
+        EXPECT_FALSE(ReadStored(kBackup).Exists);
+    }
 }
 
 TEST_F(SettingsTest, ChangesReachTheStoredValueAMomentLaterAsTheEndWouldWriteThem)
