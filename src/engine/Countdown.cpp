@@ -57,9 +57,40 @@ void DingletEngine::StartButtonClick()
     view_.StartAnimation(animationMs_);
     view_.SetCountDownTimer(true);
     minuteStartMs_ = NowMs();
+    startWallSeconds_ = clock_ ? clock_->WallSeconds() : 0;
     HoldAwake(KeepAwake());
     if (view_.OptionChecked(Option::MinimizeOnStart))
         view_.MinimizeToTray();
+}
+
+bool DingletEngine::TakeUpCountdown(const CountdownState& state)
+{
+    if (!CountdownFits(state))
+        return false;
+    elapsedMinutes_ = state.ElapsedMinutes;
+    for (std::size_t n = 0; n < timers_.size(); ++n)
+        timers_[n].NextDue = timers_[n].Active ? state.NextDue[n] : 0;
+    FindNextTimer();
+    running_ = true;
+    paused_ = state.Paused;
+    startWallSeconds_ = state.StartedWallSeconds;
+    animationMs_ = view_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
+    view_.SetButtons(false, true);
+    if (paused_) {
+        pausedLeftMs_ = std::max<std::int64_t>(std::int64_t{minuteMs_} - state.PartMs, 0);
+        UpdateStatusCaption();
+        return true;
+    }
+    // The monotonic clock may have begun again with the system, so the time the program was
+    // away is the wall clock's; a wall clock set back since counts as no time away.
+    const std::int64_t awaySeconds = std::max<std::int64_t>(clock_->WallSeconds() - state.SavedWallSeconds, 0);
+    const std::int64_t awayMs = CountWhileAsleep() ? awaySeconds * 1000 : 0;
+    minuteStartMs_ = NowMs() - state.PartMs - awayMs;
+    UpdateStatusCaption();
+    view_.StartAnimation(animationMs_);
+    HoldAwake(KeepAwake());
+    CatchUp(false);
+    return running_;
 }
 
 void DingletEngine::CountDownTimerTimer()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/CountdownState.h"
 #include "engine/DingletView.h"
 #include "engine/SettingsBag.h"
 
@@ -208,6 +209,18 @@ public:
     // system timer takes.
     unsigned SnoozeDelayMs();
 
+    // What the stored settings keep of a running (or paused) countdown, so that the next start
+    // can take it up; nothing while no countdown runs or without a clock.
+    std::optional<CountdownState> CurrentCountdownState() const;
+    // Asks "A countdown was running when Dinglets ended (started HH:MM). Continue it?" and on
+    // Yes takes the countdown up; true when it runs (or is paused) again. A state that does not
+    // fit the timer table or the minute, or has nothing pending, is refused without a question.
+    bool OfferCountdown(const CountdownState& state);
+    // Takes the countdown up as the state holds it. With CountWhileAsleep on, the minutes gone
+    // by the wall clock since the state was taken are counted as after a sleep; with it off, the
+    // countdown goes on with the rest of its minute. A paused one stays paused.
+    bool TakeUpCountdown(const CountdownState& state);
+
 private:
     TimerStructure& At(int n);
     // LoadTimer without choosing the next timer.
@@ -239,8 +252,10 @@ private:
     void CatchUp(bool atTick);
     void ArmForRestOfMinute();
     void HoldAwake(bool awake);
+    bool CountdownFits(const CountdownState& state) const;
 
     const Clock* clock_ = nullptr;
+    std::int64_t startWallSeconds_ = 0;
     unsigned minuteMs_ = MinuteMs;
     std::int64_t minuteStartMs_ = 0; // clock time at which the minute not yet counted began
     std::int64_t pausedLeftMs_ = 0;  // what was left of the current minute at the pause
