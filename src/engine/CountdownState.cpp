@@ -14,10 +14,11 @@ namespace {
 // rather than misread.
 constexpr std::string_view StateVersion = "1";
 
-// A plain decimal number no greater than most; anything else (a sign, a blank, nothing) fails.
+// A decimal number as the writer writes it (no sign, no blank, no leading zero) and no greater
+// than most; anything else fails, so that a text reads only as what was written.
 bool ReadNumber(std::string_view text, std::uint64_t most, std::uint64_t& value)
 {
-    if (text.empty() || text.size() > 20)
+    if (text.empty() || text.size() > 20 || (text.size() > 1 && text[0] == '0'))
         return false;
     value = 0;
     for (char c : text) {

@@ -82,6 +82,7 @@ TEST(CountdownState, DoubtfulTextIsRefused)
         {"no timers", "1 1797429600 1797429750 60000 2 30000 0", now},
         {"cut short", "1 1797429600 1797429750 60000", now},
         {"a letter", "1 1797429600 1797429750 60000 2 3000O 0 5 3 60", now},
+        {"a leading zero", "1 1797429600 1797429750 60000 02 30000 0 5 3 60", now},
         {"a sign", "1 1797429600 1797429750 60000 2 30000 0 5 -3 60", now},
         {"two blanks", "1 1797429600 1797429750 60000 2  30000 0 5 3 60", now},
         {"a trailing blank", good + " ", now},
