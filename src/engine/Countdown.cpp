@@ -51,13 +51,13 @@ void DingletEngine::StartButtonClick()
         return;
 
     running_ = true;
+    minuteStartMs_ = NowMs();
+    startWallSeconds_ = clock_ ? clock_->WallSeconds() : 0;
     UpdateStatusCaption();
     view_.SetButtons(false, true);
     animationMs_ = view_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
     view_.StartAnimation(animationMs_);
     view_.SetCountDownTimer(true);
-    minuteStartMs_ = NowMs();
-    startWallSeconds_ = clock_ ? clock_->WallSeconds() : 0;
     HoldAwake(KeepAwake());
     if (view_.OptionChecked(Option::MinimizeOnStart))
         view_.MinimizeToTray();
@@ -166,6 +166,8 @@ void DingletEngine::CancelButtonClick()
     view_.SetCaption(IdleCaption);
     view_.SetTrayHint(StoppedHint);
     view_.StopAnimation();
+    if (OnCountdownChange)
+        OnCountdownChange();
 }
 
 void DingletEngine::FireTimer(int n)
@@ -206,6 +208,9 @@ void DingletEngine::UpdateStatusCaption()
     }
     view_.SetCaption(status);
     view_.SetTrayHint(status);
+    // Every step that moves a running countdown ends by writing its status.
+    if (OnCountdownChange)
+        OnCountdownChange();
 }
 
 bool DingletEngine::FormCloseQuery()

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -220,6 +221,10 @@ public:
     // by the wall clock since the state was taken are counted as after a sleep; with it off, the
     // countdown goes on with the rest of its minute. A paused one stays paused.
     bool TakeUpCountdown(const CountdownState& state);
+    // Runs whenever the countdown's state moves (Start, a counted minute, pause, resume, taking
+    // up, the end): lets the owner store CurrentCountdownState, or remove it when none runs.
+    // Edits change the bag, whose own hook covers them.
+    std::function<void()> OnCountdownChange;
 
 private:
     TimerStructure& At(int n);

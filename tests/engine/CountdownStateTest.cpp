@@ -185,3 +185,30 @@ TEST(CountdownState, ADifferentMinuteIsRefused)
     EXPECT_TRUE(f.view.questions.empty());
     EXPECT_FALSE(f.engine.TakeUpCountdown(state));
 }
+
+// The owner hears of each move of the countdown, and the state it then reads is the one to keep
+// (none once the countdown has ended).
+TEST(CountdownState, EachMoveIsReported)
+{
+    ClockFixture f({{"2", true, false, "", "", "last"}, {"3"}});
+    std::vector<std::string> stored;
+    f.engine.OnCountdownChange = [&] {
+        const auto state = f.engine.CurrentCountdownState();
+        stored.push_back(state ? engine::WriteCountdownState(*state) : "(none)");
+    };
+    f.Start();
+    f.TickAt(30000); // too early to count: nothing moved
+    f.TickAt(60000);
+    f.MoveTo(90000);
+    f.engine.PauseCountdown();
+    f.clock.Pass(Minute);
+    f.engine.ResumeCountdown();
+    f.engine.CancelButtonClick();
+    EXPECT_EQ(stored, (std::vector<std::string>{
+                          "1 1797429600 1797429600 60000 0 0 0 2 3",
+                          "1 1797429600 1797429660 60000 1 0 0 2 3",
+                          "1 1797429600 1797429690 60000 1 30000 1 2 3",
+                          "1 1797429600 1797429750 60000 1 30000 0 2 3",
+                          "(none)",
+                      }));
+}
