@@ -11,10 +11,11 @@ namespace engine {
 namespace {
 
 // A tick may come a little before its minute is complete (the granularity of system timers and
-// clocks); up to an eighth of a minute early it still counts that minute. A late tick counts one
-// minute until a whole further minute has gone. So the jitter of a timer, early or late, counts
-// exactly one minute, never 0 or 2, while a stall of a minute or more is caught up. A wake-up is
-// not a tick and counts only minutes that are complete.
+// clocks); up to an eighth of a minute early it still counts that minute, and a late one counts
+// that one minute until it comes within an eighth of the end of the next. So the jitter of a
+// timer, early or late, counts exactly one minute, never 0 or 2, while a tick held up for about a
+// minute or more (a stall, a long sound) counts what has gone. A wake-up is not a tick and counts
+// only minutes that are complete.
 constexpr unsigned EarlyTickFraction = 8;
 
 constexpr bool CountWhileAsleepDefault = true;
