@@ -1,5 +1,7 @@
 // The countdown: Start, the one-minute tick, firing a timer, the status text, Cancel and the
 // question asked when the window closes during a countdown.
+#include <algorithm>
+
 #include "engine/DingletEngine.h"
 
 namespace engine {
@@ -41,6 +43,7 @@ unsigned TickInterval(const char* setting)
 void DingletEngine::StartButtonClick()
 {
     elapsedMinutes_ = 0;
+    paused_ = false;
     for (TimerStructure& timer : timers_)
         timer.NextDue = timer.Active ? static_cast<std::uint32_t>(timer.Minutes) : 0;
     FindNextTimer();
@@ -48,34 +51,103 @@ void DingletEngine::StartButtonClick()
         return;
 
     running_ = true;
+    minuteStartMs_ = NowMs();
+    startWallSeconds_ = clock_ ? clock_->WallSeconds() : 0;
     UpdateStatusCaption();
     view_.SetButtons(false, true);
-    view_.StartAnimation(view_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs);
+    animationMs_ = view_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
+    view_.StartAnimation(animationMs_);
     view_.SetCountDownTimer(true);
+    HoldAwake(KeepAwake());
     if (view_.OptionChecked(Option::MinimizeOnStart))
         view_.MinimizeToTray();
 }
 
+bool DingletEngine::TakeUpCountdown(const CountdownState& state)
+{
+    if (!CountdownFits(state))
+        return false;
+    elapsedMinutes_ = state.ElapsedMinutes;
+    for (std::size_t n = 0; n < timers_.size(); ++n)
+        timers_[n].NextDue = timers_[n].Active ? state.NextDue[n] : 0;
+    FindNextTimer();
+    running_ = true;
+    paused_ = state.Paused;
+    startWallSeconds_ = state.StartedWallSeconds;
+    animationMs_ = view_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
+    view_.SetButtons(false, true);
+    if (paused_) {
+        pausedLeftMs_ = std::max<std::int64_t>(std::int64_t{minuteMs_} - state.PartMs, 0);
+        UpdateStatusCaption();
+        return true;
+    }
+    // The monotonic clock may have begun again with the system, so the time the program was
+    // away is the wall clock's; a wall clock set back since counts as no time away.
+    const std::int64_t awaySeconds = std::max<std::int64_t>(clock_->WallSeconds() - state.SavedWallSeconds, 0);
+    const std::int64_t awayMs = CountWhileAsleep() ? awaySeconds * 1000 : 0;
+    minuteStartMs_ = NowMs() - state.PartMs - awayMs;
+    UpdateStatusCaption();
+    view_.StartAnimation(animationMs_);
+    HoldAwake(KeepAwake());
+    CatchUp(false);
+    return running_;
+}
+
 void DingletEngine::CountDownTimerTimer()
 {
-    // A tick that was already on its way when the countdown stopped must not fire anything.
-    if (!running_)
+    // A tick that was already on its way when the countdown stopped or paused must not fire
+    // anything.
+    if (!running_ || paused_)
         return;
-    ++elapsedMinutes_;
+    if (CountingByClock()) {
+        CatchUp(true);
+        return;
+    }
+    // Counting delivered ticks; the clock, when there is one, only marks where the minute began
+    // so that a pause can keep the part of it already gone.
+    minuteStartMs_ = NowMs();
+    CountMinutes(1, minuteStartMs_);
+}
+
+void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStartMs)
+{
+    const std::uint32_t firstMinute = elapsedMinutes_ + 1;
+    elapsedMinutes_ += minutes;
     if (nextTimer_ == -1) {
         FindNextTimer();
         if (nextTimer_ == -1)
             return;
     }
-    // Every timer due by this minute fires now, in index order: those due this minute and those
-    // an edit left at or below the count alike. A re-occurring one moves on to the first minute
-    // of its period after the count, so it fires once per tick however far behind it was.
+    // Every timer due by the count fires now: those due in the counted minutes and those an
+    // edit left at or below the count alike, the latter as due in the first counted minute. They
+    // fire in order of due minute, lowest index first on ties, so one counted minute fires in
+    // index order. A re-occurring one moves on to the first minute of its period after the
+    // count, so it fires once however far behind it was.
+    struct Due {
+        std::uint32_t Minute;
+        int Index;
+    };
+    std::vector<Due> due;
     for (int n = 0; n < TimerCount(); ++n) {
-        const TimerStructure& due = Timer(n);
-        if (!due.Active || due.NextDue == 0 || due.NextDue > elapsedMinutes_)
-            continue;
-        FireTimer(n);
-        TimerStructure& timer = At(n);
+        const TimerStructure& timer = Timer(n);
+        if (timer.Active && timer.NextDue != 0 && timer.NextDue <= elapsedMinutes_)
+            due.push_back({std::max(timer.NextDue, firstMinute), n});
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.Minute < b.Minute; });
+    // The due times of missed timers are told from the clock as it reads now, before any sound
+    // takes its time.
+    const std::int64_t nowMs = NowMs();
+    const std::int64_t wallNow = clock_ ? clock_->WallSeconds() : 0;
+    for (const Due& entry : due) {
+        if (entry.Minute < elapsedMinutes_ && clock_) {
+            const std::int64_t dueMs =
+                firstMinuteStartMs + static_cast<std::int64_t>(entry.Minute - firstMinute + 1) * minuteMs_;
+            const std::int64_t dueWall = wallNow - (nowMs - dueMs) / 1000;
+            FireTimer(entry.Index, " (due " + clock_->LocalHourMinute(dueWall) + ", missed)");
+        } else {
+            FireTimer(entry.Index);
+        }
+        TimerStructure& timer = At(entry.Index);
         timer.NextDue = timer.Reaccuring ? NextPeriodAfter(timer, elapsedMinutes_) : 0;
     }
     FindNextTimer();
@@ -87,14 +159,23 @@ void DingletEngine::CountDownTimerTimer()
 void DingletEngine::CancelButtonClick()
 {
     running_ = false;
+    paused_ = false;
+    HoldAwake(false);
     view_.SetCountDownTimer(false);
     view_.SetButtons(true, false);
     view_.SetCaption(IdleCaption);
     view_.SetTrayHint(StoppedHint);
     view_.StopAnimation();
+    if (OnCountdownChange)
+        OnCountdownChange();
 }
 
 void DingletEngine::FireTimer(int n)
+{
+    FireTimer(n, {});
+}
+
+void DingletEngine::FireTimer(int n, const std::string& textMark)
 {
     const std::string sound = SavedSettings.GetSettingString(TimerKey(keys::SoundStem, n), "");
     bool played = true;
@@ -107,7 +188,7 @@ void DingletEngine::FireTimer(int n)
         return;
     const std::string text = SavedSettings.GetSettingString(TimerKey(keys::TextStem, n), "");
     if (!text.empty())
-        view_.AddAlertLine(text);
+        view_.AddAlertLine(text + textMark);
 }
 
 void DingletEngine::UpdateStatusCaption()
@@ -120,10 +201,16 @@ void DingletEngine::UpdateStatusCaption()
         // left does too.
         const std::uint32_t left = timer.NextDue > elapsedMinutes_ ? timer.NextDue - elapsedMinutes_ : 0;
         status += SavedSettings.GetSettingString(TimerKey(keys::NameStem, nextTimer_), "");
-        status += " (" + FormatTimeLeft(static_cast<std::int32_t>(left)) + ")";
+        std::string timeLeft = FormatTimeLeft(static_cast<std::int32_t>(left));
+        if (paused_)
+            timeLeft.insert(timeLeft.size() - 1, ", paused"); // before the closing full stop
+        status += " (" + timeLeft + ")";
     }
     view_.SetCaption(status);
     view_.SetTrayHint(status);
+    // Every step that moves a running countdown ends by writing its status.
+    if (OnCountdownChange)
+        OnCountdownChange();
 }
 
 bool DingletEngine::FormCloseQuery()

@@ -4,10 +4,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/Clock.h"
+#include "engine/CountdownState.h"
 #include "engine/DingletView.h"
 #include "engine/SettingsBag.h"
 
@@ -141,6 +144,13 @@ inline constexpr unsigned MinuteMs = 60000;
 // the real minute.
 unsigned TickInterval(const char* setting);
 
+// Keys of the settings stored only once they differ from their defaults.
+namespace keys {
+inline constexpr std::string_view CountWhileAsleep = "CountWhileAsleep"; // default true
+inline constexpr std::string_view KeepAwake = "KeepAwake";               // default true
+inline constexpr std::string_view SnoozeMinutes = "SnoozeMinutes";       // default 5, 1 to 60
+} // namespace keys
+
 class DingletEngine {
 public:
     explicit DingletEngine(DingletView& view);
@@ -208,6 +218,61 @@ public:
     bool FormCloseQuery();
     void FormClose();
 
+    // ---- Time by the clock, pause, keeping the computer awake ----
+    //
+    // With a clock and CountWhileAsleep on, the minutes gone are measured against the clock
+    // from Start (paused time left out), so a sleep, a stalled program or a long sound is caught
+    // up at the next tick or at SystemResumed. Without a clock, or with the option off, the count
+    // follows delivered ticks exactly as before.
+
+    // The clock to measure against; null for ticks only. Pausing needs a clock: without one
+    // there is no way to know how much of the current minute has gone.
+    void SetClock(const Clock* clock);
+    // The length of one countdown minute in milliseconds: the tick interval.
+    void SetMinuteMs(unsigned ms) { minuteMs_ = ms == 0 ? MinuteMs : ms; }
+    // The system reports that it woke up: every whole minute gone is counted at once and the
+    // countdown timer set for the rest of the current minute.
+    void SystemResumed();
+
+    bool Paused() const { return paused_; }
+    // Whether a pause would be taken: a countdown runs, is not paused, and there is a clock.
+    bool CanPause() const { return running_ && !paused_ && clock_ != nullptr; }
+    // True when the countdown is now paused. Minutes gone before the pause are counted first.
+    bool PauseCountdown();
+    // True when a paused countdown goes on; the next tick comes when the rest of the minute
+    // that was cut short has gone.
+    bool ResumeCountdown();
+
+    // Settings that the bag holds only once they differ from their defaults, so a run that never
+    // changes them stores the same text as before they existed. Read from the bag when needed.
+    bool CountWhileAsleep();
+    void SetCountWhileAsleep(bool on);
+    bool KeepAwake();
+    // Takes effect at once in a running countdown.
+    void SetKeepAwake(bool on);
+    // The snooze length in countdown minutes, 1 to 60.
+    std::int32_t SnoozeMinutes();
+    void SetSnoozeMinutes(std::int32_t minutes);
+    // The snooze length in milliseconds on the countdown's minute, at most the longest a
+    // system timer takes.
+    unsigned SnoozeDelayMs();
+
+    // What the stored settings keep of a running (or paused) countdown, so that the next start
+    // can take it up; nothing while no countdown runs or without a clock.
+    std::optional<CountdownState> CurrentCountdownState() const;
+    // Asks "A countdown was running when Dinglets ended (started HH:MM). Continue it?" and on
+    // Yes takes the countdown up; true when it runs (or is paused) again. A state that does not
+    // fit the timer table or the minute, or has nothing pending, is refused without a question.
+    bool OfferCountdown(const CountdownState& state);
+    // Takes the countdown up as the state holds it. With CountWhileAsleep on, the minutes gone
+    // by the wall clock since the state was taken are counted as after a sleep; with it off, the
+    // countdown goes on with the rest of its minute. A paused one stays paused.
+    bool TakeUpCountdown(const CountdownState& state);
+    // Runs whenever the countdown's state moves (Start, a counted minute, pause, resume, taking
+    // up, the end): lets the owner store CurrentCountdownState, or remove it when none runs.
+    // Edits change the bag, whose own hook covers them.
+    std::function<void()> OnCountdownChange;
+
 private:
     TimerStructure& At(int n);
     // LoadTimer without choosing the next timer.
@@ -223,6 +288,34 @@ private:
     std::uint32_t elapsedMinutes_ = 0;
     int nextTimer_ = -1;
     bool running_ = false;
+
+    // ---- Time by the clock, pause, keeping the computer awake ----
+    // FireTimer with a mark after the alert text.
+    void FireTimer(int n, const std::string& textMark);
+    // Counts minutes; fires what came due in them, in order of due minute, each timer at most
+    // once. firstMinuteStartMs is when the first of them began (clock time; unused without).
+    void CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStartMs);
+    bool CountingByClock();
+    std::int64_t NowMs() const;
+    // Counts the whole minutes gone since the last counted one, a moment up to earlyMs before
+    // a minute is complete counting it too; never more than the count can hold.
+    void CountClockMinutes(std::int64_t earlyMs);
+    // Counts by the clock the whole minutes gone; at a tick, one that comes a little early
+    // counts the minute it was meant for. Then sets the countdown timer back on the minutes'
+    // grid when it has slipped (always when woken up, which leaves the timer anywhere).
+    void CatchUp(bool atTick);
+    void ArmForRestOfMinute();
+    void HoldAwake(bool awake);
+    bool CountdownFits(const CountdownState& state) const;
+
+    const Clock* clock_ = nullptr;
+    std::int64_t startWallSeconds_ = 0;
+    unsigned minuteMs_ = MinuteMs;
+    std::int64_t minuteStartMs_ = 0; // clock time at which the minute not yet counted began
+    std::int64_t pausedLeftMs_ = 0;  // what was left of the current minute at the pause
+    unsigned animationMs_ = 0;       // chosen at Start, used again at each Resume
+    bool paused_ = false;
+    bool keepingAwake_ = false;
 };
 
 } // namespace engine

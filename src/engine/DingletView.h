@@ -32,6 +32,20 @@ public:
     // A Yes/No question with no icon; true for Yes.
     virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
     virtual bool OptionChecked(Option option) const = 0;
+
+    // ---- Time by the clock, pause, keeping the computer awake ----
+    // Both have a default so that a window without them still works: the timer then simply
+    // starts its regular interval, and the computer is left to its own power settings.
+
+    // Runs the countdown timer with its next tick after firstDelayMs and the following ones one
+    // interval apart: a resumed countdown goes on with the rest of its minute.
+    virtual void ArmCountDownTimer(unsigned firstDelayMs)
+    {
+        (void)firstDelayMs;
+        SetCountDownTimer(true);
+    }
+    // Asks the system to keep running (never the display) while true; false releases it.
+    virtual void KeepSystemAwake(bool awake) { (void)awake; }
 };
 
 } // namespace engine

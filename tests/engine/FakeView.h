@@ -52,6 +52,17 @@ struct FakeView : engine::DingletView {
         questions.push_back(caption_ + ": " + text);
         return answerYes;
     }
+    // What the countdown asked of the timer and of the system beyond the calls above.
+    std::vector<unsigned> armedDelays; // the first delay of every ArmCountDownTimer
+    bool keepAwake = false;
+    std::vector<bool> keepAwakeRequests;
+
+    void ArmCountDownTimer(unsigned firstDelayMs) override
+    {
+        ++calls, countDownTimer = true, armedDelays.push_back(firstDelayMs);
+    }
+    void KeepSystemAwake(bool awake) override { keepAwake = awake, keepAwakeRequests.push_back(awake); }
+
     bool OptionChecked(engine::Option option) const override
     {
         switch (option) {
@@ -81,12 +92,13 @@ struct TimerSetup {
 };
 
 // An engine whose bag holds exactly the given timers, loaded as after a start of the program.
-struct EngineFixture {
-    FakeView view;
+template <class View>
+struct EngineFixtureOf {
+    View view;
     engine::DingletEngine engine{view};
     engine::LoadedSettings loaded;
 
-    explicit EngineFixture(const std::vector<TimerSetup>& timers)
+    explicit EngineFixtureOf(const std::vector<TimerSetup>& timers)
     {
         auto& bag = engine.SavedSettings;
         bag.Clear();
@@ -122,3 +134,5 @@ struct EngineFixture {
     }
     std::uint32_t NextDue(int n) const { return engine.Timer(n).NextDue; }
 };
+
+using EngineFixture = EngineFixtureOf<FakeView>;

@@ -1,0 +1,24 @@
+// Where the countdown learns the time. The main window gives the engine the system's clocks;
+// the tests give it one they move by hand (a sleep, a stalled tick, a changed wall clock).
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+
+    // Milliseconds since a fixed moment. It never goes back and goes on while the computer
+    // sleeps, so a sleep is counted like any other time, and setting the wall clock or changing
+    // the time zone moves nothing.
+    virtual std::uint64_t MonotonicMs() const = 0;
+    // The wall clock: seconds since 1970-01-01 00:00 UTC. Used only to say when something was
+    // due, never to count.
+    virtual std::int64_t WallSeconds() const = 0;
+    // A wall-clock time as the user reads it: local "HH:MM".
+    virtual std::string LocalHourMinute(std::int64_t wallSeconds) const = 0;
+};
+
+} // namespace engine

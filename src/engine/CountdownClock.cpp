@@ -1,0 +1,186 @@
+// The countdown kept by the clock: catching up minutes after a sleep or a stall, pause and
+// resume, the request that keeps the computer awake, and the settings that are stored only once
+// they are changed.
+#include <algorithm>
+#include <limits>
+
+#include "engine/DingletEngine.h"
+
+namespace engine {
+
+namespace {
+
+// A tick may come a little before its minute is complete (the granularity of system timers and
+// clocks); up to an eighth of a minute early it still counts that minute, and a late one counts
+// that one minute until it comes within an eighth of the end of the next. So the jitter of a
+// timer, early or late, counts exactly one minute, never 0 or 2, while a tick held up for about a
+// minute or more (a stall, a long sound) counts what has gone. A wake-up is not a tick and counts
+// only minutes that are complete.
+constexpr unsigned EarlyTickFraction = 8;
+
+constexpr bool CountWhileAsleepDefault = true;
+constexpr bool KeepAwakeDefault = true;
+constexpr std::int32_t SnoozeMinutesDefault = 5;
+constexpr std::int32_t SnoozeMinutesLeast = 1;
+constexpr std::int32_t SnoozeMinutesMost = 60;
+// The longest delay a system timer takes.
+constexpr std::int64_t LongestDelayMs = 0x7FFFFFFF;
+
+// A setting that is absent reads as its default without being created, and a value is written
+// only when it differs from the default or is there already: a run that leaves it alone stores
+// the same text as a run before it existed.
+bool ReadSparseFlag(SettingsBag& bag, std::string_view key, bool defaultValue)
+{
+    return bag.Find(key) ? bag.GetSettingBool(key, defaultValue) : defaultValue;
+}
+
+void WriteSparseFlag(SettingsBag& bag, std::string_view key, bool value, bool defaultValue)
+{
+    if (bag.Find(key) || value != defaultValue)
+        bag.SetSettingBool(key, value);
+}
+
+} // namespace
+
+void DingletEngine::SetClock(const Clock* clock)
+{
+    clock_ = clock;
+    // A minute in progress is measured from here on, not from an unrelated clock's zero.
+    minuteStartMs_ = NowMs();
+}
+
+std::int64_t DingletEngine::NowMs() const
+{
+    return clock_ ? static_cast<std::int64_t>(clock_->MonotonicMs()) : 0;
+}
+
+bool DingletEngine::CountingByClock()
+{
+    return clock_ && CountWhileAsleep();
+}
+
+void DingletEngine::CountClockMinutes(std::int64_t earlyMs)
+{
+    const std::int64_t gone = NowMs() - minuteStartMs_ + earlyMs;
+    if (gone < static_cast<std::int64_t>(minuteMs_))
+        return;
+    const std::uint64_t room = std::numeric_limits<std::uint32_t>::max() - elapsedMinutes_;
+    const auto minutes = static_cast<std::uint32_t>(std::min(static_cast<std::uint64_t>(gone) / minuteMs_, room));
+    if (minutes == 0)
+        return;
+    const std::int64_t firstMinuteStartMs = minuteStartMs_;
+    minuteStartMs_ += static_cast<std::int64_t>(minutes) * minuteMs_;
+    CountMinutes(minutes, firstMinuteStartMs);
+}
+
+void DingletEngine::CatchUp(bool atTick)
+{
+    const std::int64_t earlyMs = atTick ? minuteMs_ / EarlyTickFraction : 0;
+    CountClockMinutes(earlyMs);
+    if (!running_ || paused_)
+        return;
+    // The timer keeps the grid it was started on, which is the minutes' grid until a stall, a
+    // sleep or a tick too early to count moves it off; the next tick then comes when the current
+    // minute is complete. A wake-up always sets it, as the timer fires once at some moment after.
+    const std::int64_t offset = NowMs() - minuteStartMs_;
+    if (!atTick || offset > earlyMs / 2 || offset < -earlyMs / 2)
+        ArmForRestOfMinute();
+}
+
+void DingletEngine::ArmForRestOfMinute()
+{
+    const std::int64_t left = minuteStartMs_ + minuteMs_ - NowMs();
+    view_.ArmCountDownTimer(static_cast<unsigned>(std::clamp<std::int64_t>(left, 0, LongestDelayMs)));
+}
+
+void DingletEngine::SystemResumed()
+{
+    if (!running_ || paused_ || !CountingByClock())
+        return;
+    CatchUp(false);
+}
+
+bool DingletEngine::PauseCountdown()
+{
+    if (!CanPause())
+        return false;
+    // A minute that is complete belongs before the pause, even when its tick is still on its way.
+    if (CountingByClock()) {
+        CountClockMinutes(0);
+        if (!running_)
+            return false;
+    }
+    pausedLeftMs_ = std::max<std::int64_t>(minuteStartMs_ + minuteMs_ - NowMs(), 0);
+    paused_ = true;
+    view_.SetCountDownTimer(false);
+    view_.StopAnimation();
+    HoldAwake(false);
+    UpdateStatusCaption();
+    return true;
+}
+
+bool DingletEngine::ResumeCountdown()
+{
+    if (!running_ || !paused_)
+        return false;
+    paused_ = false;
+    minuteStartMs_ = NowMs() + pausedLeftMs_ - minuteMs_;
+    UpdateStatusCaption();
+    view_.StartAnimation(animationMs_);
+    HoldAwake(KeepAwake());
+    ArmForRestOfMinute();
+    return true;
+}
+
+void DingletEngine::HoldAwake(bool awake)
+{
+    if (awake == keepingAwake_)
+        return;
+    keepingAwake_ = awake;
+    view_.KeepSystemAwake(awake);
+}
+
+bool DingletEngine::CountWhileAsleep()
+{
+    return ReadSparseFlag(SavedSettings, keys::CountWhileAsleep, CountWhileAsleepDefault);
+}
+
+void DingletEngine::SetCountWhileAsleep(bool on)
+{
+    WriteSparseFlag(SavedSettings, keys::CountWhileAsleep, on, CountWhileAsleepDefault);
+}
+
+bool DingletEngine::KeepAwake()
+{
+    return ReadSparseFlag(SavedSettings, keys::KeepAwake, KeepAwakeDefault);
+}
+
+void DingletEngine::SetKeepAwake(bool on)
+{
+    WriteSparseFlag(SavedSettings, keys::KeepAwake, on, KeepAwakeDefault);
+    if (running_ && !paused_)
+        HoldAwake(on);
+}
+
+std::int32_t DingletEngine::SnoozeMinutes()
+{
+    if (!SavedSettings.Find(keys::SnoozeMinutes))
+        return SnoozeMinutesDefault;
+    return std::clamp(SavedSettings.GetSettingInt(keys::SnoozeMinutes, SnoozeMinutesDefault), SnoozeMinutesLeast,
+                      SnoozeMinutesMost);
+}
+
+void DingletEngine::SetSnoozeMinutes(std::int32_t minutes)
+{
+    minutes = std::clamp(minutes, SnoozeMinutesLeast, SnoozeMinutesMost);
+    if (SavedSettings.Find(keys::SnoozeMinutes) || minutes != SnoozeMinutesDefault)
+        SavedSettings.SetSettingInt(keys::SnoozeMinutes, minutes);
+}
+
+unsigned DingletEngine::SnoozeDelayMs()
+{
+    const std::int64_t delay = static_cast<std::int64_t>(SnoozeMinutes()) * minuteMs_;
+    return static_cast<unsigned>(std::min(delay, LongestDelayMs));
+}
+
+} // namespace engine

@@ -1,0 +1,214 @@
+// A countdown carried over the end of the program: its state as text, the text read back with
+// everything doubtful refused, and the countdown taken up at the next start.
+#include <gtest/gtest.h>
+
+#include "ClockFixture.h"
+
+namespace {
+
+const std::vector<TimerSetup> Timers = {
+    {"5", true, false, "Tea", "", "Tea"}, {"3", true, true, "", "", "r"}, {"60", true, false, "Later"}};
+
+// The state of a countdown started at 14:00 and left at 2:30 (paused there when asked).
+engine::CountdownState StateAtTwoAndAHalf(bool paused)
+{
+    ClockFixture f(Timers);
+    f.Start();
+    f.RunUntil(150000);
+    if (paused)
+        f.engine.PauseCountdown();
+    return *f.engine.CurrentCountdownState();
+}
+
+// The next start of the program, awayMs after the state was taken: the system's monotonic
+// clock began again, the wall clock went on.
+struct NextStart : ClockFixture {
+    explicit NextStart(std::int64_t awayMs, const std::vector<TimerSetup>& timers = Timers) : ClockFixture(timers)
+    {
+        clock.monotonicMs = 7000;
+        clock.wallMs = FakeClock::StartWallMs + 150000 + awayMs;
+        startMs = Now() - 150000 - awayMs; // so that SinceStart reads as in the first run
+    }
+};
+
+} // namespace
+
+TEST(CountdownState, WrittenAndReadBack)
+{
+    const engine::CountdownState state = StateAtTwoAndAHalf(false);
+    EXPECT_EQ(state.StartedWallSeconds, FakeClock::StartWallMs / 1000);
+    EXPECT_EQ(state.SavedWallSeconds, FakeClock::StartWallMs / 1000 + 150);
+    EXPECT_EQ(state.MinuteMs, 60000u);
+    EXPECT_EQ(state.ElapsedMinutes, 2u);
+    EXPECT_EQ(state.PartMs, 30000u);
+    EXPECT_FALSE(state.Paused);
+    EXPECT_EQ(state.NextDue, (std::vector<std::uint32_t>{5, 3, 60}));
+    const std::string text = engine::WriteCountdownState(state);
+    EXPECT_EQ(text, "1 1797429600 1797429750 60000 2 30000 0 5 3 60");
+    EXPECT_EQ(engine::ReadCountdownState(text, state.SavedWallSeconds + 60), state);
+
+    const engine::CountdownState paused = StateAtTwoAndAHalf(true);
+    EXPECT_TRUE(paused.Paused);
+    EXPECT_EQ(paused.PartMs, 30000u);
+    EXPECT_EQ(engine::ReadCountdownState(engine::WriteCountdownState(paused), paused.SavedWallSeconds), paused);
+}
+
+TEST(CountdownState, NoStateWithoutARunningCountdownOrAClock)
+{
+    ClockFixture idle(Timers);
+    EXPECT_FALSE(idle.engine.CurrentCountdownState());
+    EngineFixture noClock(Timers);
+    noClock.engine.StartButtonClick();
+    EXPECT_FALSE(noClock.engine.CurrentCountdownState());
+    ClockFixture ended(Timers);
+    ended.Start();
+    ended.engine.CancelButtonClick();
+    EXPECT_FALSE(ended.engine.CurrentCountdownState());
+}
+
+TEST(CountdownState, DoubtfulTextIsRefused)
+{
+    const std::int64_t now = 1797429750;
+    const std::string good = "1 1797429600 1797429750 60000 2 30000 0 5 3 60";
+    ASSERT_TRUE(engine::ReadCountdownState(good, now));
+    struct Case {
+        const char* what;
+        std::string text;
+        std::int64_t now;
+    };
+    const Case cases[] = {
+        {"empty", "", now},
+        {"another version", "2 1797429600 1797429750 60000 2 30000 0 5 3 60", now},
+        {"no timers", "1 1797429600 1797429750 60000 2 30000 0", now},
+        {"cut short", "1 1797429600 1797429750 60000", now},
+        {"a letter", "1 1797429600 1797429750 60000 2 3000O 0 5 3 60", now},
+        {"a leading zero", "1 1797429600 1797429750 60000 02 30000 0 5 3 60", now},
+        {"a sign", "1 1797429600 1797429750 60000 2 30000 0 5 -3 60", now},
+        {"two blanks", "1 1797429600 1797429750 60000 2  30000 0 5 3 60", now},
+        {"a trailing blank", good + " ", now},
+        {"a line end", good + "\n", now},
+        {"a leading blank", " " + good, now},
+        {"paused neither 0 nor 1", "1 1797429600 1797429750 60000 2 30000 2 5 3 60", now},
+        {"no minute", "1 1797429600 1797429750 0 2 30000 0 5 3 60", now},
+        {"a minute longer than a timer waits", "1 1797429600 1797429750 2147483648 2 30000 0 5 3 60", now},
+        {"a due minute past the count's range", "1 1797429600 1797429750 60000 2 30000 0 5 4294967296 60", now},
+        {"a number past any range", "1 1797429600 1797429750 60000 2 30000 0 5 3 99999999999999999999999", now},
+        {"saved in the future", good, now - 1},
+        {"started after it was saved", "1 1797429751 1797429750 60000 2 30000 0 5 3 60", now},
+        {"older than a week", good, now + 7 * 24 * 3600 + 1},
+        {"more timers than a load builds", "1 1797429600 1797429750 60000 2 30000 0" + [] {
+             std::string dues;
+             for (int n = 0; n <= engine::DingletEngine::MaxLoadedTimers; ++n)
+                 dues += " 1";
+             return dues;
+         }(),
+         now},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(engine::ReadCountdownState(c.text, c.now)) << c.what;
+    EXPECT_TRUE(engine::ReadCountdownState(good, now + 7 * 24 * 3600)) << "a week old exactly";
+}
+
+TEST(CountdownState, TakenUpWithTheMinutesGoneByTheWallClock)
+{
+    const engine::CountdownState state = StateAtTwoAndAHalf(false);
+    NextStart f(290000); // away until 7:20
+    EXPECT_TRUE(f.engine.OfferCountdown(state));
+    EXPECT_EQ(f.view.questions, std::vector<std::string>{
+                                    "Dinglet: A countdown was running when Dinglets ended (started 14:00). Continue it?"});
+    EXPECT_TRUE(f.engine.Running());
+    EXPECT_EQ(f.engine.ElapsedMinutes(), 7u);
+    EXPECT_EQ(f.view.alertLines, (std::vector<std::string>{"r (due 14:03, missed)", "Tea (due 14:05, missed)"}));
+    EXPECT_EQ(f.NextDue(1), 9u);
+    EXPECT_EQ(f.view.caption, Left("T1", 2));
+    EXPECT_FALSE(f.view.startEnabled);
+    EXPECT_TRUE(f.view.cancelEnabled);
+    EXPECT_TRUE(f.view.animated);
+    EXPECT_TRUE(f.view.keepAwake);
+    EXPECT_EQ(f.view.armedDelays, std::vector<unsigned>{40000}) << "the rest of the eighth minute";
+    f.RunUntil(9 * Minute);
+    EXPECT_EQ(f.view.alertLines.back(), "r") << "on time by the clock";
+}
+
+TEST(CountdownState, TakingUp)
+{
+    struct Case {
+        const char* what;
+        bool paused;
+        bool countWhileAsleep;
+        bool answerYes;
+        std::vector<TimerSetup> timers;
+        bool asked;
+        bool running;
+        std::uint32_t elapsed;
+    };
+    const Case cases[] = {
+        {"No discards it", false, true, false, Timers, true, false, 2},
+        {"a paused one stays paused", true, true, true, Timers, true, true, 2},
+        {"option off: the time away is not counted", false, false, true, Timers, true, true, 2},
+        {"another number of timers: refused without a question", false, true, true, {{"5"}, {"3"}}, false, false, 0},
+        {"nothing pending any more: refused without a question", false, true, true,
+         {{"5", false}, {"3", false}, {"60", false}}, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        const engine::CountdownState state = StateAtTwoAndAHalf(c.paused);
+        NextStart f(290000, c.timers);
+        f.engine.SetCountWhileAsleep(c.countWhileAsleep);
+        f.view.answerYes = c.answerYes;
+        EXPECT_EQ(f.engine.OfferCountdown(state), c.running) << c.what;
+        EXPECT_EQ(f.view.questions.size(), c.asked ? 1u : 0u) << c.what;
+        EXPECT_EQ(f.engine.Running(), c.running) << c.what;
+        if (!c.running) {
+            EXPECT_EQ(f.view.caption, "Dinglet") << c.what;
+            EXPECT_TRUE(f.view.startEnabled) << c.what;
+            continue;
+        }
+        EXPECT_EQ(f.engine.ElapsedMinutes(), c.elapsed) << c.what;
+        EXPECT_TRUE(f.view.alertLines.empty()) << c.what;
+        EXPECT_EQ(f.engine.Paused(), c.paused) << c.what;
+        if (c.paused) {
+            EXPECT_EQ(f.view.caption, "Dinglet - T1 (1 Minute Left, paused.)") << c.what;
+            EXPECT_FALSE(f.view.countDownTimer) << c.what;
+            EXPECT_FALSE(f.view.keepAwake) << c.what;
+            f.engine.ResumeCountdown();
+        }
+        EXPECT_EQ(f.view.armedDelays, std::vector<unsigned>{30000}) << c.what << ": the rest of the third minute";
+    }
+}
+
+TEST(CountdownState, ADifferentMinuteIsRefused)
+{
+    const engine::CountdownState state = StateAtTwoAndAHalf(false);
+    NextStart f(1000);
+    f.engine.SetMinuteMs(1000);
+    EXPECT_FALSE(f.engine.OfferCountdown(state));
+    EXPECT_TRUE(f.view.questions.empty());
+    EXPECT_FALSE(f.engine.TakeUpCountdown(state));
+}
+
+// The owner hears of each move of the countdown, and the state it then reads is the one to keep
+// (none once the countdown has ended).
+TEST(CountdownState, EachMoveIsReported)
+{
+    ClockFixture f({{"2", true, false, "", "", "last"}, {"3"}});
+    std::vector<std::string> stored;
+    f.engine.OnCountdownChange = [&] {
+        const auto state = f.engine.CurrentCountdownState();
+        stored.push_back(state ? engine::WriteCountdownState(*state) : "(none)");
+    };
+    f.Start();
+    f.TickAt(30000); // too early to count: nothing moved
+    f.TickAt(60000);
+    f.MoveTo(90000);
+    f.engine.PauseCountdown();
+    f.clock.Pass(Minute);
+    f.engine.ResumeCountdown();
+    f.engine.CancelButtonClick();
+    EXPECT_EQ(stored, (std::vector<std::string>{
+                          "1 1797429600 1797429600 60000 0 0 0 2 3",
+                          "1 1797429600 1797429660 60000 1 0 0 2 3",
+                          "1 1797429600 1797429690 60000 1 30000 1 2 3",
+                          "1 1797429600 1797429750 60000 1 30000 0 2 3",
+                          "(none)",
+                      }));
+}
