@@ -116,20 +116,24 @@ void TApplication::ProcessMessages()
 
 void TApplication::ProcessMessage(MSG& msg)
 {
+    // The hook and the key preview run the program's handlers before any window procedure
+    // does, so they pass the same error boundary: an error there is reported and the loop goes
+    // on, instead of leaving the loop and ending the program in the middle of its work.
     bool handled = false;
-    if (OnMessage)
-        OnMessage(msg, handled);
-    if (handled)
+    const bool reached = Guarded([&] {
+        if (OnMessage)
+            OnMessage(msg, handled);
+        if (!handled && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+            HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+            Form* form = root ? Form::FromHandle(root) : nullptr;
+            // Tab, Enter and Esc work on every form as they do in a dialog box.
+            handled = form && (PreviewKey(*form, msg) || IsDialogMessageA(root, &msg));
+        }
+        return LRESULT{1};
+    }) != 0;
+    // A message whose handler failed has been answered by the error box: it goes no further.
+    if (handled || !reached)
         return;
-    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
-        HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-        Form* form = root ? Form::FromHandle(root) : nullptr;
-        if (form && PreviewKey(*form, msg))
-            return;
-        // Tab, Enter and Esc work on every form as they do in a dialog box.
-        if (form && IsDialogMessageA(root, &msg))
-            return;
-    }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
 }
