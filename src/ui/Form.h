@@ -12,6 +12,7 @@
 
 #include "ui/Component.h"
 #include "ui/Handles.h"
+#include "ui/WindowClass.h"
 
 namespace ui {
 
@@ -57,7 +58,7 @@ struct ControlRow {
     const char* Caption = "";
 };
 
-class Form : public TComponent {
+class Form : public TComponent, public WindowObject {
 public:
     // className is the window class, registered on first use ("TDinglet", "TDingletBox"...).
     explicit Form(const char* className, TComponent* owner = nullptr);
@@ -133,7 +134,10 @@ protected:
     LRESULT DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // The form's window procedure, entered through Guarded like every window of the layer.
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void WindowAttached(HWND hwnd) override { handle_ = hwnd; }
+    void WindowDetached() override { handle_ = nullptr; }
     void Register();
     void PerformCloseAction(TCloseAction action);
     void SessionEnding();
