@@ -1,4 +1,5 @@
-// The program entry: start-up first, and the main window only when start-up says so.
+// The program entry: start-up first, and the main window only when start-up says so. It stands
+// above the forms and start-up alike, so neither needs to know the other.
 #include <windows.h>
 
 #include "forms/MainDinglet.h"
