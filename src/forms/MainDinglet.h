@@ -66,7 +66,7 @@ public:
 
     engine::DingletEngine Engine{*this};
 
-    // Life cycle and the notification area (MainDinglet.cpp, MainDingletTray.cpp).
+    // Life cycle and the notification area (MainDinglet.cpp, MainDingletTray.cpp; FormCreate: MainDingletAbout.cpp).
     void FormCreate();
     void FormShow();
     void FormCloseQuery(bool& canClose);

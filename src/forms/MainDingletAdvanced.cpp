@@ -13,24 +13,6 @@ const engine::TimerFields kEmptyEditor{"", "0", "", "", false, false};
 const std::string NewRefusedText =
     "Can't add a timer: Dinglets keeps at most " + std::to_string(engine::DingletEngine::MaxLoadedTimers) + " timers.";
 
-// The Delete key in the timer list does what the Delete button does: the button itself is a
-// small image button outside the tab order.
-LRESULT CALLBACK TimerListKeys(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
-{
-    if (msg == WM_KEYDOWN && wParam == VK_DELETE) {
-        if (auto* dinglet = dynamic_cast<TDinglet*>(ui::Form::FromHandle(hwnd))) {
-            if (dinglet->DeleteButton.Enabled()) {
-                ui::Guarded([&] {
-                    dinglet->DeleteButtonClick();
-                    return LRESULT{0};
-                });
-                return 0;
-            }
-        }
-    }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
-}
-
 } // namespace
 
 // The list follows every change as it is made, so showing the sheet has nothing to refresh.
@@ -139,7 +121,17 @@ void TDinglet::TimerEditorKeyPress(char& key)
     UpdateButtonClick();
 }
 
-void TDinglet::ListenToTimerListKeys() { SetWindowSubclass(CheckBox.Handle(), TimerListKeys, 1, 0); }
+// The Delete key in the timer list does what the Delete button does: the button itself is a
+// small image button outside the tab order.
+void TDinglet::ListenToTimerListKeys()
+{
+    CheckBox.OnKeyDown = [this](WORD& key) {
+        if (key == VK_DELETE && DeleteButton.Enabled()) {
+            key = 0;
+            DeleteButtonClick();
+        }
+    };
+}
 
 bool TDinglet::AdvancedSheetShowing() const
 {

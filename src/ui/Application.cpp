@@ -41,14 +41,14 @@ void TApplication::Initialize()
     InitCommonControlsEx(&icc);
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!RegisterWindowClass({kAppClass, AppWndProc, 0, nullptr, true, true}))
+    if (!RegisterWindowClass({kAppClass, 0, nullptr, true, true}))
         throw std::runtime_error("Cannot register the application window class");
     // A zero-sized captioned popup in the middle of the screen: it owns the forms, so it is the
     // one window with a taskbar button, and that button shows the application title.
     handle_ = CreateWindowExA(0, kAppClass, title_.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                               GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                              nullptr, nullptr, instance, this);
+                              nullptr, nullptr, instance, CreationParam());
     if (!handle_)
         throw std::runtime_error("Cannot create the application window");
 }
@@ -116,20 +116,24 @@ void TApplication::ProcessMessages()
 
 void TApplication::ProcessMessage(MSG& msg)
 {
+    // The hook and the key preview run the program's handlers before any window procedure
+    // does, so they pass the same error boundary: an error there is reported and the loop goes
+    // on, instead of leaving the loop and ending the program in the middle of its work.
     bool handled = false;
-    if (OnMessage)
-        OnMessage(msg, handled);
-    if (handled)
+    const bool reached = Guarded([&] {
+        if (OnMessage)
+            OnMessage(msg, handled);
+        if (!handled && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+            HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+            Form* form = root ? Form::FromHandle(root) : nullptr;
+            // Tab, Enter and Esc work on every form as they do in a dialog box.
+            handled = form && (PreviewKey(*form, msg) || IsDialogMessageA(root, &msg));
+        }
+        return LRESULT{1};
+    }) != 0;
+    // A message whose handler failed has been answered by the error box: it goes no further.
+    if (handled || !reached)
         return;
-    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
-        HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-        Form* form = root ? Form::FromHandle(root) : nullptr;
-        if (form && PreviewKey(*form, msg))
-            return;
-        // Tab, Enter and Esc work on every form as they do in a dialog box.
-        if (form && IsDialogMessageA(root, &msg))
-            return;
-    }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
 }
@@ -302,55 +306,46 @@ void TApplication::DestroyForms()
     }
 }
 
-LRESULT CALLBACK TApplication::AppWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT TApplication::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    TApplication* self = Application;
-    try {
-        switch (msg) {
-        case WM_CLOSE:
-            // The taskbar button's Close closes the main form, which ends the application.
-            if (self && self->mainForm_)
-                self->mainForm_->Close();
-            return 0;
-        case WM_ACTIVATE:
-        case WM_SETFOCUS:
-            // The application window is never the one to work in: pass activation on.
-            if ((msg == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE) && self && self->mainForm_) {
-                HWND main = self->mainForm_->Handle();
-                if (main && IsWindowVisible(main) && IsWindowEnabled(main)) {
-                    HWND target = GetLastActivePopup(main);
-                    SetActiveWindow(target ? target : main);
-                    return 0;
-                }
-            }
-            break;
-        case WM_SIZE:
-            // Restored by someone else while the main form is away (in the notification area):
-            // handled once the restore itself is over.
-            if (wParam == SIZE_RESTORED && self && !self->showingItself_)
-                PostMessageA(hwnd, kRestoreMessage, 0, 0);
-            break;
-        default:
-            if (msg == kReleaseMessage && self) {
-                self->DestroyReleased();
+    switch (msg) {
+    case WM_CLOSE:
+        // The taskbar button's Close closes the main form, which ends the application.
+        if (mainForm_)
+            mainForm_->Close();
+        return 0;
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+        // The application window is never the one to work in: pass activation on.
+        if ((msg == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE) && mainForm_) {
+            HWND main = mainForm_->Handle();
+            if (main && IsWindowVisible(main) && IsWindowEnabled(main)) {
+                HWND target = GetLastActivePopup(main);
+                SetActiveWindow(target ? target : main);
                 return 0;
             }
-            if (msg == kRestoreMessage && self) {
-                Form* main = self->mainForm_;
-                if (main && main->Handle() && !IsWindowVisible(main->Handle()) && self->OnRestore)
-                    self->OnRestore();
-                return 0;
-            }
-            break;
         }
-    } catch (const std::exception& e) {
-        if (self)
-            self->ShowException(e);
-    } catch (...) {
-        if (self)
-            self->ShowException(std::runtime_error("Unexpected error"));
+        break;
+    case WM_SIZE:
+        // Restored by someone else while the main form is away (in the notification area):
+        // handled once the restore itself is over.
+        if (wParam == SIZE_RESTORED && !showingItself_)
+            PostMessageA(window_, kRestoreMessage, 0, 0);
+        break;
+    default:
+        if (msg == kReleaseMessage) {
+            DestroyReleased();
+            return 0;
+        }
+        if (msg == kRestoreMessage) {
+            Form* main = mainForm_;
+            if (main && main->Handle() && !IsWindowVisible(main->Handle()) && OnRestore)
+                OnRestore();
+            return 0;
+        }
+        break;
     }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return DefWindowProcA(window_, msg, wParam, lParam);
 }
 
 } // namespace ui

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "ui/WindowClass.h"
+
 namespace ui {
 
 class Form;
 
-class TApplication {
+class TApplication : public WindowObject {
 public:
     TApplication();
-    ~TApplication();
-    TApplication(const TApplication&) = delete;
-    TApplication& operator=(const TApplication&) = delete;
+    ~TApplication() override;
 
     // Registers the window classes, initialises the common controls and creates the hidden
     // application window.
@@ -94,7 +94,10 @@ public:
 
 private:
     void AdoptForm(std::unique_ptr<Form> form);
-    static LRESULT CALLBACK AppWndProc(HWND, UINT, WPARAM, LPARAM);
+    // The hidden application window's procedure.
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void WindowAttached(HWND hwnd) override { window_ = hwnd; }
+    void WindowDetached() override { window_ = nullptr; }
 
     void ProcessMessage(MSG& msg);
     // A form's key preview; true when it swallowed the key.
@@ -102,6 +105,8 @@ private:
     void DestroyReleased();
 
     HWND handle_ = nullptr;
+    // The same window as its procedure knows it, also while it is being made and destroyed.
+    HWND window_ = nullptr;
     std::vector<Form*> released_;
     std::string title_;
     std::vector<std::unique_ptr<Form>> forms_;

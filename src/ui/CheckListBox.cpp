@@ -170,6 +170,14 @@ LRESULT TCheckListBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
             ToggleByUser(LOWORD(hit));
         return r;
     }
+    case WM_KEYDOWN:
+        if (OnKeyDown) {
+            WORD key = static_cast<WORD>(wParam);
+            OnKeyDown(key);
+            if (key == 0)
+                return 0;
+        }
+        break;
     case WM_CHAR:
         if (wParam == ' ') {
             ToggleByUser(ItemIndex());

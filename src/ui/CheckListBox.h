@@ -17,6 +17,9 @@ class TCheckListBox : public TControl {
 public:
     std::function<void()> OnClick;
     std::function<void()> OnClickCheck;
+    // A key pressed in the list, as it goes down; setting it to 0 keeps the list from acting
+    // on it.
+    std::function<void(WORD& key)> OnKeyDown;
 
     int ItemHeight = 13;   // 96-DPI pixels
     int Count() const;

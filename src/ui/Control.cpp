@@ -10,19 +10,12 @@
 
 namespace ui {
 
-namespace {
-const char* const kWrapperProp = "Dinglets.Control";
-}
-
 TControl::~TControl()
 {
     // The window may outlive the wrapper (the form destroys the tree later): make sure nothing
     // reaches this object through it any more.
-    if (handle_ && IsWindow(handle_)) {
-        if (subclassed_)
-            RemoveWindowSubclass(handle_, SubclassProc, 0);
-        RemovePropA(handle_, kWrapperProp);
-    }
+    if (handle_ && IsWindow(handle_))
+        DetachWindow(handle_);
 }
 
 void TControl::Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id)
@@ -39,10 +32,13 @@ void TControl::Create(Form& form, HWND parent, const RECT& rect, const std::stri
     handle_ = CreateWindowExA(WindowExStyle(), WindowClass(), text_.c_str(), style, rect.left, rect.top,
                               rect.right - rect.left, rect.bottom - rect.top, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
-                              this);
+                              CreationParam());
     if (!handle_)
         throw std::runtime_error(std::string("Cannot create a control of class ") + WindowClass());
-    SetPropA(handle_, kWrapperProp, this);
+    // A window of one of the system's classes is tied to its wrapper here; one of ours was
+    // tied as it was made.
+    if (WindowObject::FromHandle(handle_) != this)
+        AttachWindow(handle_);
     SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font()), FALSE);
     Created();
     if (visible_)
@@ -58,7 +54,7 @@ HWND TControl::Handle() const
 
 TControl* TControl::FromHandle(HWND hwnd)
 {
-    return hwnd ? static_cast<TControl*>(GetPropA(hwnd, kWrapperProp)) : nullptr;
+    return dynamic_cast<TControl*>(WindowObject::FromHandle(hwnd));
 }
 
 bool TControl::Enabled() const { return enabled_; }
@@ -160,18 +156,7 @@ bool TControl::DrawItem(const DRAWITEMSTRUCT&) { return false; }
 void TControl::Subclass()
 {
     if (handle_ && !subclassed_)
-        subclassed_ = SetWindowSubclass(handle_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
-}
-
-LRESULT CALLBACK TControl::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
-{
-    auto* self = reinterpret_cast<TControl*>(data);
-    if (msg == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, SubclassProc, 0);
-        self->subclassed_ = false;
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
-    }
-    return Guarded([&] { return self->WindowProc(msg, wParam, lParam); });
+        subclassed_ = SubclassWindow(handle_);
 }
 
 LRESULT TControl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) { return DefaultProc(msg, wParam, lParam); }
@@ -185,7 +170,7 @@ LRESULT TControl::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void TWinContainer::Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id)
 {
-    RegisterWindowClass({"TDlContainer", ContainerWndProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
+    RegisterWindowClass({"TDlContainer", 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
     TControl::Create(form, parent, rect, caption, id);
 }
 
@@ -196,14 +181,6 @@ void TWinContainer::Reserve(Form& form, HWND parent, const std::string& caption,
     id_ = id;
     if (!caption.empty())
         text_ = caption;
-}
-
-LRESULT CALLBACK TWinContainer::ContainerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    auto* self = static_cast<TWinContainer*>(FromHandle(hwnd));
-    if (!self)
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    return Guarded([&] { return self->ContainerProc(msg, wParam, lParam); });
 }
 
 LRESULT TWinContainer::ContainerProc(UINT msg, WPARAM wParam, LPARAM lParam)

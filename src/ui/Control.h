@@ -15,18 +15,18 @@
 #include <functional>
 #include <string>
 
+#include "ui/WindowClass.h"
+
 namespace ui {
 
 class Form;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
-class TControl {
+class TControl : public WindowObject {
 public:
     TControl() = default;
-    virtual ~TControl();
-    TControl(const TControl&) = delete;
-    TControl& operator=(const TControl&) = delete;
+    ~TControl() override;
 
     // Makes the control. rect is in device pixels, relative to parent.
     virtual void Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id);
@@ -80,7 +80,9 @@ protected:
     virtual void Created() {}
     // Controls that need their own window's messages subclass it and override WindowProc.
     void Subclass();
-    virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void WindowAttached(HWND hwnd) override { handle_ = hwnd; }
+    void WindowDetached() override { subclassed_ = false; }
     LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
     // The window, or std::logic_error naming the control and what was asked of it.
     HWND RequireHandle(const char* what) const;
@@ -98,7 +100,6 @@ protected:
 
 private:
     friend class Form;
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     bool subclassed_ = false;
     Form* pendingForm_ = nullptr;   // the form that makes the window when it is first needed
 };
@@ -122,10 +123,8 @@ protected:
     const char* WindowClass() const override { return "TDlContainer"; }
     DWORD WindowStyle() const override { return WS_CLIPSIBLINGS; }
     DWORD WindowExStyle() const override { return WS_EX_CONTROLPARENT; }
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override { return ContainerProc(msg, wParam, lParam); }
     virtual LRESULT ContainerProc(UINT msg, WPARAM wParam, LPARAM lParam);
-
-private:
-    static LRESULT CALLBACK ContainerWndProc(HWND, UINT, WPARAM, LPARAM);
 };
 
 // Shared by forms and containers: hands WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR* and WM_DRAWITEM

@@ -18,8 +18,7 @@ Form::~Form()
     if (handle_) {
         // The derived parts are gone: the window must not reach this object any more.
         HWND h = handle_;
-        SetWindowLongPtrA(h, GWLP_USERDATA, 0);
-        handle_ = nullptr;
+        DetachWindow(h);
         DestroyWindow(h);
     }
 }
@@ -35,7 +34,7 @@ void Form::ReportException(const std::exception& e)
 void Form::Register()
 {
     auto background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    if (!RegisterWindowClass({className_.c_str(), WndProc, CS_DBLCLKS, background, true, true}))
+    if (!RegisterWindowClass({className_.c_str(), CS_DBLCLKS, background, true, true}))
         throw std::runtime_error("Cannot register the window class " + className_);
 }
 
@@ -139,7 +138,7 @@ void Form::MakeWindow()
     fixedSize_ = SIZE{width, height};
     HWND owner = Application ? Application->Handle() : nullptr;
     handle_ = CreateWindowExA(exStyle, className_.c_str(), "", style, x, y, width, height, owner, nullptr,
-                              GetModuleHandleA(nullptr), this);
+                              GetModuleHandleA(nullptr), CreationParam());
     if (!handle_)
         throw std::runtime_error("Cannot create the window " + className_);
     SetWindowTextA(handle_, caption_.c_str());
@@ -356,30 +355,10 @@ int Form::ShowModal()
 Form* Form::FromHandle(HWND hwnd)
 {
     HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
-    if (!root || reinterpret_cast<WNDPROC>(GetWindowLongPtrA(root, GWLP_WNDPROC)) != WndProc)
-        return nullptr;
-    return reinterpret_cast<Form*>(GetWindowLongPtrA(root, GWLP_USERDATA));
+    return dynamic_cast<Form*>(WindowObject::FromHandle(root));
 }
 
-LRESULT CALLBACK Form::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    Form* self;
-    if (msg == WM_NCCREATE) {
-        self = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->handle_ = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    } else {
-        self = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    }
-    if (!self)
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    LRESULT result = Guarded([&] { return self->Dispatch(msg, wParam, lParam); });
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        self->handle_ = nullptr;
-    }
-    return result;
-}
+LRESULT Form::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) { return Dispatch(msg, wParam, lParam); }
 
 LRESULT Form::DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam)
 {

@@ -12,6 +12,7 @@
 
 #include "ui/Component.h"
 #include "ui/Handles.h"
+#include "ui/WindowClass.h"
 
 namespace ui {
 
@@ -60,7 +61,7 @@ struct ControlRow {
     const char* Caption = "";
 };
 
-class Form : public TComponent {
+class Form : public TComponent, public WindowObject {
 public:
     // className is the window class, registered on first use ("TDinglet", "TDingletBox"...).
     explicit Form(const char* className, TComponent* owner = nullptr);
@@ -142,13 +143,16 @@ protected:
     LRESULT DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
+    // The form's window procedure, entered through Guarded like every window of the layer.
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void WindowAttached(HWND hwnd) override { handle_ = hwnd; }
+    void WindowDetached() override { handle_ = nullptr; }
     // A table row whose window is made later, with the id it has in the table's order.
     struct PendingRow {
         ControlRow Row;
         int Id;
         TControl* Group;   // the container made with it; nullptr: the form's own window
     };
-    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void MakeWindow();
     void CreatePendingWindow();
     void CreateRows(const std::vector<ControlRow>& rows);

@@ -1,5 +1,7 @@
-// Move-only owners for the Win32 handles the window layer keeps. Window wrappers never own
-// their HWND (the window tree does); everything else the layer creates lives in one of these.
+// Move-only owners for the Win32 handles the window layer keeps. Windows are not among them:
+// a control's wrapper never owns its HWND (its parent destroys it with the tree), while a form,
+// the application object and a utility window destroy their own top-level window when they go.
+// Everything else the layer creates lives in one of these.
 #pragma once
 #include <windows.h>
 

@@ -96,7 +96,8 @@ private:
 
 class TLabel : public TControl {
 public:
-    // Sizes itself to its text when the table gives it no width.
+    // With no width in the table the label takes the size of its text, height included, and
+    // again at every change of text or font; a label given a width keeps the table's size.
     COLORREF FontColor() const { return color_; }
     void SetFontColor(COLORREF color);
     // A label may carry a font of its own (the form's otherwise).

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "ui/Form.h"
 #include "ui/WindowClass.h"
 
 namespace ui {
@@ -14,9 +13,9 @@ const char* const kClass = "TDlUtilityWindow";
 UtilityWindow::UtilityWindow(Handler handler, bool messageOnly) : handler_(std::move(handler))
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    RegisterWindowClass({kClass, WndProc, 0, nullptr, false, false});
+    RegisterWindowClass({kClass, 0, nullptr, false, false});
     handle_ = CreateWindowExA(0, kClass, "", WS_POPUP, 0, 0, 0, 0, messageOnly ? HWND_MESSAGE : nullptr, nullptr,
-                              instance, this);
+                              instance, CreationParam());
     if (!handle_)
         throw std::runtime_error("Cannot create a utility window");
 }
@@ -24,29 +23,17 @@ UtilityWindow::UtilityWindow(Handler handler, bool messageOnly) : handler_(std::
 UtilityWindow::~UtilityWindow()
 {
     if (handle_) {
-        SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
+        DetachWindow(handle_);
         DestroyWindow(handle_);
     }
 }
 
-LRESULT CALLBACK UtilityWindow::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT UtilityWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<UtilityWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<UtilityWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (self && self->handler_) {
-        LRESULT result = 0;
-        bool handled = false;
-        LRESULT guarded = Guarded([&]() -> LRESULT {
-            handled = self->handler_(msg, wParam, lParam, result);
-            return result;
-        });
-        if (handled)
-            return guarded;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    LRESULT result = 0;
+    if (handler_ && handler_(msg, wParam, lParam, result))
+        return result;
+    return DefWindowProcA(handle_, msg, wParam, lParam);
 }
 
 } // namespace ui

@@ -5,22 +5,23 @@
 
 #include <functional>
 
+#include "ui/WindowClass.h"
+
 namespace ui {
 
-class UtilityWindow {
+class UtilityWindow : public WindowObject {
 public:
     using Handler = std::function<bool(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
 
     // messageOnly windows are cheapest but hear no broadcasts; the tray icon needs those.
     explicit UtilityWindow(Handler handler, bool messageOnly = true);
-    ~UtilityWindow();
-    UtilityWindow(const UtilityWindow&) = delete;
-    UtilityWindow& operator=(const UtilityWindow&) = delete;
+    ~UtilityWindow() override;
 
     HWND Handle() const { return handle_; }
 
 private:
-    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void WindowAttached(HWND hwnd) override { handle_ = hwnd; }
     Handler handler_;
     HWND handle_ = nullptr;
 };

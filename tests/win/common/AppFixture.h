@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,8 @@ public:
     // Waits this long after the box shows before answering, so that other messages (a tick, a
     // second request) arrive while it is open.
     void Delay(DWORD ms) { delay_ = ms; }
+    // Runs while the box is open, just before it is answered: what must hold during the box.
+    std::function<void(HWND box)> WhileOpen;
     const std::string& Text() const { return text_; }
     int Count() const { return count_; }
 
@@ -83,6 +86,8 @@ private:
                 return;
         }
         SetPropA(box, "answered", reinterpret_cast<HANDLE>(1));
+        if (self->WhileOpen)
+            self->WhileOpen(box);
         for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
             char cls[32] = {};
             GetClassNameA(c, cls, sizeof cls);

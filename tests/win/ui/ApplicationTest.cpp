@@ -1,8 +1,13 @@
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "AppFixture.h"
 #include "ControlsFixture.h"
 #include "forms/MainDinglet.h"
+#include "startup/Entry.h"
+#include "startup/Startup.h"
 #include "ui/Form.h"
 
 namespace {
@@ -112,6 +117,119 @@ TEST_F(ApplicationTest, ABoxShownWhileTheFormsGoAfterTheLoopWaitsForItsAnswer)
     EXPECT_EQ(box.Count(), 1) << "the box closed before anyone answered it";
     EXPECT_EQ(box.Text(), "Saving failed");
     EXPECT_EQ(answer, IDOK);
+}
+
+bool MutexExists(const std::string& name)
+{
+    HANDLE h = OpenMutexA(SYNCHRONIZE, FALSE, name.c_str());
+    if (h)
+        CloseHandle(h);
+    return h != nullptr;
+}
+
+bool SettingsStored()
+{
+    return RegGetValueA(HKEY_CURRENT_USER, "Software\\Quorvane\\Dinglets", "DynProperties", RRF_RT_ANY, nullptr,
+                        nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+class GoesFirst : public ui::Form {
+public:
+    GoesFirst() : ui::Form("TGoesFirst") { CreateForm(Frame(100, 50), {}); }
+};
+
+// The whole entry, as the program runs it, with a failing handler injected after the main
+// window is made: the error box comes while this instance still holds its guard (a second
+// start is refused) and before the settings are saved; the forms go and save while the guard
+// is still held, and it is released last.
+TEST_F(ApplicationTest, AnErrorIsShownBeforeTheSaveAndTheGuardIsReleasedLast)
+{
+    const UINT kFail = WM_APP + 9;
+    // Posted behind the box's answer: only the application's own loop passes it to the hook.
+    const UINT kAfterBox = WM_APP + 10;
+    struct Case {
+        const char* where;
+        bool loopGoesOn;   // the error is the handler's alone: the program keeps running
+        std::function<void(ui::TApplication&, TDinglet&)> inject;
+    };
+    const std::vector<Case> cases = {
+        {"the message hook", true,
+         [kFail](ui::TApplication& app, TDinglet& main) {
+             app.OnMessage = [kFail](MSG& msg, bool&) {
+                 if (msg.message == kFail)
+                     throw std::runtime_error("Injected failure");
+             };
+             PostMessageA(main.Handle(), kFail, 0, 0);
+         }},
+        {"the key preview", true,
+         [](ui::TApplication&, TDinglet& main) {
+             main.KeyPreview = true;
+             main.OnKeyPress = [](char&) { throw std::runtime_error("Injected failure"); };
+             PostMessageA(main.Handle(), WM_CHAR, 'x', 0);
+         }},
+        {"the entry itself", false,
+         [](ui::TApplication&, TDinglet&) { throw std::runtime_error("Injected failure"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Quorvane\\Dinglets", "DynProperties");
+        bool secondStartRefused = false, storedDuringBox = true, heldWhileTheFormsWent = false;
+        bool loopWentOn = false;
+        std::string guard;
+        TDinglet* main = nullptr;
+
+        BoxAnswerer box("Dinglet", IDOK);
+        box.WhileOpen = [&](HWND open) {
+            guard = GlobalStartupStruct.InternalName;
+            // A second start, as another process makes it, on a copy of the record.
+            const TGlobalStartupStruct record = GlobalStartupStruct;
+            const bool showMainForm = app_->ShowMainForm;
+            secondStartRefused = RunStartup(nullptr, false) == 0;
+            if (GlobalStartupStruct.MutexHandle)
+                CloseHandle(GlobalStartupStruct.MutexHandle);
+            GlobalStartupStruct = record;
+            app_->ShowMainForm = showMainForm;
+            storedDuringBox = SettingsStored();
+            if (c.loopGoesOn) {
+                // Answered here, so that the message after it is the first the box leaves
+                // behind for whichever loop runs next.
+                PostMessageA(open, WM_COMMAND, IDOK, 0);
+                PostMessageA(main->Handle(), kAfterBox, 0, 0);
+            }
+        };
+        const int code = RunProgram(*app_, [&] {
+            main = app_->CreateForm<TDinglet>();
+            app_->CreateForm<GoesFirst>()->OnDestroy = [&] { heldWhileTheFormsWent = MutexExists(guard); };
+            c.inject(*app_, *main);
+            app_->OnMessage = [&, kAfterBox, hook = app_->OnMessage](MSG& msg, bool& handled) {
+                if (msg.message != kAfterBox) {
+                    hook(msg, handled);
+                    return;
+                }
+                loopWentOn = handled = true;
+                PostMessageA(main->Handle(), WM_CLOSE, 0, 0);
+            };
+        });
+
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(box.Count(), 1);
+        EXPECT_EQ(box.Text(), "Injected failure.");
+        ASSERT_FALSE(guard.empty());
+        EXPECT_EQ(loopWentOn, c.loopGoesOn) << "the loop did not go on after the box";
+        EXPECT_TRUE(secondStartRefused) << "the guard was gone while the box was open";
+        EXPECT_FALSE(storedDuringBox) << "the settings were saved before the box";
+        EXPECT_TRUE(heldWhileTheFormsWent) << "the guard was released before the forms saved";
+        EXPECT_TRUE(SettingsStored());
+        EXPECT_FALSE(MutexExists(guard));
+        EXPECT_EQ(GlobalStartupStruct.MutexHandle, nullptr);
+
+        RemoveDirectoryA(GlobalStartupStruct.TempPath.c_str());
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, ("Software\\Quorvane\\" + guard).c_str());
+        GlobalStartupStruct = TGlobalStartupStruct{};
+        TearDown();
+        SetUp();
+    }
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Quorvane\\Dinglets", "DynProperties");
 }
 
 TEST_F(ApplicationTest, MainWindowIsFixedCentredWithMinimiseOnly)

@@ -63,6 +63,35 @@ TEST_F(ControlsTest, CheckListBoxRaisesEventsForTheUserOnly)
     EXPECT_EQ(checks, 2);
 }
 
+// The list's key event sees a key before the list does: a key set to 0 goes no further, any
+// other does what it always does, and an error in the handler stops at the window layer's
+// boundary like an error in any other handler.
+TEST_F(ControlsTest, CheckListBoxKeyDownSeesKeysFirst)
+{
+    ui::TCheckListBox list;
+    TestForm form({{&list, nullptr, 8, 8, 150, 130}});
+    for (const char* text : {"Basic", "Tea", "Walk"})
+        list.Add(text);
+    std::vector<WORD> seen;
+    list.OnKeyDown = [&](WORD& key) {
+        seen.push_back(key);
+        if (key == VK_F2)
+            throw std::runtime_error("Key failed");
+        if (key == VK_HOME)
+            key = 0;
+    };
+    list.SetItemIndex(1);
+    SendMessageA(list.Handle(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(list.ItemIndex(), 2) << "a key the handler leaves is the list's";
+    SendMessageA(list.Handle(), WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(list.ItemIndex(), 2) << "a key the handler swallows never reaches the list";
+    BoxAnswerer box("Dinglet", IDOK);
+    EXPECT_EQ(SendMessageA(list.Handle(), WM_KEYDOWN, VK_F2, 0), 0);
+    EXPECT_EQ(box.Count(), 1);
+    EXPECT_EQ(box.Text(), "Key failed.");
+    EXPECT_EQ(seen, (std::vector<WORD>{VK_DOWN, VK_HOME, VK_F2}));
+}
+
 TEST_F(ControlsTest, UpDownWritesPlainDigitsAndStopsAtItsEnds)
 {
     ui::TEdit edit;
