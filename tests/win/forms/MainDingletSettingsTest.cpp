@@ -522,7 +522,7 @@ TEST_F(SettingsTest, KeyTheUserMayOnlyReadStillLoadsAndTheSaveReportsThatItCanno
             }
             EXPECT_EQ(main_->PropertiesLoaded(), readable);
             EXPECT_EQ(ListEntries(), readable ? (std::vector<std::string>{"Name_0 [ ]", "New Timer [ ]"})
-                                              : std::vector<std::string>{"Basic [x]"});
+                                              : std::vector<std::string>{});
             EXPECT_EQ(main_->AlwaysShowDingletText.Checked(), readable);
 
             ExpectSavesToFailAfterChanging(main_->ShowTextIfMuted);

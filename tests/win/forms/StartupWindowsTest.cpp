@@ -10,6 +10,7 @@
 #include "MainWindowFixture.h"
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
+#include "UserInput.h"
 
 namespace {
 
@@ -126,10 +127,10 @@ TEST_F(StartupWindowsTest, SheetsMadeLateKeepTheTableOrderForTheDialogKeys)
 TEST_F(StartupWindowsTest, TheAlertWindowIsMadeByTheFirstAlertWithItsLine)
 {
     main_->Engine.SavedSettings.SetSettingBool("MinimizeOnTimerStart", false);
-    main_->MinimizeOnStart.SetChecked(false);
-    main_->AlwaysShowDingletText.SetChecked(true);
-    main_->TheCounter.SetText("1");
-    main_->TextCompleted.SetText("Stretch");
+    UserSetsChecked(main_->MinimizeOnStart, false);
+    UserSetsChecked(main_->AlwaysShowDingletText, true);
+    UserTypes(main_->TheCounter, "1");
+    UserTypes(main_->TextCompleted, "Stretch");
     main_->StartButtonClick();
     ASSERT_FALSE(DingletBox->HandleAllocated());
     for (int tick = 0; tick < 3 && DingletBox->Events.Lines().empty(); ++tick)
