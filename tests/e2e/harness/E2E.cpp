@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -394,6 +395,14 @@ bool ClickListItem(HWND list, int index, int x)
 
 // ---- files -----------------------------------------------------------------------------------
 
+std::string BesideThisTest(const std::string& name)
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string self = path;
+    return self.substr(0, self.find_last_of('\\') + 1) + name;
+}
+
 ScratchDir::ScratchDir(const std::string& tag)
 {
     char base[MAX_PATH] = {};
@@ -419,6 +428,15 @@ void WriteTextFile(const std::string& path, const std::string& content)
     CloseHandle(file);
     if (!ok || written != content.size())
         throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

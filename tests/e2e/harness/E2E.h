@@ -110,6 +110,9 @@ bool ClickListItem(HWND list, int index, int x);
 
 // ---- files -----------------------------------------------------------------------------------
 
+// The path of a file built beside the running test binary.
+std::string BesideThisTest(const std::string& name);
+
 // A fresh directory under %TEMP% for one test, removed with everything in it at the end.
 class ScratchDir {
 public:
@@ -125,6 +128,8 @@ private:
 };
 
 void WriteTextFile(const std::string& path, const std::string& content);
+// A text file's lines; none when it does not exist.
+std::vector<std::string> ReadLines(const std::string& path);
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 void MakeDirectory(const std::string& path);
