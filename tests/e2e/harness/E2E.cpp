@@ -80,7 +80,7 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param)
     return TRUE;
 }
 
-BOOL CALLBACK CollectChild(HWND window, LPARAM param)
+BOOL CALLBACK Collect(HWND window, LPARAM param)
 {
     reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
     return TRUE;
@@ -241,7 +241,14 @@ DWORD ProcessOf(HWND window)
 std::vector<HWND> Children(HWND parent)
 {
     std::vector<HWND> out;
-    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&out));
+    EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&out));
+    return out;
+}
+
+std::vector<HWND> TopLevelWindows()
+{
+    std::vector<HWND> out;
+    EnumWindows(Collect, reinterpret_cast<LPARAM>(&out));
     return out;
 }
 

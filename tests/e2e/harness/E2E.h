@@ -67,6 +67,8 @@ DWORD ProcessOf(HWND window);
 // First child (at any depth) with this class and, when given, this text.
 HWND FindChild(HWND parent, const char* className, const char* text = nullptr);
 std::vector<HWND> Children(HWND parent);
+// Every top-level window of the session, whichever process owns it.
+std::vector<HWND> TopLevelWindows();
 
 // A standard message box: its caption, its text, whether it shows an icon, and its buttons.
 struct MessageBoxInfo {
