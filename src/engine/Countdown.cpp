@@ -9,6 +9,14 @@ namespace {
 constexpr unsigned SlowAnimationMs = 7500; // one turn of the hand a minute
 constexpr unsigned FastAnimationMs = 150;
 
+// The first minute after the count on the period of a re-occurring timer that is due.
+std::uint32_t NextPeriodAfter(const TimerStructure& timer, std::uint32_t elapsed)
+{
+    const std::uint64_t period = static_cast<std::uint64_t>(timer.Minutes);
+    const std::uint64_t behind = elapsed - timer.NextDue;
+    return static_cast<std::uint32_t>(timer.NextDue + (behind / period + 1) * period);
+}
+
 } // namespace
 
 unsigned TickInterval(const char* setting)
@@ -59,19 +67,20 @@ void DingletEngine::CountDownTimerTimer()
         if (nextTimer_ == -1)
             return;
     }
-    // Every timer due this minute fires now, lowest index first: FindNextTimer keeps the lowest
-    // index among equal schedules, and a fired timer moves on by at least one minute.
-    while (nextTimer_ != -1) {
-        const int n = nextTimer_;
-        if (!Timer(n).Active || Timer(n).NextDue != elapsedMinutes_)
-            break;
+    // Every timer due by this minute fires now, in index order: those due this minute and those
+    // an edit left at or below the count alike. A re-occurring one moves on to the first minute
+    // of its period after the count, so it fires once per tick however far behind it was.
+    for (int n = 0; n < TimerCount(); ++n) {
+        const TimerStructure& due = Timer(n);
+        if (!due.Active || due.NextDue == 0 || due.NextDue > elapsedMinutes_)
+            continue;
         FireTimer(n);
         TimerStructure& timer = At(n);
-        timer.NextDue = timer.Reaccuring ? timer.NextDue + static_cast<std::uint32_t>(timer.Minutes) : 0;
-        FindNextTimer();
-        if (nextTimer_ == -1)
-            return;
+        timer.NextDue = timer.Reaccuring ? NextPeriodAfter(timer, elapsedMinutes_) : 0;
     }
+    FindNextTimer();
+    if (nextTimer_ == -1)
+        return;
     UpdateStatusCaption();
 }
 
@@ -106,8 +115,9 @@ void DingletEngine::UpdateStatusCaption()
     std::string status = "Dinglet - ";
     if (nextTimer_ != -1) {
         const TimerStructure& timer = Timer(nextTimer_);
-        // A schedule is never behind the count, but the text must not count into negative time
-        // should one ever be. Lengths fit in 31 bits, so what is left does too.
+        // The tick fires everything due before it writes this, but the text must not count into
+        // negative time should a schedule ever be behind. Lengths fit in 31 bits, so what is
+        // left does too.
         const std::uint32_t left = timer.NextDue > elapsedMinutes_ ? timer.NextDue - elapsedMinutes_ : 0;
         status += SavedSettings.GetSettingString(TimerKey(keys::NameStem, nextTimer_), "");
         status += " (" + FormatTimeLeft(static_cast<std::int32_t>(left)) + ")";

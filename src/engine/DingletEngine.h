@@ -125,7 +125,7 @@ public:
     // The Basic sheet's re-occurring box changes the flag without rescheduling.
     void SetTimerReaccuring(int n, bool reaccuring);
 
-    // The most timers a load builds; no real list comes near it.
+    // The most timers a load builds, and so the most New adds up to; no real list comes near it.
     static constexpr int MaxLoadedTimers = 10000;
 
     // After the stored bag has been read: builds the table from Count (at least one timer, at
@@ -146,7 +146,9 @@ public:
     // record; returns the new state.
     bool ToggleTimerActive(int n);
 
-    // Appends an inactive "New Timer" with its keys and the new Count; returns its index.
+    // Appends an inactive "New Timer" with its keys and the new Count; returns its index, or -1
+    // and changes nothing when the table already holds MaxLoadedTimers (a timer past them would
+    // be gone at the next start).
     int NewTimer();
     // Removes timer n by moving the last timer into its index, keys and record alike.
     TimerDeletion DeleteTimer(int n);

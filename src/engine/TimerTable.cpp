@@ -14,16 +14,19 @@ constexpr std::string_view TimerStems[] = {keys::NameStem, keys::MinutesStem, ke
                                            keys::SoundStem, keys::ReaccuringStem, keys::ActiveStem};
 
 // New schedule of an active timer whose length changed by delta minutes: the time left moves
-// by exactly the change. A schedule at or below the minutes already counted would never match
-// a tick yet stay first in line, holding back every later timer; so a pending timer cut that
-// far fires at the next tick, and a finished timer that would land there (or below zero)
-// stays finished until the next Start.
+// by exactly the change, also through values the count has already passed, because the Basic
+// sheet reloads the timer at every keystroke and "15" is typed through "1". Whether a timer
+// left at or below the count is due is the tick's choice, not the edit's. A finished timer
+// comes back only when the shift lands above the count; anything else would fire it for a
+// period it has already had.
 std::uint32_t ShiftSchedule(std::uint32_t nextDue, std::int64_t delta, std::uint32_t elapsed)
 {
     const std::int64_t target = static_cast<std::int64_t>(nextDue) + delta;
-    if (target > static_cast<std::int64_t>(elapsed))
-        return static_cast<std::uint32_t>(target);
-    return nextDue == 0 ? 0 : elapsed + 1;
+    if (nextDue == 0)
+        return target > static_cast<std::int64_t>(elapsed) ? static_cast<std::uint32_t>(target) : 0;
+    // A pending timer shifted to zero or below is as overdue as one at the count; 0 would
+    // finish it instead.
+    return target > 0 ? static_cast<std::uint32_t>(target) : 1;
 }
 
 } // namespace
@@ -206,6 +209,8 @@ bool DingletEngine::ToggleTimerActive(int n)
 int DingletEngine::NewTimer()
 {
     const int n = TimerCount();
+    if (n >= MaxLoadedTimers)
+        return -1;
     timers_.push_back(TimerStructure{});
     // Keys left at this index by an earlier delete are overwritten.
     WriteTimerFields(n, {"New Timer", "0", "", "", false, false});

@@ -11,6 +11,8 @@
 namespace {
 
 const engine::TimerFields kEmptyEditor{"", "0", "", "", false, false};
+const std::string NewRefusedText =
+    "Can't add a timer: Dinglets keeps at most " + std::to_string(engine::DingletEngine::MaxLoadedTimers) + " timers.";
 
 // The Delete key in the timer list does what the Delete button does: the button itself is a
 // small image button outside the tab order.
@@ -99,8 +101,14 @@ void TDinglet::UpdateButtonClick()
 
 void TDinglet::NewButtonClick()
 {
-    ClearTimerEditor();
     const int n = Engine.NewTimer();
+    // A timer past the most a start loads would be gone at the next start.
+    if (n < 0) {
+        if (ui::Application)
+            ui::Application->MessageBox(NewRefusedText, "Unable to Add", MB_OK);
+        return;
+    }
+    ClearTimerEditor();
     CheckBox.Add(Engine.ReadTimerFields(n).Name, false);
     CheckBox.SetItemIndex(n);
     SetTimerEditorButtons(true);

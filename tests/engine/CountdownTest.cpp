@@ -247,8 +247,9 @@ TEST(Countdown, CloseQuestion)
     ExpectIdle(f.view, f.engine);
 }
 
-// What an edit does to a running timer's schedule, including the cases a plain shift by the
-// change of length would leave stuck in the past.
+// What an edit does to a running timer's schedule: the time left moves by exactly the change of
+// length, also through values the count has passed, and the next tick fires whatever is due by
+// then. Timer 1 (100 minutes) stands for the rest of the list.
 TEST(Countdown, EditedLengthsReschedule)
 {
     struct Case {
@@ -256,29 +257,74 @@ TEST(Countdown, EditedLengthsReschedule)
         std::int32_t length;
         bool reaccuring;
         int ticks;
-        const char* newLength;
+        std::vector<const char*> typed; // the minutes text after each keystroke or arrow step
         std::uint32_t nextDue;
+        bool firesAtNextTick;
+        std::uint32_t nextDueAfterTick;
     };
     const Case cases[] = {
-        {"lengthened: the change is added", 10, false, 4, "15", 15},
-        {"shortened, still ahead", 10, false, 4, "7", 7},
-        {"shortened to the next minute", 10, false, 6, "7", 7},
-        {"cut to the minutes gone: fires next tick", 10, false, 6, "6", 7},
-        {"cut below the minutes gone: fires next tick", 10, false, 6, "2", 7},
-        {"reoccurring, cut below its period so far", 4, true, 6, "1", 7},
-        {"finished, lengthened past the minutes gone: pending again", 3, false, 5, "10", 7},
-        {"finished, lengthened to the minutes gone: stays finished", 3, false, 5, "8", 0},
-        {"finished, lengthened too little: stays finished", 3, false, 5, "7", 0},
-        {"finished, shortened: stays finished", 3, false, 5, "2", 0},
+        {"lengthened: the change is added", 10, false, 4, {"15"}, 15, false, 15},
+        {"shortened, still ahead", 10, false, 4, {"7"}, 7, false, 7},
+        {"shortened to the next minute", 10, false, 6, {"7"}, 7, true, 0},
+        {"cut to the minutes gone: due now", 10, false, 6, {"6"}, 6, true, 0},
+        {"cut below the minutes gone: due now", 10, false, 6, {"2"}, 2, true, 0},
+        {"reoccurring, cut below its period so far", 4, true, 6, {"1"}, 5, true, 8},
+        {"10 at minute 4, typed 15 through 1", 10, false, 4, {"1", "15"}, 15, false, 15},
+        {"10 at minute 6, Backspace then 12 through 1", 10, false, 6, {"1", "12"}, 12, false, 12},
+        {"30 reoccurring at minute 35, typed 20 through 2", 30, true, 35, {"2", "20"}, 50, false, 50},
+        {"10 at minute 4, arrows down to 3 and back up to 6", 10, false, 4,
+         {"9", "8", "7", "6", "5", "4", "3", "4", "5", "6"}, 6, false, 6},
+        {"reoccurring overdue by periods: next period after the count", 30, true, 35, {"2"}, 32, true, 38},
+        {"finished, lengthened past the minutes gone: pending again", 3, false, 5, {"10"}, 7, false, 7},
+        {"finished, lengthened to the minutes gone: stays finished", 3, false, 5, {"8"}, 0, false, 0},
+        {"finished, lengthened too little: stays finished", 3, false, 5, {"7"}, 0, false, 0},
+        {"finished, shortened: stays finished", 3, false, 5, {"2"}, 0, false, 0},
     };
     for (const Case& c : cases) {
-        EngineFixture f({{std::to_string(c.length), true, c.reaccuring}, {"100"}});
+        EngineFixture f({{std::to_string(c.length), true, c.reaccuring, "", "", "due"}, {"100"}});
+        f.view.showTextIfMuted = true;
         f.engine.StartButtonClick();
         f.Ticks(c.ticks);
-        f.SetMinutes(0, c.newLength);
+        f.view.alertLines.clear();
+        for (const char* text : c.typed)
+            f.SetMinutes(0, text);
         EXPECT_EQ(f.NextDue(0), c.nextDue) << c.what;
         EXPECT_EQ(f.engine.NextTimer(), c.nextDue != 0 ? 0 : 1) << c.what;
+
+        f.Ticks(1);
+        EXPECT_EQ(f.view.alertLines.size(), c.firesAtNextTick ? 1u : 0u) << c.what;
+        EXPECT_EQ(f.NextDue(0), c.nextDueAfterTick) << c.what;
+        const bool zeroPending = c.nextDueAfterTick != 0;
+        const std::uint32_t due = zeroPending ? c.nextDueAfterTick : 100;
+        EXPECT_EQ(f.view.caption, "Dinglet - T" + std::string(zeroPending ? "0" : "1") + " (" +
+                                      engine::DingletEngine::FormatTimeLeft(
+                                          static_cast<std::int32_t>(due - f.engine.ElapsedMinutes())) +
+                                      ")")
+            << c.what;
     }
+}
+
+// An edit leaves timer 2 behind the count; at the next tick it fires together with timer 1,
+// which comes due that minute, lowest index first, and neither fires again in that tick.
+TEST(Countdown, ATimerLeftOverdueFiresAtTheNextTickInIndexOrder)
+{
+    EngineFixture f({{"100"},
+                     {"5", true, true, "", "", "on time"},
+                     {"10", true, true, "", "", "overdue"}});
+    f.view.showTextIfMuted = true;
+    f.engine.StartButtonClick();
+    f.Ticks(4);
+    f.SetMinutes(2, "1"); // NextDue 10 - 9 = 1, three minutes behind
+    EXPECT_EQ(f.NextDue(2), 1u);
+    EXPECT_EQ(f.engine.NextTimer(), 2);
+    EXPECT_TRUE(f.view.alertLines.empty()) << "nothing fires at the edit";
+    f.Ticks(1);
+    EXPECT_EQ(f.view.alertLines, (std::vector<std::string>{"on time", "overdue"}));
+    EXPECT_EQ(f.NextDue(1), 10u);
+    EXPECT_EQ(f.NextDue(2), 6u) << "the first minute of its period after the count";
+    EXPECT_EQ(f.view.caption, "Dinglet - T2 (1 Minute Left.)");
+    f.Ticks(1);
+    EXPECT_EQ(f.view.alertLines, (std::vector<std::string>{"on time", "overdue", "overdue"}));
 }
 
 TEST(Countdown, ATimerCutBelowTheMinutesGoneFiresAndReleasesTheOthers)

@@ -142,10 +142,33 @@ TEST(TimerTable, ExtremeStoredCountsGiveAUsableTableOfAtMostTheCap)
         EXPECT_EQ(f.engine.NextTimer(), c.timers - 1) << c.stored;
         EXPECT_EQ(loaded.Entries.back().Name, c.timers == 1 ? "T0" : engine::TimerKey("Name_", c.timers - 1));
 
-        // The table works as usual afterwards: a timer can be added and the count follows.
-        EXPECT_EQ(f.engine.NewTimer(), c.timers);
-        EXPECT_EQ(bag.GetSettingInt("Count", 0), c.timers + 1) << c.stored;
+        // The table works as usual afterwards: below the cap a timer can be added and the count
+        // follows; at the cap New is refused, since a load would drop the timer past it.
+        const bool full = c.timers == cap;
+        EXPECT_EQ(f.engine.NewTimer(), full ? -1 : c.timers);
+        EXPECT_EQ(bag.GetSettingInt("Count", 0), full ? cap : c.timers + 1) << c.stored;
     }
+}
+
+TEST(TimerTable, NewStopsAtTheMostALoadKeeps)
+{
+    constexpr int cap = DingletEngine::MaxLoadedTimers;
+    EngineFixture f({{"5"}});
+    auto& bag = f.engine.SavedSettings;
+    bag.SetSettingInt("Count", cap - 1);
+    f.engine.AfterLoadingProperties();
+    EXPECT_EQ(f.engine.NewTimer(), cap - 1) << "the last one that fits";
+    const std::size_t size = bag.Size();
+    const std::vector<TimerStructure> timers = f.engine.Timers();
+    EXPECT_EQ(f.engine.NewTimer(), -1);
+    EXPECT_EQ(f.engine.TimerCount(), cap);
+    EXPECT_EQ(f.engine.Timers(), timers);
+    EXPECT_EQ(bag.Size(), size) << "no keys of a timer that was not added";
+    EXPECT_EQ(bag.GetSettingInt("Count", 0), cap);
+
+    // What was added is what the next start loads.
+    EXPECT_EQ(f.engine.AfterLoadingProperties().Entries.back().Name, "New Timer");
+    EXPECT_EQ(f.engine.TimerCount(), cap);
 }
 
 TEST(TimerTable, StoredCountBoundsTheTimersAndKeepsTheRestOfTheBag)

@@ -395,6 +395,41 @@ TEST_F(AdvancedSheetTest, NewWhileAnotherSheetShowsLeavesTheFocusAlone)
     EXPECT_EQ(GetFocus(), main_->TheCounter.Handle());
 }
 
+TEST_F(AdvancedSheetTest, NewAtTheMostTimersAStartLoadsIsRefusedAndChangesNothing)
+{
+    constexpr int cap = engine::DingletEngine::MaxLoadedTimers;
+    UseFiveTimers();
+    Bag().SetSettingInt("Count", cap);
+    main_->PropsSaver1AfterLoadingProperties();
+    ASSERT_EQ(main_->CheckBox.Count(), cap);
+    ClickEntry(2);
+    main_->NameEdit.SetText("typed, not committed");
+    const std::vector<Entry> before = Entries();
+    const TimerFields shown = Editor();
+    const std::size_t size = Bag().Size();
+    {
+        BoxAnswerer answer("Unable to Add", IDOK);
+        main_->NewButton.Click();
+        EXPECT_EQ(answer.Count(), 1);
+        EXPECT_EQ(answer.Text(), "Can't add a timer: Dinglets keeps at most 10000 timers.");
+    }
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(main_->Engine.TimerCount(), cap);
+    EXPECT_EQ(Bag().GetSettingString("Count", ""), "10000");
+    EXPECT_EQ(Bag().Size(), size);
+    EXPECT_EQ(main_->CheckBox.ItemIndex(), 2);
+    EXPECT_EQ(Editor(), shown) << "the typing in the editor is kept";
+    EXPECT_TRUE(main_->UpdateButton.Enabled());
+
+    // One fewer, and New adds the last timer a start keeps.
+    ClickEntry(4);
+    main_->DeleteButton.Click();
+    main_->NewButton.Click();
+    EXPECT_EQ(main_->Engine.TimerCount(), cap);
+    EXPECT_EQ(Entries().back(), (Entry{"New Timer", false}));
+    EXPECT_EQ(main_->CheckBox.ItemIndex(), cap - 1);
+}
+
 TEST_F(AdvancedSheetTest, DeleteMovesTheLastTimerIntoTheFreedSlot)
 {
     struct Case {
