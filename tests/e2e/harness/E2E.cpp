@@ -323,6 +323,15 @@ bool ClickAt(HWND window, int x, int y, DWORD ms)
            SendMessageTimeoutA(window, WM_LBUTTONUP, 0, at, SMTO_ABORTIFHUNG, ms, &ignored);
 }
 
+bool DoubleClickAt(HWND window, int x, int y, DWORD ms)
+{
+    DWORD_PTR ignored = 0;
+    const LPARAM at = MAKELPARAM(x, y);
+    return ClickAt(window, x, y, ms) &&
+           SendMessageTimeoutA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at, SMTO_ABORTIFHUNG, ms, &ignored) &&
+           SendMessageTimeoutA(window, WM_LBUTTONUP, 0, at, SMTO_ABORTIFHUNG, ms, &ignored);
+}
+
 void PostKey(HWND window, WPARAM key)
 {
     const UINT scan = MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC);

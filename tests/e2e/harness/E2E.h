@@ -95,6 +95,9 @@ bool Press(HWND button, DWORD ms = 5000);
 // A press and release of the left mouse button at a point of a window's client area, handled
 // before it returns.
 bool ClickAt(HWND window, int x, int y, DWORD ms = 5000);
+// A double click of the left mouse button at a point of a window's client area, handled before
+// it returns.
+bool DoubleClickAt(HWND window, int x, int y, DWORD ms = 5000);
 // Posts a key press (down and up) to a window, as the keyboard sends it to the focused one.
 void PostKey(HWND window, WPARAM key);
 // The control that holds the keyboard focus in the thread that owns window.
