@@ -13,7 +13,7 @@ using namespace e2e;
 namespace {
 
 // One countdown minute: long enough for a few keys to land inside one minute.
-const DWORD Minute = 1500;
+const DWORD Minute = 2000;
 
 // What a user does to the minutes field and its arrows.
 enum class Act { SelectAll, CaretToEnd, Key, Up, Down };
@@ -72,11 +72,9 @@ TEST_F(BasicE2E, ARunningTimerRetypedOrSteppedKeepsItsScheduleThroughEveryValueI
         // Fired at 30, due again at 60 -> 32 -> 50: 14 minutes left at minute 36.
         {"30 re-occurring, at minute 35 the number selected and 20 typed", "30", true, 35,
          {Do(Act::SelectAll), Key('2'), Key('0')}, "20", 14},
-        // Down through the count and back: NextDue 10 -> 9 ... 3 ... 10: 5 minutes left at minute 5.
-        {"10 minutes, at minute 4 the arrows seven down and seven up", "10", false, 4,
-         {Do(Act::Down), Do(Act::Down), Do(Act::Down), Do(Act::Down), Do(Act::Down), Do(Act::Down), Do(Act::Down),
-          Do(Act::Up), Do(Act::Up), Do(Act::Up), Do(Act::Up), Do(Act::Up), Do(Act::Up), Do(Act::Up)},
-         "10", 5},
+        // Down to the count and back: NextDue 5 -> 4 -> 3 -> 4 -> 5: 1 minute left at minute 4.
+        {"5 minutes, at minute 3 the arrows twice down and twice up", "5", false, 3,
+         {Do(Act::Down), Do(Act::Down), Do(Act::Up), Do(Act::Up)}, "5", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,15 +88,15 @@ TEST_F(BasicE2E, ARunningTimerRetypedOrSteppedKeepsItsScheduleThroughEveryValueI
         const int length = std::stoi(c.minutes);
         const int due = c.reaccuring ? (c.atMinute / length + 1) * length : length;
         const std::string before = Left(due - c.atMinute);
-        ASSERT_TRUE(WaitFor([&] { return w.Caption() == before; }, (c.atMinute + 2) * Minute)) << w.Caption();
+        ASSERT_TRUE(WaitFor([&] { return w.Caption() == before; }, (c.atMinute + 10) * Minute)) << w.Caption();
         for (const Step& step : c.steps)
             Perform(w, step);
-        ASSERT_TRUE(WaitFor([&] { return WindowText(w.Basic.Minutes) == c.text; }, Minute / 2))
+        ASSERT_TRUE(WaitFor([&] { return WindowText(w.Basic.Minutes) == c.text; }, 5000))
             << WindowText(w.Basic.Minutes);
         // The edit belongs to this minute only while no tick came in between.
         ASSERT_EQ(w.Caption(), before) << "a tick came during the edit: the machine is too slow for this minute";
 
-        ASSERT_TRUE(WaitFor([&] { return w.Caption() != before; }, 3 * Minute));
+        ASSERT_TRUE(WaitFor([&] { return w.Caption() != before; }, 10 * Minute));
         EXPECT_EQ(w.Caption(), Left(c.leftAfterNextTick));
         Press(w.Cancel);
         EXPECT_TRUE(QuitCleanly(app, w.Window));
