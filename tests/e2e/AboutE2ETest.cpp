@@ -3,36 +3,18 @@
 // to the shell. Menus and keys arrive as real input (SendInput) to the program in front.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "E2E.h"
+#include "Dinglets.h"
 
 using namespace e2e;
 
 namespace {
 
-const char* const MainCaption = "Dinglet";
-const char* const MainClass = "TDinglet";
-const char* const SettingsKey = "Software\\Quorvane\\Dinglets";
 const UINT WM_POPUPSYSTEMMENU = 0x0313;   // what the taskbar sends for a right click on a button
-
-const std::string& Exe()
-{
-    static const std::string exe = Args().empty() ? std::string() : Args()[0];
-    return exe;
-}
-
-std::string BesideThisTest(const std::string& name)
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir = path;
-    return dir.substr(0, dir.find_last_of('\\') + 1) + name;
-}
 
 void Keys(std::initializer_list<std::pair<WORD, bool>> strokes)
 {
@@ -57,15 +39,6 @@ GUITHREADINFO GuiOf(HWND window)
     return info;
 }
 
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 enum class Way { PopupMenu, WindowMenu, TaskbarMenu };
 const char* Name(Way way)
 {
@@ -76,14 +49,15 @@ const char* Name(Way way)
     }
 }
 
-class AboutE2E : public ::testing::Test {
+class AboutE2E : public DingletsTest {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(Exe().empty()) << "the path of Dinglets.exe is the first argument";
-        ASSERT_FALSE(NamedMutexExists("Dinglets")) << "a Dinglets instance is already running in this prefix";
+        DingletsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         app_ = std::make_unique<App>(App::Start(Exe(), {}, env_));
-        main_ = app_->WaitWindow(MainCaption, MainClass);
+        main_ = WaitMainWindow(*app_);
         ASSERT_TRUE(main_);
         ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main_; })) << "the main window is not in front";
     }
@@ -99,7 +73,7 @@ protected:
     HWND Box() const
     {
         for (HWND w : app_->Windows())
-            if (ClassName(w) == "TAboutBox")
+            if (ClassName(w) == AboutClass)
                 return w;
         return nullptr;
     }
@@ -108,7 +82,7 @@ protected:
         HWND menu = nullptr;
         WaitFor([&] {
             for (HWND w : app_->Windows())
-                if (ClassName(w) == "#32768")
+                if (ClassName(w) == MenuClass)
                     menu = w;
             return menu != nullptr;
         }, ms);
@@ -130,7 +104,7 @@ protected:
                 TapWith(VK_MENU, VK_SPACE);
                 break;
             case Way::TaskbarMenu: {   // a right click on the taskbar button, whose window is the application's
-                HWND appWindow = app_->Window(MainCaption, "TApplication");
+                HWND appWindow = app_->Window(MainCaption, ApplicationClass);
                 EXPECT_TRUE(appWindow);
                 PostMessageA(appWindow, WM_POPUPSYSTEMMENU, 0, MAKELPARAM(at.x, at.y));
                 break;
@@ -173,8 +147,6 @@ protected:
         })) << "focus on " << ClassName(GuiOf(main_).hwndFocus) << " \"" << WindowText(GuiOf(main_).hwndFocus) << "\"";
     }
 
-    // The settings a run of the program writes back are left as they were.
-    reg::ValueGuard settings_{HKEY_CURRENT_USER, SettingsKey, "DynProperties"};
     EnvChanges env_;
     std::unique_ptr<App> app_;
     HWND main_ = nullptr;
@@ -272,11 +244,11 @@ TEST_F(AboutLinksE2E, ClickingALinkHandsItsTargetToTheShellWhileTheBoxStays)
         PostMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
         PostMessageA(label, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
         expected.push_back(link.target);
-        EXPECT_TRUE(WaitFor([&] { return Lines(record_).size() >= expected.size(); }));
+        EXPECT_TRUE(WaitFor([&] { return ReadLines(record_).size() >= expected.size(); }));
         EXPECT_EQ(Box(), box);
         EXPECT_TRUE(IsWindowVisible(box));
     }
-    EXPECT_EQ(Lines(record_), expected);
+    EXPECT_EQ(ReadLines(record_), expected);
     Tap(VK_ESCAPE);
     ExpectClosedAndMainWorks();
 }

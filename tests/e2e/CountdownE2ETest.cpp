@@ -7,96 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "E2E.h"
-#include "engine/SettingsBag.h"
-#include "engine/StoredText.h"
+#include "Dinglets.h"
 
 using namespace e2e;
 
 namespace {
 
-const char* const SettingsKey = "Software\\Quorvane\\Dinglets";
-const char* const MainClass = "TDinglet";
 // One countdown minute in the tests: long enough to read every state in between.
 const char* const TickMs = "700";
 const DWORD Minute = 700;
-
-const std::string& Exe()
-{
-    static const std::string exe = Args().empty() ? std::string() : Args()[0];
-    return exe;
-}
-
-// A sheet of the main window: the window that carries the tab's caption and holds controls.
-HWND FindSheet(HWND main, const std::string& caption)
-{
-    for (HWND child : Children(main))
-        if (WindowText(child) == caption && GetWindow(child, GW_CHILD))
-            return child;
-    return nullptr;
-}
-
-// The Basic sheet's controls in the order the sheet lays them out, the buttons below the
-// sheets, and the Options sheet's boxes.
-struct MainWindow {
-    HWND Window = nullptr;
-    HWND Minutes = nullptr, Sound = nullptr, Text = nullptr;
-    HWND Reaccuring = nullptr, Active = nullptr;
-    HWND Start = nullptr, Cancel = nullptr;
-    HWND AlwaysShowText = nullptr;
-
-    explicit MainWindow(HWND window) : Window(window)
-    {
-        OpenEverySheet(window);
-        HWND basic = FindSheet(window, "Basic");
-        HWND options = FindSheet(window, "Options");
-        if (!basic || !options)
-            return;
-        std::vector<HWND> edits;
-        for (HWND child : Children(basic))
-            if (lstrcmpiA(ClassName(child).c_str(), "Edit") == 0)
-                edits.push_back(child);
-        if (edits.size() >= 3) {
-            Minutes = edits[0];
-            Sound = edits[1];
-            Text = edits[2];
-        }
-        Reaccuring = FindChild(basic, "Button", "Re-accuring");
-        Active = FindChild(basic, "Button", "Active");
-        Start = FindChild(window, "Button", "&Start");
-        Cancel = FindChild(window, "Button", "&Cancel");
-        AlwaysShowText = FindChild(options, "Button", "Always Show Dinglet Text");
-    }
-    bool Complete() const { return Minutes && Sound && Text && Reaccuring && Active && Start && Cancel; }
-    std::string Caption() const { return WindowText(Window); }
-    static bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    void SetChecked(HWND box, bool checked) const
-    {
-        if (Checked(box) != checked)
-            SendMessageA(box, BM_CLICK, 0, 0);
-    }
-};
-
-// The alert window's lines, or none while it is hidden.
-std::vector<std::string> AlertLines(const App& app)
-{
-    for (HWND w : app.Windows(true)) {
-        if (ClassName(w) != "TDingletBox")
-            continue;
-        std::string text = WindowText(FindChild(w, "Edit"));
-        std::vector<std::string> lines;
-        size_t start = 0;
-        while (start <= text.size() && !text.empty()) {
-            size_t end = text.find("\r\n", start);
-            lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-            if (end == std::string::npos)
-                break;
-            start = end + 2;
-        }
-        return lines;
-    }
-    return {};
-}
 
 // A short wave file: 8-bit mono at 8000 samples a second.
 void WriteWave(const std::string& path, unsigned ms)
@@ -128,16 +47,8 @@ void WriteWave(const std::string& path, unsigned ms)
     WriteTextFile(path, data);
 }
 
-class CountdownE2E : public ::testing::Test {
+class CountdownE2E : public FirstRunTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(Exe().empty()) << "the path of Dinglets.exe is the first argument";
-        ASSERT_FALSE(NamedMutexExists("Dinglets")) << "a Dinglets instance is already running in this prefix";
-        // Every test starts from a first run's settings.
-        reg::DeleteValue(HKEY_CURRENT_USER, SettingsKey, "DynProperties");
-    }
-
     App Start(EnvChanges env = {})
     {
         env["DINGLETS_TICK_MS"] = TickMs;
@@ -145,41 +56,20 @@ protected:
         env["TMP"] = std::nullopt;
         return App::Start(Exe(), {}, env);
     }
-    static HWND MainOf(const App& app)
-    {
-        HWND main = app.WaitWindow("Dinglet", MainClass);
-        return main;
-    }
+    static HWND MainOf(const App& app) { return WaitMainWindow(app); }
     // A timer 0 that shows its text when it fires: its sound cannot be played.
-    void SetUpTimer(const MainWindow& w, const std::string& minutes, bool reaccuring, const std::string& text)
+    void SetUpTimer(const DingletWindow& w, const std::string& minutes, bool reaccuring, const std::string& text)
     {
-        Type(w.Minutes, minutes);
-        Type(w.Sound, scratch / "missing.wav");
-        Type(w.Text, text);
-        w.SetChecked(w.Reaccuring, reaccuring);
+        Type(w.Basic.Minutes, minutes);
+        Type(w.Basic.Sound, scratch / "missing.wav");
+        Type(w.Basic.Text, text);
+        if (IsChecked(w.Basic.Reaccuring) != reaccuring)
+            SendMessageA(w.Basic.Reaccuring, BM_CLICK, 0, 0);
     }
-    // Timers stored as an earlier run would have stored them; each is {minutes, name, text}, no
-    // sound, not re-occurring, active.
-    struct StoredTimer {
-        std::string minutes, name, text;
-    };
-    static void StoreTimers(const std::vector<StoredTimer>& timers,
-                            const std::vector<std::pair<std::string, std::string>>& options = {})
+    // Timers stored as an earlier run would have stored them: no sound, not re-occurring, active.
+    static Timer StoredTimer(const std::string& minutes, const std::string& name, const std::string& text)
     {
-        engine::SettingsBag bag;
-        bag.SetSettingInt("Count", static_cast<int>(timers.size()));
-        for (size_t n = 0; n < timers.size(); ++n) {
-            const int i = static_cast<int>(n);
-            bag.SetSettingString(engine::TimerKey("Name_", i), timers[n].name);
-            bag.SetSettingString(engine::TimerKey("Minutes_", i), timers[n].minutes);
-            bag.SetSettingString(engine::TimerKey("Sound_", i), "");
-            bag.SetSettingString(engine::TimerKey("Text_", i), timers[n].text);
-            bag.SetSettingBool(engine::TimerKey("Active_", i), true);
-            bag.SetSettingBool(engine::TimerKey("Reaccuring_", i), false);
-        }
-        for (const auto& [name, value] : options)
-            bag.SetSettingString(name, value);
-        reg::WriteString(HKEY_CURRENT_USER, SettingsKey, "DynProperties", engine::EncodeSettings(bag));
+        return {name, minutes, "", text, false, true};
     }
     static void Quit(App& app, HWND main)
     {
@@ -189,13 +79,12 @@ protected:
     }
 
     ScratchDir scratch{"countdown"};
-    reg::ValueGuard settingsGuard{HKEY_CURRENT_USER, SettingsKey, "DynProperties"};
 };
 
 TEST_F(CountdownE2E, AOneMinuteTimerFiresOnceThenTheProgramIsIdleAgain)
 {
     App app = Start();
-    MainWindow w(MainOf(app));
+    DingletWindow w(MainOf(app));
     ASSERT_TRUE(w.Complete());
     SetUpTimer(w, "1", false, "Tea is ready");
     Click(w.Start);
@@ -215,7 +104,7 @@ TEST_F(CountdownE2E, AOneMinuteTimerFiresOnceThenTheProgramIsIdleAgain)
 TEST_F(CountdownE2E, AReoccurringTwoMinuteTimerFiresEverySecondMinuteUntilCancel)
 {
     App app = Start();
-    MainWindow w(MainOf(app));
+    DingletWindow w(MainOf(app));
     ASSERT_TRUE(w.Complete());
     SetUpTimer(w, "2", true, "Blink");
     Click(w.Start);
@@ -246,16 +135,16 @@ TEST_F(CountdownE2E, AReoccurringTwoMinuteTimerFiresEverySecondMinuteUntilCancel
 TEST_F(CountdownE2E, UntickingActiveStopsTheCountdownAndStartBeginsAgainFromTheFullLength)
 {
     App app = Start();
-    MainWindow w(MainOf(app));
+    DingletWindow w(MainOf(app));
     ASSERT_TRUE(w.Complete());
     SetUpTimer(w, "5", true, "x");
     Click(w.Start);
     ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (3 Minutes Left.)"; }, 10 * Minute));
-    SendMessageA(w.Active, BM_CLICK, 0, 0);
+    SendMessageA(w.Basic.Active, BM_CLICK, 0, 0);
     EXPECT_EQ(w.Caption(), "Dinglet");
     EXPECT_TRUE(IsWindowEnabled(w.Start));
 
-    SendMessageA(w.Active, BM_CLICK, 0, 0);
+    SendMessageA(w.Basic.Active, BM_CLICK, 0, 0);
     Click(w.Start);
     EXPECT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (5 Minutes Left.)"; }, Minute / 2));
     ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (4 Minutes Left.)"; }, 4 * Minute));
@@ -271,7 +160,7 @@ TEST_F(CountdownE2E, UntickingActiveStopsTheCountdownAndStartBeginsAgainFromTheF
 TEST_F(CountdownE2E, QuitDuringACountdownFromTheTrayAsksAndNoKeepsItRunning)
 {
     App app = Start();
-    MainWindow w(MainOf(app));
+    DingletWindow w(MainOf(app));
     ASSERT_TRUE(w.Complete());
     SetUpTimer(w, "30", false, "x");
     Click(w.Start);
@@ -311,10 +200,10 @@ TEST_F(CountdownE2E, APlayableSoundIsPlayedAndItsTextShownOnlyWhenAskedFor)
     WriteWave(wave, 300);
 
     App app = Start();
-    MainWindow w(MainOf(app));
+    DingletWindow w(MainOf(app));
     ASSERT_TRUE(w.Complete());
     SetUpTimer(w, "1", true, "Played, not shown");
-    Type(w.Sound, wave);
+    Type(w.Basic.Sound, wave);
     Click(w.Start);
     ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (1 Minute Left.)"; }, Minute / 2));
     // Twice round: each firing plays the whole sound before the tick goes on.
@@ -325,8 +214,8 @@ TEST_F(CountdownE2E, APlayableSoundIsPlayedAndItsTextShownOnlyWhenAskedFor)
     EXPECT_TRUE(AlertLines(app).empty()) << "the text of a timer whose sound played is not shown by default";
 
     // With "Always Show Dinglet Text" the text comes as well.
-    ASSERT_NE(w.AlwaysShowText, nullptr);
-    SendMessageA(w.AlwaysShowText, BM_CLICK, 0, 0);
+    ASSERT_NE(w.Options.AlwaysShowText, nullptr);
+    SendMessageA(w.Options.AlwaysShowText, BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return AlertLines(app) == std::vector<std::string>{"Played, not shown"}; }, 4 * Minute));
     Click(w.Cancel);
     Quit(app, w.Window);
@@ -336,10 +225,11 @@ TEST_F(CountdownE2E, TimersDueInTheSameMinuteFireInOneTickInIndexOrder)
 {
     // Timers 1 and 3 both come due at minute 2; timer 2 a minute later. No sounds: the texts
     // show because "Show Dinglet Text if Sound Muted" is stored on.
-    StoreTimers({{"0", "Basic", ""}, {"2", "First", "one"}, {"3", "Later", "two"}, {"2", "Third", "three"}},
-                {{"ShowTextIfMuted", "true"}, {"MinimizeOnTimerStart", "false"}});
+    StoreSettings({StoredTimer("0", "Basic", ""), StoredTimer("2", "First", "one"), StoredTimer("3", "Later", "two"),
+                   StoredTimer("2", "Third", "three")},
+                  {{"ShowTextIfMuted", "true"}, {"MinimizeOnTimerStart", "false"}});
     App app = Start();
-    MainWindow w(MainOf(app));
+    DingletWindow w(MainOf(app));
     ASSERT_TRUE(w.Complete());
     Click(w.Start);
     ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - First (2 Minutes Left.)"; }, Minute / 2));
@@ -361,9 +251,9 @@ TEST_F(CountdownE2E, WithoutASoundTheTextShowsOnlyWhenAnOptionAsksForIt)
     for (const Case& c : {Case{"ShowTextIfMuted", "false", false}, Case{"ShowTextIfMuted", "true", true},
                           Case{"AlwaysShowDingletText", "true", true}}) {
         SCOPED_TRACE(std::string(c.option) + "=" + c.value);
-        StoreTimers({{"1", "Basic", "Quiet reminder"}}, {{c.option, c.value}, {"MinimizeOnTimerStart", "false"}});
+        StoreSettings({StoredTimer("1", "Basic", "Quiet reminder")}, {{c.option, c.value}, {"MinimizeOnTimerStart", "false"}});
         App app = Start();
-        MainWindow w(MainOf(app));
+        DingletWindow w(MainOf(app));
         ASSERT_TRUE(w.Complete());
         Click(w.Start);
         ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Basic (1 Minute Left.)"; }, Minute / 2));
@@ -377,9 +267,9 @@ TEST_F(CountdownE2E, WithoutASoundTheTextShowsOnlyWhenAnOptionAsksForIt)
 TEST_F(CountdownE2E, AStatusLongerThanTheTipIsWholeInTheCaption)
 {
     const std::string name = "Take the bread out of the oven and switch the oven off";
-    StoreTimers({{"90", name, ""}}, {{"MinimizeOnTimerStart", "false"}});
+    StoreSettings({StoredTimer("90", name, "")}, {{"MinimizeOnTimerStart", "false"}});
     App app = Start();
-    MainWindow w(MainOf(app));
+    DingletWindow w(MainOf(app));
     ASSERT_TRUE(w.Complete());
     Click(w.Start);
     const std::string status = "Dinglet - " + name + " (1 Hours 30 Minutes Left.)";

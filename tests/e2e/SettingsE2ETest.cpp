@@ -2,26 +2,11 @@
 // process and the end of a session, and a stored value of the wrong kind met with a message.
 #include <gtest/gtest.h>
 
-#include "E2E.h"
-
-#include <commctrl.h>
+#include "Dinglets.h"
 
 using namespace e2e;
 
 namespace {
-
-const char* const SettingsKey = "Software\\Quorvane\\Dinglets";
-const char* const SettingsParent = "Software\\Quorvane";
-const char* const SettingsValue = "DynProperties";
-const char* const SettingsBackup = "DynProperties.bak";
-const char* const MainCaption = "Dinglet";
-const char* const MainClass = "TDinglet";
-
-const std::string& Exe()
-{
-    static const std::string exe = Args().empty() ? std::string() : Args()[0];
-    return exe;
-}
 
 struct RawValue {
     DWORD Type = REG_NONE;
@@ -50,62 +35,13 @@ void WriteRaw(const RawValue& v, const char* name = SettingsValue)
               ERROR_SUCCESS);
 }
 
-std::string Stored() { return reg::ReadString(HKEY_CURRENT_USER, SettingsKey, SettingsValue).value_or("<none>"); }
-
-// The stored element of one property, as the stored text holds it.
-std::string StoredElement(const std::string& name, const std::string& value)
-{
-    return "\"<PropertyName=" + name + ",Value=" + value + ">\"";
-}
-bool StoredHas(const std::string& name, const std::string& value)
-{
-    return Stored().find(StoredElement(name, value)) != std::string::npos;
-}
-
-bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
-class SettingsE2E : public ::testing::Test {
+class SettingsE2E : public FirstRunTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(Exe().empty()) << "the path of Dinglets.exe is the first argument";
-        ASSERT_FALSE(NamedMutexExists("Dinglets")) << "a Dinglets instance is already running in this prefix";
-        reg::DeleteValue(HKEY_CURRENT_USER, SettingsKey, SettingsValue);   // a first run
-        reg::DeleteValue(HKEY_CURRENT_USER, SettingsKey, SettingsBackup);
-    }
-
     App Start() { return App::Start(Exe(), {}, {{"TEMP", scratch.Path()}, {"TMP", std::nullopt}}); }
-    HWND MainWindow(const App& app) { return app.WaitWindow(MainCaption, MainClass); }
-    static HWND Box(HWND main, const char* caption)
-    {
-        OpenEverySheet(main);
-        return FindChild(main, "Button", caption);
-    }
-    // The Basic sheet's minutes edit: the buddy of the up-down that goes to 10000 (the
-    // Advanced sheet's goes to 1000).
-    static HWND Minutes(HWND main)
-    {
-        for (HWND child : Children(main))
-            if (ClassName(child) == UPDOWN_CLASSA && LOWORD(SendMessageA(child, UDM_GETRANGE, 0, 0)) == 10000)
-                return reinterpret_cast<HWND>(SendMessageA(child, UDM_GETBUDDY, 0, 0));
-        return nullptr;
-    }
-    static std::vector<std::string> TimerList(HWND main)
-    {
-        std::vector<std::string> entries;
-        OpenEverySheet(main);
-        HWND list = FindChild(main, "ListBox");
-        const LRESULT count = list ? SendMessageA(list, LB_GETCOUNT, 0, 0) : 0;
-        for (LRESULT i = 0; i < count; ++i) {
-            // Read as UTF-16: the list keeps its entries that way, whatever the program sent.
-            wchar_t wide[256] = {};
-            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide));
-            char text[512] = {};
-            WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-            entries.push_back(text);
-        }
-        return entries;
-    }
+    HWND MainWindow(const App& app) { return WaitMainWindow(app); }
+    static HWND Box(HWND main, const char* caption) { return DingletWindow(main).Options.Box(caption); }
+    static HWND Minutes(HWND main) { return DingletWindow(main).Basic.Minutes; }
+    static std::vector<std::string> TimerList(HWND main) { return DingletWindow(main).Entries(); }
     static void Toggle(HWND box)
     {
         DWORD_PTR ignored = 0;
@@ -117,12 +53,9 @@ protected:
         DWORD code = 999;
         ASSERT_TRUE(app.CloseAndWait(main, 10000, &code));
         EXPECT_EQ(code, 0u);
-        EXPECT_FALSE(NamedMutexExists("Dinglets"));
+        EXPECT_FALSE(NamedMutexExists(InstanceMutex));
     }
 
-    // Whatever this prefix stored comes back after each test.
-    reg::ValueGuard storedGuard{HKEY_CURRENT_USER, SettingsKey, SettingsValue};
-    reg::ValueGuard backupGuard{HKEY_CURRENT_USER, SettingsKey, SettingsBackup};
     ScratchDir scratch{"settings"};
 };
 
@@ -150,9 +83,9 @@ TEST_F(SettingsE2E, TimerAndOptionsSetInTheWindowsAreThereAfterARestart)
     App app = Start();
     HWND main = MainWindow(app);
     ASSERT_NE(main, nullptr);
-    EXPECT_TRUE(Checked(Box(main, "Always Show Dinglet Text")));
-    EXPECT_FALSE(Checked(Box(main, "Minimize On Timer Start")));
-    EXPECT_FALSE(Checked(Box(main, "1 Minute Animated Revolution")));
+    EXPECT_TRUE(IsChecked(Box(main, "Always Show Dinglet Text")));
+    EXPECT_FALSE(IsChecked(Box(main, "Minimize On Timer Start")));
+    EXPECT_FALSE(IsChecked(Box(main, "1 Minute Animated Revolution")));
     EXPECT_EQ(WindowText(Minutes(main)), "7");
     EXPECT_EQ(TimerList(main), std::vector<std::string>{"Basic"});
     Quit(app, main);
@@ -202,7 +135,7 @@ TEST_F(SettingsE2E, StoredValueOfAnotherKindGivesTheErrorBoxIsKeptAsideAndTheRun
         ASSERT_NE(main, nullptr) << "held up by a box at the load";
         EXPECT_EQ(WaitMessageBox(app, MainCaption, 500), nullptr);
         EXPECT_EQ(WindowText(Minutes(main)), "9");
-        EXPECT_TRUE(Checked(Box(main, "Always Show Dinglet Text")));
+        EXPECT_TRUE(IsChecked(Box(main, "Always Show Dinglet Text")));
         EXPECT_EQ(TimerList(main), std::vector<std::string>{"Basic"});
         Quit(app, main);
         EXPECT_EQ(ReadRaw(SettingsBackup), std::optional<RawValue>(value)) << "a run that read its settings leaves the copy";
@@ -278,12 +211,12 @@ TEST_F(SettingsE2E, ValueThatCannotBeWrittenIsReportedAndTheProgramStillEndsClea
     HWND box = WaitMessageBox(app, MainCaption);
     ASSERT_NE(box, nullptr) << "no error box";
     EXPECT_EQ(ReadMessageBox(box).Text, "Property reading value error.");
-    EXPECT_TRUE(NamedMutexExists("Dinglets")) << "still running while the box is up";
+    EXPECT_TRUE(NamedMutexExists(InstanceMutex)) << "still running while the box is up";
     ASSERT_TRUE(ClickButton(box, "OK"));
     DWORD code = 999;
     ASSERT_TRUE(app.WaitExit(10000, &code));
     EXPECT_EQ(code, 0u);
-    EXPECT_FALSE(NamedMutexExists("Dinglets"));
+    EXPECT_FALSE(NamedMutexExists(InstanceMutex));
 }
 
 } // namespace

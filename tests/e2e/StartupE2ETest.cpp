@@ -1,21 +1,11 @@
 // Start-up as a user meets it: the real Dinglets.exe, started from here in the same prefix.
 #include <gtest/gtest.h>
 
-#include "E2E.h"
+#include "Dinglets.h"
 
 using namespace e2e;
 
 namespace {
-
-const char* const DefaultsKey = "Software\\Quorvane\\Dinglets\\Defaults";
-const char* const MainCaption = "Dinglet";
-const char* const MainClass = "TDinglet";
-
-const std::string& Exe()
-{
-    static const std::string exe = Args().empty() ? std::string() : Args()[0];
-    return exe;
-}
 
 // Waits for the program to end, noting whether its main window showed meanwhile.
 struct EndWatch {
@@ -75,12 +65,13 @@ HWND PutOwnWindowInFront()
     return window;
 }
 
-class StartupE2E : public ::testing::Test {
+class StartupE2E : public DingletsTest {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(Exe().empty()) << "the path of Dinglets.exe is the first argument";
-        ASSERT_FALSE(NamedMutexExists("Dinglets")) << "a Dinglets instance is already running in this prefix";
+        DingletsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         reg::DeleteValue(HKEY_LOCAL_MACHINE, DefaultsKey, "TempPath");
     }
 
@@ -165,7 +156,7 @@ TEST_F(StartupE2E, SecondStartShowsAMinimisedFirstInstanceAgain)
     HWND main = first.WaitWindow(MainCaption, MainClass);
     ASSERT_NE(main, nullptr);
     // The window a second start looks for: the application window, which carries the title.
-    HWND appWindow = FindWindowA("TApplication", MainCaption);
+    HWND appWindow = FindWindowA(ApplicationClass, MainCaption);
     ASSERT_NE(appWindow, nullptr);
     ASSERT_EQ(ProcessOf(appWindow), first.Pid());
     EXPECT_EQ(TaskbarButtons(first), std::vector<HWND>{appWindow});

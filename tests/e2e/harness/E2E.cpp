@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -81,7 +82,7 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param)
     return TRUE;
 }
 
-BOOL CALLBACK CollectChild(HWND window, LPARAM param)
+BOOL CALLBACK Collect(HWND window, LPARAM param)
 {
     reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
     return TRUE;
@@ -242,7 +243,14 @@ DWORD ProcessOf(HWND window)
 std::vector<HWND> Children(HWND parent)
 {
     std::vector<HWND> out;
-    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&out));
+    EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&out));
+    return out;
+}
+
+std::vector<HWND> TopLevelWindows()
+{
+    std::vector<HWND> out;
+    EnumWindows(Collect, reinterpret_cast<LPARAM>(&out));
     return out;
 }
 
@@ -317,6 +325,15 @@ bool ClickAt(HWND window, int x, int y, DWORD ms)
            SendMessageTimeoutA(window, WM_LBUTTONUP, 0, at, SMTO_ABORTIFHUNG, ms, &ignored);
 }
 
+bool DoubleClickAt(HWND window, int x, int y, DWORD ms)
+{
+    DWORD_PTR ignored = 0;
+    const LPARAM at = MAKELPARAM(x, y);
+    return ClickAt(window, x, y, ms) &&
+           SendMessageTimeoutA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at, SMTO_ABORTIFHUNG, ms, &ignored) &&
+           SendMessageTimeoutA(window, WM_LBUTTONUP, 0, at, SMTO_ABORTIFHUNG, ms, &ignored);
+}
+
 void PostKey(HWND window, WPARAM key)
 {
     const UINT scan = MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
@@ -326,7 +343,7 @@ void PostKey(HWND window, WPARAM key)
 
 void OpenEverySheet(HWND main)
 {
-    HWND tabs = FindChild(main, "SysTabControl32");
+    HWND tabs = FindChild(main, WC_TABCONTROLA);
     if (!tabs)
         return;
     const auto count = static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
@@ -412,6 +429,14 @@ bool ClickListItem(HWND list, int index, int x)
 
 // ---- files -----------------------------------------------------------------------------------
 
+std::string BesideThisTest(const std::string& name)
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string self = path;
+    return self.substr(0, self.find_last_of('\\') + 1) + name;
+}
+
 ScratchDir::ScratchDir(const std::string& tag)
 {
     char base[MAX_PATH] = {};
@@ -437,6 +462,15 @@ void WriteTextFile(const std::string& path, const std::string& content)
     CloseHandle(file);
     if (!ok || written != content.size())
         throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

@@ -67,6 +67,8 @@ DWORD ProcessOf(HWND window);
 // First child (at any depth) with this class and, when given, this text.
 HWND FindChild(HWND parent, const char* className, const char* text = nullptr);
 std::vector<HWND> Children(HWND parent);
+// Every top-level window of the session, whichever process owns it.
+std::vector<HWND> TopLevelWindows();
 
 // A standard message box: its caption, its text, whether it shows an icon, and its buttons.
 struct MessageBoxInfo {
@@ -93,6 +95,9 @@ bool Press(HWND button, DWORD ms = 5000);
 // A press and release of the left mouse button at a point of a window's client area, handled
 // before it returns.
 bool ClickAt(HWND window, int x, int y, DWORD ms = 5000);
+// A double click of the left mouse button at a point of a window's client area, handled before
+// it returns.
+bool DoubleClickAt(HWND window, int x, int y, DWORD ms = 5000);
 // Posts a key press (down and up) to a window, as the keyboard sends it to the focused one.
 void PostKey(HWND window, WPARAM key);
 // The program makes a sheet's windows the first time it is shown: this shows every sheet of
@@ -114,6 +119,9 @@ bool ClickListItem(HWND list, int index, int x);
 
 // ---- files -----------------------------------------------------------------------------------
 
+// The path of a file built beside the running test binary.
+std::string BesideThisTest(const std::string& name);
+
 // A fresh directory under %TEMP% for one test, removed with everything in it at the end.
 class ScratchDir {
 public:
@@ -129,6 +137,8 @@ private:
 };
 
 void WriteTextFile(const std::string& path, const std::string& content);
+// A text file's lines; none when it does not exist.
+std::vector<std::string> ReadLines(const std::string& path);
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 void MakeDirectory(const std::string& path);
