@@ -47,8 +47,10 @@ void TDinglet::MinimizeToTray()
         ui::Application->HideApplicationWindow();
         ui::Application->OnRestore = [this] { RestoreFromTray(); };
     }
-    TrayIcon.SetActive(true);
+    // The menu has its Restore items before the icon can be clicked: a right click that comes
+    // as soon as the icon shows must not find a menu without them.
     SetRestoreItemsVisible(true);
+    TrayIcon.SetActive(true);
 }
 
 void TDinglet::RestoreFromTray()
