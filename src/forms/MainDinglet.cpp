@@ -51,7 +51,6 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     // time they are opened; until then their controls keep what the settings set on them.
     AdvancedSheet.CreateWhenNeeded = true;
     TabSheet1.CreateWhenNeeded = true;
-    AdvancedSheet.OnCreated = [this] { ListenToTimerListKeys(); };
 
     ui::FormFrame frame;
     frame.Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -158,6 +157,7 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     DeleteButton.OnClick = [this] { DeleteButtonClick(); };
     KeyPreview = true;
     OnKeyPress = [this](char& key) { TimerEditorKeyPress(key); };
+    ListenToTimerListKeys();
 
     OnCreate = [this] {
         FormCreate();

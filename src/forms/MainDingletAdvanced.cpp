@@ -2,7 +2,6 @@
 // Update and Delete. The editor reaches the bag only through Update; the list's check marks
 // write at once.
 #include <windows.h>
-#include <commctrl.h>
 
 #include "forms/MainDinglet.h"
 #include "ui/Application.h"
