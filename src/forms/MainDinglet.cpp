@@ -128,8 +128,11 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     TrayIcon.PopupMenu = &PopupMenu1;
     TrayIcon.OnClick = [this](ui::TMouseButton b, int x, int y) { TrayIconClick(b, x, y); };
 
-    // Read once: a countdown keeps the minute it started with.
+    // Read once: a countdown keeps the minute it started with. The engine measures its minutes
+    // on the same length against the system's clock, so a sleep or a stall is caught up.
     CountDownTimer.SetInterval(engine::TickInterval(std::getenv("DINGLETS_TICK_MS")));
+    Engine.SetMinuteMs(CountDownTimer.Interval());
+    Engine.SetClock(&systemClock_);
 
     // The countdown and the Basic sheet.
     StartButton.OnClick = [this] { StartButtonClick(); };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "components/SystemClock.h"
 #include "components/URLLabel.h"
 #include "engine/DingletEngine.h"
 #include "forms/MainDingletTimerEditor.h"
@@ -164,6 +165,7 @@ private:
     // What the countdown shows, mapped onto the controls.
     void SetButtons(bool startEnabled, bool cancelEnabled) override;
     void SetCountDownTimer(bool enabled) override;
+    void ArmCountDownTimer(unsigned firstDelayMs) override;
     void SetCaption(const std::string& text) override;
     void SetTrayHint(const std::string& text) override;
     void StartAnimation(unsigned intervalMs) override;
@@ -208,6 +210,8 @@ private:
     bool propertiesWritable_ = false;
     // The text the stored value holds as far as this run knows (read at the start or written).
     std::optional<std::string> storedProperties_;
+    // What the countdown counts by; tests that drive the ticks by hand take it away.
+    TSystemClock systemClock_;
     bool initializing_ = true;
     bool closeQuestionOpen_ = false;
     std::vector<ui::UniqueIcon> icons_;

@@ -15,6 +15,8 @@ void TDinglet::SetButtons(bool startEnabled, bool cancelEnabled)
 
 void TDinglet::SetCountDownTimer(bool enabled) { CountDownTimer.SetEnabled(enabled); }
 
+void TDinglet::ArmCountDownTimer(unsigned firstDelayMs) { CountDownTimer.EnableAfter(firstDelayMs); }
+
 void TDinglet::SetCaption(const std::string& text) { ui::Form::SetCaption(text); }
 
 void TDinglet::SetTrayHint(const std::string& text) { TrayIcon.SetHint(text); }

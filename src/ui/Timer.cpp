@@ -31,6 +31,15 @@ void TTimer::SetEnabled(bool enabled)
     }
 }
 
+void TTimer::EnableAfter(unsigned firstDelayMs)
+{
+    enabled_ = true;
+    next_ = Clock() + firstDelayMs;
+    // A system timer repeating at the interval would keep the old grid: set it for the new one.
+    armedPeriod_ = 0;
+    Arm();
+}
+
 void TTimer::SetInterval(unsigned ms)
 {
     interval_ = ms == 0 ? 1 : ms;

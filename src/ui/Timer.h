@@ -25,6 +25,9 @@ public:
     unsigned Interval() const { return interval_; }
     // Restarts the schedule when the timer runs.
     void SetInterval(unsigned ms);
+    // Runs the timer with its first tick after firstDelayMs and the rest one interval apart,
+    // so that a schedule cut short (a pause, a sleep) goes on where it stood.
+    void EnableAfter(unsigned firstDelayMs);
 
     // The clock the schedule is kept against (milliseconds); tests put their own here.
     std::function<std::uint64_t()> Clock;

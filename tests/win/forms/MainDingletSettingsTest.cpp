@@ -101,6 +101,7 @@ protected:
     TDinglet* Create()
     {
         main_ = app_->CreateForm<TDinglet>();
+        main_->Engine.SetClock(nullptr);   // ticks by hand, as in the other forms tests
         return main_;
     }
     TDinglet* CreateAndShow()

@@ -312,6 +312,26 @@ TEST_F(ControlsTest, TimerKeepsToItsScheduleWhenTicksComeLate)
     EXPECT_EQ(ticks, 2);
 }
 
+TEST_F(ControlsTest, TimerEnabledAfterADelayKeepsItsIntervalFromThatFirstTick)
+{
+    ui::TTimer timer;
+    std::uint64_t now = 1000;
+    timer.Clock = [&] { return now; };
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.SetInterval(100);
+    timer.SetEnabled(true);
+    now = 1040;
+    timer.EnableAfter(25);   // a running timer is set on the new grid, not its old one
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(timer.DueIn(), 25u);
+
+    now = 1065;
+    timer.HandleTimerMessage();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(timer.DueIn(), 100u);
+}
+
 TEST_F(ControlsTest, MemoKeepsEveryLineBeyondTheEditDefaultLimitWithTheNewestInView)
 {
     ui::TMemo memo;
