@@ -220,6 +220,32 @@ private:
     bool initializing_ = true;
     bool closeQuestionOpen_ = false;
     std::vector<ui::UniqueIcon> icons_;
+
+    // Start at log-on and the notification when a timer fires (MainDingletLogOn.cpp).
+public:
+    ui::TCheckBox StartAtLogOn;
+    ui::TCheckBox ShowNotification;
+    // Where the system finds the programs it starts at log-on, below HKEY_CURRENT_USER; a test
+    // points it elsewhere.
+    std::string LogOnKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    static constexpr const char* LogOnValue = "Dinglets";
+    // What this copy stores there: its quoted full path and the switch that starts it in the
+    // notification area.
+    static std::string LogOnCommand();
+    // The boxes show what is stored, quietly, and answer clicks from here on; runs once the
+    // settings are loaded.
+    void LoadLogOnAndNotification();
+    // Reads whether any copy starts at log-on, into the box, quietly.
+    void ReadLogOnState();
+    void StartAtLogOnClick();
+    void ShowNotificationClick();
+    // The user clicked the notification: the alert window comes forward.
+    void TrayIconBalloonClick();
+
+private:
+    void NotifyTimerFired(const std::string& name, const std::string& text) override;
+    // Writes or removes the value; on failure, the system's reason.
+    bool WriteLogOnValue(bool on, DWORD& error);
 };
 
 // The main window, set when the application creates it.
