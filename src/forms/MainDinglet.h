@@ -211,6 +211,12 @@ private:
     bool initializing_ = true;
     bool closeQuestionOpen_ = false;
     std::vector<ui::UniqueIcon> icons_;
+
+    // Display scaling (MainDingletDpi.cpp).
+private:
+    // The delete button's images and the tray pictures at the sizes the window's DPI asks for:
+    // loaded with the window, and again when its DPI changes.
+    void LoadPictures();
 };
 
 // The main window, set when the application creates it.

@@ -1,0 +1,45 @@
+// Display scaling for the forms' tests: the DPI the screen has, sizes at a DPI, and the move of
+// a form to a monitor with another scaling as the system reports it.
+#pragma once
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "ui/Form.h"
+
+// The DPI the test run's screen has: the one the run was started for (DL_EXPECT_DPI), else the
+// screen's own.
+inline int ScreenDpi()
+{
+    if (const char* expected = std::getenv("DL_EXPECT_DPI"); expected && std::atoi(expected) > 0)
+        return std::atoi(expected);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// A length of the tables (96-DPI pixels) at a DPI.
+inline int At(int dpi, int v) { return MulDiv(v, dpi, 96); }
+
+// Another DPI than the one given, each of the common scalings in turn.
+inline int OtherDpi(int dpi) { return dpi == 144 ? 192 : 144; }
+
+// Sends what the system sends when the form moves to a monitor of another DPI, with the
+// rectangle it suggests there: the client area scaled, a little lower right. The frame is the
+// one the window has: Wine draws every frame at the screen's DPI. Returns that rectangle.
+inline RECT SendDpiChange(ui::Form& form, int dpi)
+{
+    const HWND h = form.Handle();
+    RECT window{}, client{};
+    GetWindowRect(h, &window);
+    GetClientRect(h, &client);
+    const int frameWidth = (window.right - window.left) - client.right;
+    const int frameHeight = (window.bottom - window.top) - client.bottom;
+    const RECT r{window.left + 8, window.top + 8,
+                 window.left + 8 + MulDiv(client.right, dpi, form.Dpi()) + frameWidth,
+                 window.top + 8 + MulDiv(client.bottom, dpi, form.Dpi()) + frameHeight};
+    RECT sent = r;
+    SendMessageA(h, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&sent));
+    return r;
+}
