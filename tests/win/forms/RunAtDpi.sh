@@ -6,10 +6,8 @@
 set -euo pipefail
 dpi=$1
 shift
-run=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../scripts" && pwd)/wine-run.sh
-bash "$run" --prepare
-key='HKCU\Control Panel\Desktop'
-reg() { /usr/lib/wine/wine64 reg "$@" >/dev/null 2>&1 || /usr/lib/wine/wine reg "$@" >/dev/null 2>&1; }
-reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f
-trap 'reg delete "$key" /v LogPixels /f || true' EXIT
-DL_EXPECT_DPI=$dpi bash "$run" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/env.sh"
+bash "$DL_ROOT/scripts/wine-run.sh" --prepare
+dl_set_wine_dpi "$dpi"
+trap 'dl_set_wine_dpi 96' EXIT
+DL_EXPECT_DPI=$dpi bash "$DL_ROOT/scripts/wine-run.sh" "$@"
