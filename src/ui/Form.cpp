@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ui/Application.h"
 #include "resources/resource.h"
+#include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/Dpi.h"
 #include "ui/PopupMenu.h"
@@ -211,7 +211,8 @@ void Form::ChangeDpi(int dpi, const RECT& window)
     fixedSize_ = SIZE{window.right - window.left, window.bottom - window.top};
     SetWindowPos(handle_, nullptr, window.left, window.top, fixedSize_.cx, fixedSize_.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    // Controls made later (a sheet opened for the first time) are made at the new DPI.
+    // Every control made so far moves to its table place at the new DPI; those made later (a
+    // sheet opened for the first time) are made at it.
     for (const ControlRow& row : placed_)
         row.Control->DpiChanged(ScaledRect(row));
     LoadCaptionIcons();

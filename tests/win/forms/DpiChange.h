@@ -1,26 +1,10 @@
-// Display scaling for the forms' tests: the DPI the screen has, sizes at a DPI, and the move of
-// a form to a monitor with another scaling as the system reports it.
+// Display scaling for the forms' tests: the move of a form to a monitor with another scaling as
+// the system reports it.
 #pragma once
 #include <windows.h>
 
-#include <cstdlib>
-
+#include "ScreenLayout.h"
 #include "ui/Form.h"
-
-// The DPI the test run's screen has: the one the run was started for (DL_EXPECT_DPI), else the
-// screen's own.
-inline int ScreenDpi()
-{
-    if (const char* expected = std::getenv("DL_EXPECT_DPI"); expected && std::atoi(expected) > 0)
-        return std::atoi(expected);
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
-
-// A length of the tables (96-DPI pixels) at a DPI.
-inline int At(int dpi, int v) { return MulDiv(v, dpi, 96); }
 
 // Another DPI than the one given, each of the common scalings in turn.
 inline int OtherDpi(int dpi) { return dpi == 144 ? 192 : 144; }

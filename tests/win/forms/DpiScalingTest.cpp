@@ -15,15 +15,6 @@
 
 namespace {
 
-// Where a control's window lies in its parent's client area.
-RECT PlaceOf(HWND h)
-{
-    RECT r{};
-    GetWindowRect(h, &r);
-    MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 // The table's rectangle (96-DPI pixels) at a DPI.
 RECT TableAt(int dpi, int left, int top, int width, int height)
 {
@@ -72,23 +63,6 @@ int SmallIconAt(int dpi)
     const int system = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return forDpi ? forDpi(SM_CXSMICON, static_cast<UINT>(dpi)) : MulDiv(GetSystemMetrics(SM_CXSMICON), dpi, system);
-}
-
-// Every child lies inside its parent's client area: nothing of the layout is cut off.
-void ExpectInside(HWND parent)
-{
-    RECT client{};
-    GetClientRect(parent, &client);
-    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(c))
-            continue;
-        const RECT r = PlaceOf(c);
-        char text[128] = {};
-        GetWindowTextA(c, text, sizeof text);
-        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
-            << "\"" << text << "\" at " << r.left << "," << r.top << "-" << r.right << "," << r.bottom
-            << " outside " << client.right << " x " << client.bottom;
-    }
 }
 
 class DpiScalingTest : public MainWindowFixture {
