@@ -6,12 +6,7 @@
 
 void TAnsiFontLabel::SetAnsiFont(const char* face, int height96, bool bold)
 {
-    ui::FontSpec spec;
-    spec.Face = face;
-    spec.Height = height96;
-    spec.Bold = bold;
-    spec.CharSet = ANSI_CHARSET;
-    SetFont(spec);
+    SetFont(ui::FontSpec{face, height96, bold, false, ANSI_CHARSET});
 }
 
 namespace {

@@ -119,12 +119,7 @@ void TLabel::SetFontColor(COLORREF color)
 
 void TLabel::SetFont(const char* face, int height96, bool underline, bool bold)
 {
-    FontSpec spec;
-    spec.Face = face ? face : "";
-    spec.Height = height96;
-    spec.Underline = underline;
-    spec.Bold = bold;
-    SetFont(spec);
+    SetFont(FontSpec{face ? face : "", height96, bold, underline});
 }
 
 void TLabel::SetFont(const FontSpec& spec)
