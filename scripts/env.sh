@@ -12,20 +12,33 @@ fi
 DL_PROGRAM=src/startup/Dinglets.exe
 export DL_ROOT DL_RUN_PRESET DL_PROGRAM
 
-# Starts a private Xvfb when no display is given; sets DISPLAY and DL_XVFB_PID.
+# Starts a private Xvfb when no display is given (screen DL_XVFB_SCREEN, 1024x768x24 unless
+# set); sets DISPLAY and DL_XVFB_PID.
 dl_start_xvfb() {
   DL_XVFB_PID=
   if [ -z "${DISPLAY:-}" ]; then
     local n
     for n in $(seq 91 140); do
       [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-      Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+      Xvfb :$n -screen 0 "${DL_XVFB_SCREEN:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
       DL_XVFB_PID=$!
       export DISPLAY=:$n
       for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
       break
     done
   fi
+}
+# Sets the screen's DPI for the programs started later in $WINEPREFIX (Wine reads the prefix's
+# LogPixels as a program starts); 96 removes the setting again.
+dl_set_wine_dpi() { # dpi
+  local key='HKCU\Control Panel\Desktop' args
+  if [ "$1" = 96 ]; then
+    args=(delete "$key" /v LogPixels /f)
+  else
+    args=(add "$key" /v LogPixels /t REG_DWORD /d "$1" /f)
+  fi
+  /usr/lib/wine/wine64 reg "${args[@]}" >/dev/null 2>&1 || /usr/lib/wine/wine reg "${args[@]}" >/dev/null 2>&1 ||
+    [ "$1" = 96 ]
 }
 # Waits for it to be gone, so that a script that returns has left no display behind.
 dl_stop_xvfb() { [ -n "${DL_XVFB_PID:-}" ] && kill "$DL_XVFB_PID" 2>/dev/null && wait "$DL_XVFB_PID" 2>/dev/null; true; }

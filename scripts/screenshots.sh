@@ -3,6 +3,9 @@
 # docs/screenshots/{basic,advanced,options,running,alert,tray,about}.png, or only the views named as arguments
 #   DL_SHOTS_BUILD  the Windows build tree to use (default: build/<run preset>)
 #   DL_SHOT_DELAY   seconds to wait once the program's window is on the screen (default 4)
+#   DL_SHOT_DPI     the screen's DPI (default 96); another one (144, 192) is set in a Wine prefix
+#                   of its own, on a desktop as much larger, and the pictures go to
+#                   docs/screenshots/dpi<DPI>/
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 cd "$DL_ROOT"
@@ -10,16 +13,25 @@ build=${DL_SHOTS_BUILD:-build/$DL_RUN_PRESET}
 [ -f "$build/build.ninja" ] || cmake --preset "$DL_RUN_PRESET" -B "$build" >/dev/null
 cmake --build "$build" --target forms_showcase >/dev/null
 exe=$DL_ROOT/$build/tests/win/forms/forms_showcase.exe
+dpi=${DL_SHOT_DPI:-96}
 export WINEPREFIX=$DL_ROOT/$build/wineprefix
 out=$DL_ROOT/docs/screenshots
+if [ "$dpi" != 96 ]; then
+  # The DPI is a setting of the prefix that every program started in it sees.
+  WINEPREFIX=$DL_ROOT/$build/wineprefix-dpi
+  out=$out/dpi$dpi
+fi
+desktop=$((800 * dpi / 96))x$((600 * dpi / 96))
+export DL_XVFB_SCREEN=$((1024 * dpi / 96))x$((768 * dpi / 96))x24
 mkdir -p "$out"
 
 unset DISPLAY
 dl_start_xvfb
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; dl_stop_xvfb' EXIT
+trap '[ "$dpi" = 96 ] || dl_set_wine_dpi 96; /usr/lib/wine/wineserver -k 2>/dev/null || true; dl_stop_xvfb' EXIT
 DL_REQUIRE_MARLETT=1 "$DL_ROOT/scripts/wine-run.sh" --prepare
+[ "$dpi" = 96 ] || dl_set_wine_dpi "$dpi"
 for view in ${@:-basic advanced options running alert tray about}; do
-  "$DL_ROOT/scripts/wine-run.sh" --desktop=800x600 "$exe" "$view" &
+  "$DL_ROOT/scripts/wine-run.sh" --desktop="$desktop" "$exe" "$view" &
   runner=$!
   # A loaded machine takes its time to start Wine: wait for the window, not a fixed while.
   for _ in $(seq 240); do
@@ -27,7 +39,7 @@ for view in ${@:-basic advanced options running alert tray about}; do
     sleep 0.5
   done
   sleep "${DL_SHOT_DELAY:-4}"
-  import -window root -crop 800x600+0+0 +repage "$out/$view.png"
+  import -window root -crop "$desktop+0+0" +repage "$out/$view.png"
   /usr/lib/wine/wineserver -k 2>/dev/null || true
   wait "$runner" 2>/dev/null || true
   echo "saved $out/$view.png"

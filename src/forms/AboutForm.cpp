@@ -6,14 +6,7 @@
 
 void TAnsiFontLabel::SetAnsiFont(const char* face, int height96, bool bold)
 {
-    SetFont(face, height96, false, bold);
-    LOGFONTA lf{};
-    if (!font_ || !GetObjectA(font_.Get(), sizeof lf, &lf))
-        return;
-    lf.lfCharSet = ANSI_CHARSET;
-    font_.Reset(CreateFontIndirectA(&lf));
-    SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
-    AutoSize();
+    SetFont(ui::FontSpec{face, height96, bold, false, ANSI_CHARSET});
 }
 
 namespace {
@@ -80,9 +73,8 @@ TAboutBox::TAboutBox(ui::TComponent* owner) : ui::Form("TAboutBox", owner)
     for (TURLLabel* link : {&FCHome, &URLLabel1, &Quorvane})
         link->SetFont("MS Sans Serif", -11);
 
-    icon_.Reset(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_MAINICON), IMAGE_ICON,
-                                              Scale(32), Scale(32), LR_DEFAULTCOLOR)));
-    Image2.SetIcon(icon_.Get());
+    LoadPicture();
+    OnDpiChanged = [this] { LoadPicture(); };
 
     DefaultControl = &CloseButton;
     CancelControl = &CloseButton;
@@ -92,6 +84,15 @@ TAboutBox::TAboutBox(ui::TComponent* owner) : ui::Form("TAboutBox", owner)
     OnKeyPress = [this](char& key) { FormKeyPress(key); };
 
     VersionLabel.SetText(GlobalStartupStruct.FileVersion);
+}
+
+void TAboutBox::LoadPicture()
+{
+    ui::UniqueIcon icon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_MAINICON),
+                                                      IMAGE_ICON, Scale(32), Scale(32), LR_DEFAULTCOLOR)));
+    Image2.SetIcon(icon.Get());
+    // The picture shows the new icon now: the old one may go.
+    icon_ = std::move(icon);
 }
 
 void TAboutBox::CloseButtonClick() { Close(); }

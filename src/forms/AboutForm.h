@@ -44,5 +44,7 @@ public:
     void FormKeyPress(char& key);
 
 private:
+    // The program's picture at the size the box's DPI asks for.
+    void LoadPicture();
     ui::UniqueIcon icon_;
 };

@@ -111,21 +111,10 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     ActiveControl = &TheCounter;
     PopupMenu = &PopupMenu1;
 
-    // The delete button's images and the tray pictures are loaded once and kept.
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    auto loadIcon = [&](int id, int size) {
-        icons_.emplace_back(static_cast<HICON>(
-            LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
-        return icons_.back().Get();
-    };
-    int small = GetSystemMetrics(SM_CXSMICON);
-    DeleteButton.SetImages(loadIcon(IDB_DELETE, 16), loadIcon(IDB_DELETE_DISABLED, 16));
+    // The delete button's images and the tray pictures, at the sizes the window's DPI asks for.
+    LoadPictures();
+    OnDpiChanged = [this] { LoadPictures(); };
     DeleteButton.SetHint("Delete");
-    TrayIcon.SetIcon(loadIcon(IDI_TRAY_STILL, small));
-    std::vector<HICON> frames;
-    for (int i = 0; i < 9; ++i)
-        frames.push_back(loadIcon(IDI_TRAY_FRAME1 + i, small));
-    TrayIcon.SetIcons(std::move(frames));
     TrayIcon.SetHint(engine::StoppedHint);
     TrayIcon.PopupMenu = &PopupMenu1;
     TrayIcon.OnClick = [this](ui::TMouseButton b, int x, int y) { TrayIconClick(b, x, y); };

@@ -246,6 +246,12 @@ private:
     void NotifyTimerFired(const std::string& name, const std::string& text) override;
     // Writes or removes the value; on failure, the system's reason.
     bool WriteLogOnValue(bool on, DWORD& error);
+
+    // Display scaling (MainDingletDpi.cpp).
+private:
+    // The delete button's images and the tray pictures at the sizes the window's DPI asks for:
+    // loaded with the window, and again when its DPI changes.
+    void LoadPictures();
 };
 
 // The main window, set when the application creates it.

@@ -15,6 +15,13 @@ void TCheckListBox::Created()
     SetItemIndex(itemIndex_);
 }
 
+void TCheckListBox::DpiChanged(const RECT& rect)
+{
+    TControl::DpiChanged(rect);
+    if (handle_)
+        SendMessageA(handle_, LB_SETITEMHEIGHT, 0, form_->Scale(ItemHeight));
+}
+
 bool TCheckListBox::Kept(const char* what) const
 {
     if (handle_)

@@ -47,6 +47,7 @@ protected:
     }
     DWORD WindowExStyle() const override { return WS_EX_CLIENTEDGE; }
     void Created() override;
+    void DpiChanged(const RECT& rect) override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:

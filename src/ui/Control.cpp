@@ -118,6 +118,17 @@ void TControl::FitCaption()
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TControl::DpiChanged(const RECT& rect)
+{
+    bounds_ = rect;
+    if (!handle_)
+        return;
+    SetWindowPos(handle_, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form_->Font()), FALSE);
+    FitCaption();
+}
+
 HWND TControl::RequireHandle(const char* what) const
 {
     if (!handle_)

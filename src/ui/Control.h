@@ -56,6 +56,9 @@ public:
     // is wider than the table's width allows: the tables' sizes were drawn for a narrower face
     // than the one a machine may put in its place. Never narrower than the table's width.
     void FitCaption();
+    // The form's DPI has changed: the control moves to rect (its table place at the new DPI,
+    // device pixels), takes the form's new font and makes its own sizes and fonts again.
+    virtual void DpiChanged(const RECT& rect);
 
     // The parent passes these back to the control that sent them. True: handled.
     virtual bool Command(WORD code);

@@ -9,17 +9,32 @@ std::function<bool(OPENFILENAMEA&)> TFilenameEdit::OpenDialog = [](OPENFILENAMEA
     return open && open(&ofn) != FALSE;
 };
 
+namespace {
+// The table's rectangle holds the edit and, at its right end, a square browse button.
+RECT EditPart(const RECT& rect)
+{
+    RECT edit = rect;
+    edit.right -= rect.bottom - rect.top;
+    return edit;
+}
+
+RECT ButtonPart(const RECT& rect) { return RECT{EditPart(rect).right, rect.top, rect.right, rect.bottom}; }
+} // namespace
+
 void TFilenameEdit::Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id)
 {
-    int side = rect.bottom - rect.top;
-    RECT edit = rect;
-    edit.right -= side;
-    TEdit::Create(form, parent, edit, caption, id);
-    RECT button{edit.right, rect.top, rect.right, rect.bottom};
+    TEdit::Create(form, parent, EditPart(rect), caption, id);
+    RECT button = ButtonPart(rect);
     button_.OnClick = [this] { Browse(); };
     button_.Create(form, parent, button, "...", 0x7000 + id);
     button_.SetEnabled(enabled_);
     button_.SetVisible(visible_);
+}
+
+void TFilenameEdit::DpiChanged(const RECT& rect)
+{
+    TEdit::DpiChanged(EditPart(rect));
+    button_.DpiChanged(ButtonPart(rect));
 }
 
 void TFilenameEdit::SetEnabled(bool enabled)

@@ -33,6 +33,7 @@ public:
     void Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id) override;
     void SetEnabled(bool enabled) override;
     void SetVisible(bool visible) override;
+    void DpiChanged(const RECT& rect) override;
     HWND ButtonHandle() const { return button_.Handle(); }
 
 private:

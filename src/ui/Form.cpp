@@ -4,14 +4,22 @@
 #include <stdexcept>
 #include <utility>
 
+#include "resources/resource.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
+#include "ui/Dpi.h"
 #include "ui/PopupMenu.h"
 #include "ui/WindowClass.h"
 
 namespace ui {
 
-Form::Form(const char* className, TComponent* owner) : TComponent(owner), className_(className) {}
+namespace {
+// WM_GETDPISCALEDSIZE, which the headers declare for newer targets only.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
+} // namespace
+
+// Until its window is made, a form answers with the DPI the window will most likely get.
+Form::Form(const char* className, TComponent* owner) : TComponent(owner), className_(className), dpi_(SystemDpi()) {}
 
 Form::~Form()
 {
@@ -107,41 +115,110 @@ void Form::MakeWindow()
 {
     const FormFrame& frame = frame_;
     Register();
-    HDC screen = GetDC(nullptr);
-    dpi_ = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen)
-        ReleaseDC(nullptr, screen);
-    if (dpi_ <= 0)
-        dpi_ = 96;
+    // Laid out for the system's DPI first; a window that the system places on a monitor with
+    // another scaling is laid out again for that one before anything is drawn.
+    dpi_ = SystemDpi();
+    const DWORD style = frame.Style | WS_CLIPCHILDREN;
+    const DWORD exStyle = frame.ExStyle | WS_EX_CONTROLPARENT;
+    auto place = [&](SIZE size, int& x, int& y) {
+        x = CW_USEDEFAULT;
+        y = CW_USEDEFAULT;
+        if (frame.CenterOnDesktop) {
+            RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+            x = work.left + (work.right - work.left - size.cx) / 2;
+            y = work.top + (work.bottom - work.top - size.cy) / 2;
+        }
+    };
+    SIZE size = FrameSize(dpi_);
+    int x = 0, y = 0;
+    place(size, x, y);
+    fixedSize_ = size;
+    HWND owner = Application ? Application->Handle() : nullptr;
+    handle_ = CreateWindowExA(exStyle, className_.c_str(), "", style, x, y, size.cx, size.cy, owner, nullptr,
+                              GetModuleHandleA(nullptr), CreationParam());
+    if (!handle_)
+        throw std::runtime_error("Cannot create the window " + className_);
+    if (const int dpi = WindowDpi(handle_); dpi != dpi_) {
+        dpi_ = dpi;
+        size = FrameSize(dpi_);
+        fixedSize_ = size;
+        UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+        if (frame.CenterOnDesktop)
+            place(size, x, y);
+        else
+            flags |= SWP_NOMOVE;
+        SetWindowPos(handle_, nullptr, x, y, size.cx, size.cy, flags);
+    }
     FontSpec font;
     font.Face = frame.FontFace;
     font.Height = frame.FontHeight;
     font_ = MakeFont(font);
-
-    DWORD style = frame.Style | WS_CLIPCHILDREN;
-    DWORD exStyle = frame.ExStyle | WS_EX_CONTROLPARENT;
-    int width = Scale(frame.Width);
-    int height = Scale(frame.Height);
-    if (!frame.OuterSize) {
-        RECT r{0, 0, width, height};
-        AdjustWindowRectEx(&r, style, FALSE, exStyle);
-        width = r.right - r.left;
-        height = r.bottom - r.top;
-    }
-    int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
-    if (frame.CenterOnDesktop) {
-        RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-        x = work.left + (work.right - work.left - width) / 2;
-        y = work.top + (work.bottom - work.top - height) / 2;
-    }
-    fixedSize_ = SIZE{width, height};
-    HWND owner = Application ? Application->Handle() : nullptr;
-    handle_ = CreateWindowExA(exStyle, className_.c_str(), "", style, x, y, width, height, owner, nullptr,
-                              GetModuleHandleA(nullptr), CreationParam());
-    if (!handle_)
-        throw std::runtime_error("Cannot create the window " + className_);
+    LoadCaptionIcons();
     SetWindowTextA(handle_, caption_.c_str());
+}
+
+SIZE Form::FrameSize(int dpi) const
+{
+    const DWORD style = frame_.Style | WS_CLIPCHILDREN;
+    const DWORD exStyle = frame_.ExStyle | WS_EX_CONTROLPARENT;
+    RECT r{0, 0, MulDiv(frame_.Width, dpi, kDefaultDpi), MulDiv(frame_.Height, dpi, kDefaultDpi)};
+    if (frame_.OuterSize) {
+        // An outer size holds the frame the system draws at 96 DPI: what the table lays out is
+        // the client area inside it, and that is what scales; the frame is the new DPI's own.
+        RECT frame96{0, 0, 0, 0};
+        AdjustWindowRectForDpi(frame96, style, exStyle, kDefaultDpi);
+        r = RECT{0, 0, MulDiv(frame_.Width - (frame96.right - frame96.left), dpi, kDefaultDpi),
+                 MulDiv(frame_.Height - (frame96.bottom - frame96.top), dpi, kDefaultDpi)};
+    }
+    AdjustWindowRectForDpi(r, style, exStyle, dpi);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+void Form::LoadCaptionIcons()
+{
+    // Only a window with a system menu shows an icon in its caption.
+    if (!(frame_.Style & WS_SYSMENU))
+        return;
+    auto load = [this](int metric) {
+        const int size = SystemMetricForDpi(metric, dpi_);
+        return UniqueIcon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_MAINICON),
+                                                        IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+    };
+    UniqueIcon big = load(SM_CXICON);
+    UniqueIcon small = load(SM_CXSMICON);
+    // Without the program's picture the class's icon stays.
+    if (!big || !small)
+        return;
+    SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.Get()));
+    SendMessageA(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.Get()));
+    // The window has let go of the previous ones.
+    bigIcon_ = std::move(big);
+    smallIcon_ = std::move(small);
+}
+
+void Form::ChangeDpi(int dpi, const RECT& window)
+{
+    if (dpi <= 0 || !handle_)
+        return;
+    dpi_ = dpi;
+    FontSpec spec;
+    spec.Face = frame_.FontFace;
+    spec.Height = frame_.FontHeight;
+    // The controls hold the old font until each is given the new one.
+    UniqueGdi oldFont = std::exchange(font_, MakeFont(spec));
+    // The system's rectangle keeps the window where the user put it, at the size it asks for.
+    fixedSize_ = SIZE{window.right - window.left, window.bottom - window.top};
+    SetWindowPos(handle_, nullptr, window.left, window.top, fixedSize_.cx, fixedSize_.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // Every control made so far moves to its table place at the new DPI; those made later (a
+    // sheet opened for the first time) are made at it.
+    for (const ControlRow& row : placed_)
+        row.Control->DpiChanged(ScaledRect(row));
+    LoadCaptionIcons();
+    if (OnDpiChanged)
+        OnDpiChanged();
+    RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Form::CreateRows(const std::vector<ControlRow>& rows)
@@ -174,18 +251,23 @@ void Form::CreateRows(const std::vector<ControlRow>& rows)
             container->OnCreated();
 }
 
+RECT Form::ScaledRect(const ControlRow& row) const
+{
+    return RECT{Scale(row.Left), Scale(row.Top), Scale(row.Left + row.Width), Scale(row.Top + row.Height)};
+}
+
 void Form::CreateRow(const ControlRow& row, int id)
 {
     HWND parent = row.Parent ? row.Parent->Handle() : handle_;
-    RECT r{Scale(row.Left), Scale(row.Top), Scale(row.Left + row.Width), Scale(row.Top + row.Height)};
-    row.Control->Create(*this, parent, r, row.Caption ? row.Caption : "", id);
+    row.Control->Create(*this, parent, ScaledRect(row), row.Caption ? row.Caption : "", id);
     row.Control->FitCaption();
+    placed_.push_back(row);
 }
 
 UniqueGdi Form::MakeFont(const FontSpec& spec) const
 {
     return UniqueGdi(CreateFontA(Scale(spec.Height), 0, 0, 0, spec.Bold ? FW_BOLD : FW_NORMAL, FALSE,
-                                 spec.Underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
+                                 spec.Underline ? TRUE : FALSE, FALSE, spec.CharSet,
                                  spec.TrueTypeOnly ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, spec.Face.c_str()));
 }
@@ -386,6 +468,13 @@ LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         Close();
         return 0;
+    case WM_DPICHANGED:
+        ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case kGetDpiScaledSize:
+        // Asked before a move to a monitor with another scaling: the size the table gives there.
+        *reinterpret_cast<SIZE*>(lParam) = FrameSize(static_cast<int>(wParam));
+        return TRUE;
     case WM_QUERYENDSESSION:
         return CloseQuery() ? TRUE : FALSE;
     case WM_ENDSESSION:

@@ -48,6 +48,7 @@ struct FontSpec {
     int Height = -11;
     bool Bold = false;
     bool Underline = false;
+    BYTE CharSet = DEFAULT_CHARSET;
     // Only a TrueType face can be drawn turned (the captions of tabs on the left edge).
     bool TrueTypeOnly = false;
 };
@@ -100,6 +101,9 @@ public:
     HFONT Font() const { return static_cast<HFONT>(font_.Get()); }
     // Every font of the form and its controls is made here, for the form's DPI.
     UniqueGdi MakeFont(const FontSpec& spec) const;
+    // Runs when the form has been laid out again for a new DPI (moved to a monitor with another
+    // scaling, or the scaling changed): the form reloads its pictures at their new sizes here.
+    std::function<void()> OnDpiChanged;
 
     // With KeyPreview the form sees character keys before its controls: OnKeyPress gets the
     // character (Enter as 13, Ctrl+Enter as 10) and swallows it by setting it to 0.
@@ -154,6 +158,14 @@ private:
         TControl* Group;   // the container made with it; nullptr: the form's own window
     };
     void MakeWindow();
+    // The window's outer size at a DPI: the table's size with the frame the system draws there.
+    SIZE FrameSize(int dpi) const;
+    // Where a table row's control goes at the form's DPI.
+    RECT ScaledRect(const ControlRow& row) const;
+    // Takes the new DPI's window rectangle and lays every made control out again for it.
+    void ChangeDpi(int dpi, const RECT& window);
+    // The caption's icons at the sizes the form's DPI asks for.
+    void LoadCaptionIcons();
     void CreatePendingWindow();
     void CreateRows(const std::vector<ControlRow>& rows);
     void CreateRow(const ControlRow& row, int id);
@@ -177,6 +189,10 @@ private:
     std::vector<std::function<void()>> showListeners_;
     std::vector<PendingRow> pending_;
     bool windowPending_ = false;
+    // The rows whose controls have windows, to lay out again when the DPI changes.
+    std::vector<ControlRow> placed_;
+    UniqueIcon bigIcon_;
+    UniqueIcon smallIcon_;
 };
 
 // Runs a window procedure's body so that no exception leaves it: the error is reported in the

@@ -18,16 +18,37 @@ DWORD TPageControl::WindowStyle() const
 
 void TPageControl::Created()
 {
+    SetTabsFont();
+    form_->AddShowListener([this] { FormShown(); });
+}
+
+void TPageControl::SetTabsFont()
+{
+    // Narrow padding keeps three short captions in one row along the left edge. It is set
+    // first: the font's arrival measures the tabs again.
+    SendMessageA(handle_, TCM_SETPADDING, 0, MAKELPARAM(form_->Scale(4), form_->Scale(3)));
     // Tabs on the left draw their captions turned by 90 degrees, which needs a TrueType face.
     FontSpec vertical;
     vertical.Face = "Microsoft Sans Serif";
     vertical.TrueTypeOnly = true;
-    verticalFont_ = form_->MakeFont(vertical);
-    if (verticalFont_)
-        SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(verticalFont_.Get()), FALSE);
-    // Narrow padding keeps three short captions in one row along the left edge.
-    SendMessageA(handle_, TCM_SETPADDING, 0, MAKELPARAM(form_->Scale(4), form_->Scale(3)));
-    form_->AddShowListener([this] { FormShown(); });
+    UniqueGdi font = form_->MakeFont(vertical);
+    if (font)
+        SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+    // The control has let go of the previous one.
+    verticalFont_ = std::move(font);
+}
+
+void TPageControl::DpiChanged(const RECT& rect)
+{
+    TControl::DpiChanged(rect);
+    if (!handle_)
+        return;
+    SetTabsFont();
+    const RECT page = PageRect();
+    for (TTabSheet* sheet : sheets_)
+        if (sheet->HandleAllocated())
+            SetWindowPos(sheet->Handle(), nullptr, page.left, page.top, page.right - page.left,
+                         page.bottom - page.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 RECT TPageControl::PageRect() const

@@ -25,6 +25,8 @@ public:
     void AddSheet(TTabSheet* sheet);
     // The form calls this when it is shown: the visible sheet is shown with it.
     void FormShown();
+    // The tabs' font and padding for the new DPI, and every made sheet over the new page area.
+    void DpiChanged(const RECT& rect) override;
 
 protected:
     const char* WindowClass() const override;
@@ -35,6 +37,7 @@ private:
     RECT PageRect() const;   // in the coordinates of the page control's parent
     void PlaceSheet(TTabSheet* sheet);
     void ShowOnly(int index);
+    void SetTabsFont();
     std::vector<TTabSheet*> sheets_;
     UniqueGdi verticalFont_;
 };
@@ -46,6 +49,8 @@ public:
     void Create(Form& form, HWND parent, const RECT& rect, const std::string& caption, int id) override;
     void Reserve(Form& form, HWND parent, const std::string& caption, int id) override;
     TPageControl* PageControl() const { return pageControl_; }
+    // Its page control places it; the table gives it no place of its own.
+    void DpiChanged(const RECT&) override {}
 
 private:
     TPageControl* pageControl_ = nullptr;

@@ -12,6 +12,7 @@ namespace ui {
 class TSpeedButton : public TButtonControl {
 public:
     void SetImages(HICON normal, HICON disabled);   // not owned
+    HICON Image() const { return normal_; }
     void SetHint(const std::string& hint);
     std::string Hint() const { return hint_; }
     bool DrawItem(const DRAWITEMSTRUCT& item) override;

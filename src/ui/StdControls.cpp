@@ -1,5 +1,7 @@
 #include "ui/StdControls.h"
 
+#include "ui/Dpi.h"
+
 namespace ui {
 
 HCURSOR CursorHandle(TCursor cursor)
@@ -30,7 +32,10 @@ bool TButtonControl::Command(WORD code)
 int TButton::CaptionMargin() const { return form_->Scale(10); }
 
 // The box, the gap before the caption and the focus rectangle around it.
-int TCheckBox::CaptionMargin() const { return GetSystemMetrics(SM_CXMENUCHECK) + form_->Scale(6); }
+int TCheckBox::CaptionMargin() const
+{
+    return SystemMetricForDpi(SM_CXMENUCHECK, form_->Dpi()) + form_->Scale(6);
+}
 
 void TCheckBox::Created() { SendMessageA(handle_, BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0); }
 
@@ -114,11 +119,20 @@ void TLabel::SetFontColor(COLORREF color)
 
 void TLabel::SetFont(const char* face, int height96, bool underline, bool bold)
 {
+    SetFont(FontSpec{face ? face : "", height96, bold, underline});
+}
+
+void TLabel::SetFont(const FontSpec& spec)
+{
     ownFont_ = true;
-    fontSpec_.Face = face ? face : "";
-    fontSpec_.Height = height96;
-    fontSpec_.Underline = underline;
-    fontSpec_.Bold = bold;
+    fontSpec_ = spec;
+    ApplyFont();
+    AutoSize();
+}
+
+void TLabel::DpiChanged(const RECT& rect)
+{
+    TControl::DpiChanged(rect);
     ApplyFont();
     AutoSize();
 }

@@ -102,7 +102,9 @@ public:
     void SetFontColor(COLORREF color);
     // A label may carry a font of its own (the form's otherwise).
     void SetFont(const char* face, int height96, bool underline = false, bool bold = false);
+    void SetFont(const FontSpec& spec);
     void SetText(const std::string& text) override;
+    void DpiChanged(const RECT& rect) override;
     HBRUSH CtlColor(HDC dc) override;
 
 protected:

@@ -142,6 +142,15 @@ void TTrayIcon::SetIcons(std::vector<HICON> frames)
     Modify();
 }
 
+void TTrayIcon::SetPictures(HICON still, std::vector<HICON> frames)
+{
+    icon_ = still;
+    frames_ = std::move(frames);
+    if (frames_.empty() || frame_ >= static_cast<int>(frames_.size()))
+        frame_ = 0;
+    Modify();
+}
+
 HICON TTrayIcon::CurrentIcon() const
 {
     if (animated_ && !frames_.empty())

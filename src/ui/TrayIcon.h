@@ -37,6 +37,9 @@ public:
 
     void SetIcon(HICON icon);                         // the still picture; not owned
     void SetIcons(std::vector<HICON> frames);         // animation frames; not owned
+    // Both at once, the same pictures at another size: a running animation goes on from the
+    // frame it shows.
+    void SetPictures(HICON still, std::vector<HICON> frames);
     unsigned Interval() const { return animation_.Interval(); }
     void SetInterval(unsigned ms) { animation_.SetInterval(ms); }
     bool Animated() const { return animated_; }

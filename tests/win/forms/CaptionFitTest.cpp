@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DpiChange.h"
 #include "MainWindowFixture.h"
 #include "forms/AboutForm.h"
 #include "forms/DingletMessage.h"
@@ -104,23 +105,45 @@ void ExpectSeen(const std::set<std::string>& seen, const std::vector<std::string
         EXPECT_EQ(seen.count(caption), 1u) << "no visible control shows \"" << caption << "\"";
 }
 
-class CaptionFitTest : public MainWindowFixture {};
-
-TEST_F(CaptionFitTest, EveryCaptionOfTheMainWindowFitsOnEachSheet)
-{
-    std::set<std::string> seen;
-    std::vector<Cut> cut;
-    CheckChildren(main_->Handle(), seen, cut);
-    for (ui::TTabSheet* sheet : {&main_->BasicSheet, &main_->AdvancedSheet, &main_->TabSheet1}) {
-        main_->PageControl1.SetActivePage(sheet);
-        Pump();
-        ASSERT_TRUE(IsWindowVisible(sheet->Handle()));
-        CheckChildren(sheet->Handle(), seen, cut);
+class CaptionFitTest : public MainWindowFixture {
+protected:
+    void ExpectEveryCaptionOfTheMainWindowFits()
+    {
+        std::set<std::string> seen;
+        std::vector<Cut> cut;
+        CheckChildren(main_->Handle(), seen, cut);
+        for (ui::TTabSheet* sheet : {&main_->BasicSheet, &main_->AdvancedSheet, &main_->TabSheet1}) {
+            main_->PageControl1.SetActivePage(sheet);
+            Pump();
+            ASSERT_TRUE(IsWindowVisible(sheet->Handle()));
+            CheckChildren(sheet->Handle(), seen, cut);
+        }
+        ExpectNoneCut(cut);
+        ExpectSeen(seen, {"&Start", "&Cancel", "Minutes:", "Sound:", "Text:", "Re-accuring", "Active", "Timers:",
+                          "Name:", "&Update", "&New", "Minimize On Timer Start", "1 Minute Animated Revolution",
+                          "Always Show Dinglet Text", "Made for busy people."});
     }
-    ExpectNoneCut(cut);
-    ExpectSeen(seen, {"&Start", "&Cancel", "Minutes:", "Sound:", "Text:", "Re-accuring", "Active", "Timers:",
-                      "Name:", "&Update", "&New", "Minimize On Timer Start", "1 Minute Animated Revolution",
-                      "Always Show Dinglet Text", "Made for busy people."});
+    void ExpectEveryCaptionOfTheAboutBoxFits(TAboutBox& box)
+    {
+        std::set<std::string> seen;
+        std::vector<Cut> cut;
+        CheckChildren(box.Handle(), seen, cut);
+        ExpectNoneCut(cut);
+        ExpectSeen(seen, {"Dinglets", "Version: ", "Check for new updates or Dinglets.",
+                          "Email a BUG report and/or a Enhancements report.", "&Close", "Quorvane."});
+    }
+};
+
+TEST_F(CaptionFitTest, EveryCaptionOfTheMainWindowFitsOnEachSheet) { ExpectEveryCaptionOfTheMainWindowFits(); }
+
+// Moved to a monitor with another scaling, the window's captions are measured again in the
+// fonts of that DPI: the sheets made there for the first time as well as the others.
+TEST_F(CaptionFitTest, EveryCaptionOfTheMainWindowFitsAfterAMoveToAnotherDpi)
+{
+    main_->PageControl1.SetActivePage(&main_->TabSheet1);
+    Pump();
+    SendDpiChange(*main_, OtherDpi(main_->Dpi()));
+    ExpectEveryCaptionOfTheMainWindowFits();
 }
 
 TEST_F(CaptionFitTest, TheAlertWindowsCaptionFits)
@@ -136,12 +159,14 @@ TEST_F(CaptionFitTest, TheAlertWindowsCaptionFits)
 TEST_F(CaptionFitTest, EveryCaptionOfTheAboutBoxFitsInItsOwnFont)
 {
     auto box = std::make_unique<TAboutBox>();
-    std::set<std::string> seen;
-    std::vector<Cut> cut;
-    CheckChildren(box->Handle(), seen, cut);
-    ExpectNoneCut(cut);
-    ExpectSeen(seen, {"Dinglets", "Version: ", "Check for new updates or Dinglets.",
-                      "Email a BUG report and/or a Enhancements report.", "&Close", "Quorvane."});
+    ExpectEveryCaptionOfTheAboutBoxFits(*box);
+}
+
+TEST_F(CaptionFitTest, EveryCaptionOfTheAboutBoxFitsAfterAMoveToAnotherDpi)
+{
+    auto box = std::make_unique<TAboutBox>();
+    SendDpiChange(*box, OtherDpi(box->Dpi()));
+    ExpectEveryCaptionOfTheAboutBoxFits(*box);
 }
 
 // A caption that grows past its control's width widens the control, from its left edge; one

@@ -79,8 +79,10 @@ void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
         Dinglet->CheckBoxClick();
     } else if (what.find("tray") != std::string::npos && Dinglet) {
         SendMessageA(Dinglet->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        // The icon's menu as a right click opens it, near the notification area.
-        Dinglet->PopupMenu1.Popup(780, 560, Dinglet->TrayIcon.Handle());
+        // The icon's menu as a right click opens it, near the notification area at the
+        // desktop's lower right corner.
+        Dinglet->PopupMenu1.Popup(GetSystemMetrics(SM_CXSCREEN) - Dinglet->Scale(20),
+                                  GetSystemMetrics(SM_CYSCREEN) - Dinglet->Scale(40), Dinglet->TrayIcon.Handle());
     } else if (what.find("about") != std::string::npos && Dinglet) {
         GlobalStartupStruct.FileVersion = "1.0.0.3";
         Dinglet->About1Click();
