@@ -97,6 +97,8 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         {&TrueAnimatedRevolution, &TabSheet1, 24, 32, 169, 17, "1 Minute Animated Revolution"},
         {&AlwaysShowDingletText, &TabSheet1, 24, 56, 153, 17, "Always Show Dinglet Text"},
         {&ShowTextIfMuted, &TabSheet1, 24, 80, 193, 17, "Show Dinglet Text if Sound Muted"},
+        {&CountWhileAsleep, &TabSheet1, 200, 8, 225, 17, "Keep counting while the computer sleeps"},
+        {&KeepAwake, &TabSheet1, 200, 32, 225, 17, "Keep the computer awake during a countdown"},
 
         {&StartButton, nullptr, 48, 176, 75, 25, "&Start"},
         {&CancelButton, nullptr, 302, 176, 75, 25, "&Cancel"},
@@ -165,6 +167,7 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     OnCreate = [this] {
         FormCreate();
         LoadProperties();
+        AfterLoadingSleepSettings();
     };
     OnDestroy = [this] { SaveProperties(); };
     OnShow = [this] { FormShow(); };
