@@ -99,6 +99,8 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         {&ShowTextIfMuted, &TabSheet1, 24, 80, 193, 17, "Show Dinglet Text if Sound Muted"},
         {&CountWhileAsleep, &TabSheet1, 200, 8, 225, 17, "Keep counting while the computer sleeps"},
         {&KeepAwake, &TabSheet1, 200, 32, 225, 17, "Keep the computer awake during a countdown"},
+        {&StartAtLogOn, &TabSheet1, 200, 56, 225, 17, "Start Dinglets when I log on"},
+        {&ShowNotification, &TabSheet1, 200, 80, 225, 17, "Show a notification when a timer fires"},
 
         {&StartButton, nullptr, 48, 176, 75, 25, "&Start"},
         {&CancelButton, nullptr, 302, 176, 75, 25, "&Cancel"},
@@ -168,6 +170,7 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         FormCreate();
         LoadProperties();
         AfterLoadingSleepSettings();
+        LoadLogOnAndNotification();
     };
     OnDestroy = [this] { SaveProperties(); };
     OnShow = [this] { FormShow(); };
