@@ -97,6 +97,8 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         {&TrueAnimatedRevolution, &TabSheet1, 24, 32, 169, 17, "1 Minute Animated Revolution"},
         {&AlwaysShowDingletText, &TabSheet1, 24, 56, 153, 17, "Always Show Dinglet Text"},
         {&ShowTextIfMuted, &TabSheet1, 24, 80, 193, 17, "Show Dinglet Text if Sound Muted"},
+        {&CountWhileAsleep, &TabSheet1, 200, 8, 225, 17, "Keep counting while the computer sleeps"},
+        {&KeepAwake, &TabSheet1, 200, 32, 225, 17, "Keep the computer awake during a countdown"},
         {&StartAtLogOn, &TabSheet1, 200, 56, 225, 17, "Start Dinglets when I log on"},
         {&ShowNotification, &TabSheet1, 200, 80, 225, 17, "Show a notification when a timer fires"},
 
@@ -156,6 +158,7 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     OnCreate = [this] {
         FormCreate();
         LoadProperties();
+        AfterLoadingSleepSettings();
         LoadLogOnAndNotification();
     };
     OnDestroy = [this] { SaveProperties(); };

@@ -221,6 +221,36 @@ private:
     bool closeQuestionOpen_ = false;
     std::vector<ui::UniqueIcon> icons_;
 
+    // Time kept across sleep, a frozen process and a restart (MainDingletSleep.cpp).
+public:
+    // Options sheet: both on unless the user switched them off.
+    ui::TCheckBox CountWhileAsleep;
+    ui::TCheckBox KeepAwake;
+    // Where a running countdown is kept for the next start, beside the settings; present only
+    // while a countdown runs, or after the session ended during one.
+    static constexpr const char* CountdownStateValue = "CountdownState";
+    // The one-shot that brings the stored countdown state up to date after a change.
+    ui::TTimer CountdownSaveTimer;
+    // After the settings are loaded: the boxes show them, and the countdown's changes are kept.
+    void AfterLoadingSleepSettings();
+    void CountWhileAsleepClick();
+    void KeepAwakeClick();
+    // Writes what the countdown now is into the stored state, or removes it when none runs.
+    void SaveCountdownState();
+    // Asks whether to go on with a countdown the last run left, once, after the window shows.
+    void OfferStoredCountdown();
+
+private:
+    void KeepSystemAwake(bool awake) override;
+    // The power, session and offer messages; true when handled, with its result.
+    bool SleepDispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    std::optional<std::string> ReadStoredCountdownState() const;
+    // The stored state as far as this run knows; nothing while the value is absent.
+    std::optional<std::string> storedCountdownState_;
+    // Set once the session ends: what is stored then is what the next start offers.
+    bool countdownStateKept_ = false;
+    bool countdownOfferPosted_ = false;
+
     // Start at log-on and the notification when a timer fires (MainDingletLogOn.cpp).
 public:
     ui::TCheckBox StartAtLogOn;

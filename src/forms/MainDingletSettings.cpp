@@ -130,6 +130,7 @@ bool TDinglet::WriteProperties(std::string text)
 
 void TDinglet::SaveProperties()
 {
+    SaveCountdownState();
     PropsSaveTimer.SetEnabled(false);
     Engine.SavedSettings.OnChange = nullptr;
     if (!propertiesWritable_)

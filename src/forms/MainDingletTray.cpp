@@ -13,6 +13,8 @@ bool IsMainForm(const ui::Form* form) { return ui::Application && ui::Applicatio
 
 LRESULT TDinglet::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (LRESULT result = 0; SleepDispatch(msg, wParam, lParam, result))
+        return result;
     if (msg == WM_SYSCOMMAND) {
         WMSysCommand(wParam, lParam);
         return 0;

@@ -32,6 +32,8 @@ inline constexpr const char* SettingsKey = "Software\\Quorvane\\Dinglets";
 inline constexpr const char* SettingsValue = "DynProperties";
 // Where the program keeps a stored value it could not read, before it first writes its own.
 inline constexpr const char* SettingsBackup = "DynProperties.bak";
+// Where a countdown that was running when the program ended waits for the next start.
+inline constexpr const char* CountdownStateValue = "CountdownState";
 inline constexpr const char* DefaultsKey = "Software\\Quorvane\\Dinglets\\Defaults";
 
 // The path of Dinglets.exe: the test binary's first argument.
@@ -127,6 +129,8 @@ protected:
 
     reg::ValueGuard settingsGuard_{HKEY_CURRENT_USER, SettingsKey, SettingsValue};
     reg::ValueGuard backupGuard_{HKEY_CURRENT_USER, SettingsKey, SettingsBackup};
+    // A countdown a test leaves behind must not be offered to the next test's program.
+    reg::ValueGuard countdownStateGuard_{HKEY_CURRENT_USER, SettingsKey, CountdownStateValue};
 };
 
 // The same, starting from a first run's settings: nothing stored, nothing kept aside.

@@ -9,6 +9,8 @@
 
 #include "AppFixture.h"
 #include "UserInput.h"
+#include "components/SystemClock.h"
+#include "engine/CountdownState.h"
 #include "engine/StoredText.h"
 #include "forms/MainDinglet.h"
 
@@ -594,9 +596,18 @@ TEST_F(SettingsTest, DelayedSaveWritesOnlyWhenTheTextDiffers)
     EXPECT_NE(StoredText(), "marker");
 }
 
-TEST_F(SettingsTest, SessionEndSavesAlsoWhenTheCloseQuestionIsAnswered)
+// The session's end is not the user closing the window: a running countdown asks nothing and is
+// kept beside the settings, both written before the process may go.
+TEST_F(SettingsTest, SessionEndDuringACountdownAsksNothingAndKeepsTheCountdown)
 {
+    const char* const stateValue = TDinglet::CountdownStateValue;
+    struct DropState {
+        const char* name;
+        ~DropState() { RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, name); }
+    } dropState{stateValue};
     CreateAndShow();
+    TSystemClock clock;
+    main_->Engine.SetClock(&clock);   // a countdown is kept only when it is counted by a clock
     main_->ShowTextIfMuted.SetChecked(true);
     auto& engine = main_->Engine;
     engine.SavedSettings.SetSettingString("Minutes_0", "5");
@@ -604,24 +615,23 @@ TEST_F(SettingsTest, SessionEndSavesAlsoWhenTheCloseQuestionIsAnswered)
     engine.StartButtonClick();
     ASSERT_TRUE(engine.Running());
     main_->PropsSaveTimer.SetEnabled(false);   // only the session end may write from here on
+    main_->CountdownSaveTimer.SetEnabled(false);
 
-    // No: the session does not end and nothing is written.
+    // Asked whether the session may end: yes, with no question, and nothing written yet.
     {
         BoxAnswerer answer("Dinglets are Running", IDNO);
-        EXPECT_EQ(SendMessageA(main_->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
-        EXPECT_EQ(answer.Count(), 1);
+        EXPECT_EQ(SendMessageA(main_->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+        EXPECT_EQ(answer.Count(), 0);
     }
+    // A session end called off changes nothing.
     SendMessageA(main_->Handle(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
     EXPECT_EQ(StoredText(), "<none>");
+    EXPECT_FALSE(ReadStored(stateValue).Exists);
     EXPECT_TRUE(engine.Running());
     EXPECT_FALSE(app_->Terminated());
 
-    // Yes: the session ends and the settings are written before the process may go.
-    {
-        BoxAnswerer answer("Dinglets are Running", IDYES);
-        EXPECT_EQ(SendMessageA(main_->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
-        EXPECT_EQ(answer.Count(), 1);
-    }
+    // The session ends: the settings and the countdown are written before the process may go.
+    const std::string kept = engine::WriteCountdownState(*engine.CurrentCountdownState());
     SendMessageA(main_->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     engine::SettingsBag written;
     engine::DecodeSettings(StoredText(), written);
@@ -629,10 +639,58 @@ TEST_F(SettingsTest, SessionEndSavesAlsoWhenTheCloseQuestionIsAnswered)
     EXPECT_EQ(written.Find("ShowTextIfMuted")->Value, "true");
     EXPECT_EQ(written.Find("Minutes_0")->Value, main_->TheCounter.Text());
     EXPECT_TRUE(app_->Terminated());
+    const StoredValue state = ReadStored(stateValue);
+    ASSERT_TRUE(state.Exists) << "the countdown was not kept";
+    const auto read = engine::ReadCountdownState(reinterpret_cast<const char*>(state.Data.data()), clock.WallSeconds());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->NextDue, std::vector<std::uint32_t>{5});
+    EXPECT_EQ(read->ElapsedMinutes, 0u);
 
     WriteStored(Text("marker"));
     app_->DestroyForms();
     EXPECT_EQ(StoredText(), "marker") << "saved once, at the session end";
+    EXPECT_TRUE(ReadStored(stateValue).Exists) << "the close after the session's end keeps the countdown";
+}
+
+// The two boxes of time across sleep show what is stored, and only switching one off stores it.
+TEST_F(SettingsTest, SleepBoxesShowTheStoredStatesAndStoreOnlyAChange)
+{
+    struct Case {
+        const char* stored;     // the options part of the stored text
+        bool countWhileAsleep, keepAwake;
+    };
+    const Case cases[] = {
+        {"", true, true},
+        {"CountWhileAsleep=false", false, true},
+        {"KeepAwake=false", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::SettingsBag bag;
+        if (*c.stored) {
+            const std::string assignment = c.stored;
+            const auto eq = assignment.find('=');
+            bag.SetSettingBool(assignment.substr(0, eq), assignment.substr(eq + 1) == "true");
+        }
+        const std::string text = engine::EncodeSettings(bag);
+        WriteStored(Text(text));
+        CreateAndShow();
+        EXPECT_EQ(main_->CountWhileAsleep.Checked(), c.countWhileAsleep);
+        EXPECT_EQ(main_->KeepAwake.Checked(), c.keepAwake);
+        WaitForDelayedSave();
+        EXPECT_EQ(StoredText(), text) << "showing the stored states writes nothing";
+
+        main_->PageControl1.SetActivePage(&main_->TabSheet1);   // the sheet's boxes get their windows
+        Pump();
+        UserClicks(main_->KeepAwake);
+        EXPECT_EQ(main_->Engine.KeepAwake(), !c.keepAwake);
+        WaitForDelayedSave();
+        engine::SettingsBag written;
+        engine::DecodeSettings(StoredText(), written);
+        ASSERT_NE(written.Find("KeepAwake"), nullptr);
+        EXPECT_EQ(written.Find("KeepAwake")->Value, c.keepAwake ? "false" : "true");
+        Restart();
+    }
 }
 
 } // namespace

@@ -1,0 +1,141 @@
+// Time kept across sleep, a frozen process and a restart: the system's power and session
+// messages, the request that keeps the computer awake, the two Options boxes, and the running
+// countdown kept beside the settings so that the next start can take it up.
+#include <windows.h>
+
+#include "forms/MainDinglet.h"
+#include "ui/Application.h"
+#include "ui/Registry.h"
+
+namespace {
+
+// Asked for by the window itself once it has shown, so that the question comes with the window
+// on the screen and not from inside its showing.
+UINT OfferCountdownMessage()
+{
+    static const UINT message = RegisterWindowMessageA("Dinglets.OfferCountdown");
+    return message;
+}
+
+} // namespace
+
+void TDinglet::AfterLoadingSleepSettings()
+{
+    // Setters raise no events: showing the stored states writes nothing.
+    CountWhileAsleep.SetChecked(Engine.CountWhileAsleep());
+    KeepAwake.SetChecked(Engine.KeepAwake());
+    CountWhileAsleep.OnClick = [this] { CountWhileAsleepClick(); };
+    KeepAwake.OnClick = [this] { KeepAwakeClick(); };
+    CountdownSaveTimer.SetInterval(PropsSaveDelayMs);
+    CountdownSaveTimer.OnTimer = [this] { SaveCountdownState(); };
+    Engine.OnCountdownChange = [this] {
+        if (!countdownStateKept_)
+            CountdownSaveTimer.SetEnabled(true);
+    };
+}
+
+// The bag's own hook saves the settings a moment later; nothing is stored while a box stays on.
+void TDinglet::CountWhileAsleepClick() { Engine.SetCountWhileAsleep(CountWhileAsleep.Checked()); }
+
+void TDinglet::KeepAwakeClick() { Engine.SetKeepAwake(KeepAwake.Checked()); }
+
+void TDinglet::KeepSystemAwake(bool awake)
+{
+    // The system only, never the display: a countdown needs the machine running, not the screen.
+    SetThreadExecutionState(awake ? ES_SYSTEM_REQUIRED | ES_CONTINUOUS : ES_CONTINUOUS);
+}
+
+std::optional<std::string> TDinglet::ReadStoredCountdownState() const
+{
+    try {
+        ui::TRegistry registry(KEY_READ);
+        if (registry.OpenKeyReadOnly(PropsSaverKey) && registry.ValueExists(CountdownStateValue)) {
+            // A value of another type is kept as unreadable text, so it is refused and removed.
+            if (!registry.ReadValue(CountdownStateValue).IsText())
+                return std::string();
+            return registry.ReadString(CountdownStateValue);
+        }
+    } catch (const ui::ERegistryException&) {
+        return std::string();
+    }
+    return std::nullopt;
+}
+
+void TDinglet::SaveCountdownState()
+{
+    CountdownSaveTimer.SetEnabled(false);
+    // After the session's end the stored state is the one the next start offers: the close
+    // that follows ends the countdown only for this run.
+    if (countdownStateKept_)
+        return;
+    std::optional<std::string> text;
+    if (const std::optional<engine::CountdownState> state = Engine.CurrentCountdownState())
+        text = engine::WriteCountdownState(*state);
+    if (text == storedCountdownState_)
+        return;
+    // A state that cannot be written now is tried again at the next change: losing it costs
+    // only the offer at the next start.
+    try {
+        ui::TRegistry registry(KEY_SET_VALUE);
+        if (!registry.OpenKey(PropsSaverKey, text.has_value()))
+            return;
+        if (text)
+            registry.WriteString(CountdownStateValue, *text);
+        else
+            registry.DeleteValue(CountdownStateValue);
+    } catch (const ui::ERegistryException&) {
+        return;
+    }
+    storedCountdownState_ = std::move(text);
+}
+
+void TDinglet::OfferStoredCountdown()
+{
+    storedCountdownState_ = ReadStoredCountdownState();
+    if (!storedCountdownState_)
+        return;
+    // A state that does not read, is from the future or too old, or no longer fits the timers
+    // is dropped without a word; one the user declines is dropped too.
+    if (const auto state = engine::ReadCountdownState(*storedCountdownState_, systemClock_.WallSeconds())) {
+        // The question belongs to this window, which a box takes for its owner when it is active.
+        if (IsWindowVisible(Handle()))
+            SetActiveWindow(Handle());
+        Engine.OfferCountdown(*state);
+    }
+    SaveCountdownState();
+}
+
+bool TDinglet::SleepDispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result)
+{
+    switch (msg) {
+    case WM_POWERBROADCAST:
+        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)
+            Engine.SystemResumed();
+        result = TRUE;
+        return true;
+    case WM_QUERYENDSESSION:
+        // The session's end is not the user closing the window: it never waits on a question,
+        // and a running countdown is kept for the next start instead.
+        result = TRUE;
+        return true;
+    case WM_ENDSESSION:
+        if (wParam && ui::Application && ui::Application->MainForm() == this) {
+            SaveCountdownState();
+            countdownStateKept_ = true;
+        }
+        return false; // the form closes and saves the settings before the process may go
+    case WM_SHOWWINDOW:
+        if (wParam && !countdownOfferPosted_) {
+            countdownOfferPosted_ = true;
+            PostMessageA(Handle(), OfferCountdownMessage(), 0, 0);
+        }
+        return false;
+    default:
+        if (msg == OfferCountdownMessage()) {
+            OfferStoredCountdown();
+            result = 0;
+            return true;
+        }
+        return false;
+    }
+}
