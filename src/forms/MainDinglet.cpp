@@ -97,6 +97,9 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         {&TrueAnimatedRevolution, &TabSheet1, 24, 32, 169, 17, "1 Minute Animated Revolution"},
         {&AlwaysShowDingletText, &TabSheet1, 24, 56, 153, 17, "Always Show Dinglet Text"},
         {&ShowTextIfMuted, &TabSheet1, 24, 80, 193, 17, "Show Dinglet Text if Sound Muted"},
+        {&SnoozeLabel, &TabSheet1, 24, 108, 0, 0, "Snooze minutes:"},
+        {&SnoozeEdit, &TabSheet1, 108, 104, 33, 21, "5"},
+        {&SnoozeUpDown, &TabSheet1, 141, 104, 15, 21},
 
         {&StartButton, nullptr, 48, 176, 75, 25, "&Start"},
         {&CancelButton, nullptr, 302, 176, 75, 25, "&Cancel"},
@@ -175,6 +178,7 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     PageControl1.SetActivePage(&BasicSheet);
     dingletBox_ = std::make_unique<TDingletBox>();
     DingletBox = dingletBox_.get();
+    SetUpPauseAndCommands();
 }
 
 TDinglet::~TDinglet()

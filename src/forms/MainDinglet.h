@@ -215,6 +215,31 @@ private:
     bool initializing_ = true;
     bool closeQuestionOpen_ = false;
     std::vector<ui::UniqueIcon> icons_;
+
+    // Pause and resume, snooze, and the command line (MainDingletPause.cpp).
+public:
+    ui::TLabel SnoozeLabel;
+    ui::TEdit SnoozeEdit;
+    ui::TUpDown SnoozeUpDown;
+    // How long a command that did nothing says why in the caption and the tip.
+    static constexpr unsigned CommandRefusalMs = 4000;
+    void PauseMenuClick();
+    void SnoozeEditChange();
+    void SnoozeTimerTimer();
+    // Carries out a command from the command line; one that makes no sense now says why.
+    void RunCommand(const engine::CommandRequest& request);
+    // A command line another start of the program sent; false when it is none.
+    bool ReceiveCommandLine(const COPYDATASTRUCT* data);
+    ui::TTimer SnoozeTimer;
+    ui::TTimer RefusalTimer;
+
+private:
+    static constexpr UINT RunCommandsMessage = WM_APP + 20;
+    void SetUpPauseAndCommands();
+    void UpdatePauseItem();
+    void RunPendingCommands();
+    std::vector<engine::CommandRequest> pendingCommands_;
+    bool snoozeEditFilled_ = false;
 };
 
 // The main window, set when the application creates it.
