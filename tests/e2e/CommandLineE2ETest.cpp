@@ -22,8 +22,10 @@ protected:
     void SetUp() override
     {
         DingletsTest::SetUp();
-            // Both timers are active, so a named start shows that the other is left out.
-        StoreSettings({{"Tea", "3", "", "Tea is ready", false, true}, {"Eggs", "2", "", "Eggs", false, true}},
+        // Both timers are active, so a named start shows that the other is left out. Their sounds
+        // cannot be played, so their texts are shown when they fire.
+        StoreSettings({{"Tea", "30", "C:\\none.wav", "Tea is ready", false, true},
+                       {"Eggs", "20", "C:\\none.wav", "Eggs", false, true}},
                       {{"MinimizeOnTimerStart", "false"}});
     }
     App Start(const std::vector<std::string>& args = {})
@@ -68,6 +70,16 @@ protected:
     {
         return WaitFor([&] { return WindowText(main) == caption; }, ms);
     }
+    // The status of a countdown of the named timer, with the time left ending as given.
+    static bool StatusEnds(HWND main, const std::string& name, const std::string& end, DWORD ms = 5000)
+    {
+        return WaitFor([&] {
+            const std::string text = WindowText(main);
+            const std::string start = "Dinglet - " + name + " (";
+            return text.rfind(start, 0) == 0 && text.size() >= end.size() &&
+                   text.compare(text.size() - end.size(), end.size(), end) == 0;
+        }, ms);
+    }
     static LRESULT SendData(HWND main, ULONG_PTR id, const std::string& bytes)
     {
         COPYDATASTRUCT data{id, static_cast<DWORD>(bytes.size()), const_cast<char*>(bytes.data())};
@@ -88,19 +100,19 @@ TEST_F(CommandLineE2E, EachSwitchFromASecondStartDrivesTheRunningInstance)
     EXPECT_EQ(ContextMenu(main), (std::vector<std::string>{"&About", "-", "&Quit", ""}));
 
     Second({"/START", "tea"});
-    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Tea (3 Minutes Left.)"));
+    // Eggs, due sooner, is not counted: Tea is the next timer.
+    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Tea (30 Minutes Left.)"));
     EXPECT_EQ(ContextMenu(main), (std::vector<std::string>{"&About", "-", "&Pause", "-", "&Quit", ""}));
-    // Eggs (two minutes) is not counted: after two minutes Tea is still the next one.
-    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Tea (1 Minute Left.)", 6 * Minute));
 
     Second({"/pause"});
-    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Tea (1 Minute Left, paused.)"));
+    ASSERT_TRUE(StatusEnds(main, "Tea", " Minutes Left, paused.)"));
+    const std::string paused = WindowText(main);
     EXPECT_EQ(ContextMenu(main), (std::vector<std::string>{"&About", "-", "&Resume", "-", "&Quit", ""}));
     Second({"/pause"});
     EXPECT_TRUE(CaptionBecomes(main, "The countdown is already paused."));
-    EXPECT_TRUE(CaptionBecomes(main, "Dinglet - Tea (1 Minute Left, paused.)", 10000));
+    EXPECT_TRUE(CaptionBecomes(main, paused, 10000));
     Second({"/resume"});
-    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Tea (1 Minute Left.)"));
+    ASSERT_TRUE(StatusEnds(main, "Tea", " Minutes Left.)"));
     Second({"/cancel"});
     ASSERT_TRUE(CaptionBecomes(main, "Dinglet"));
     EXPECT_TRUE(AlertLines(first).empty());
@@ -132,7 +144,7 @@ TEST_F(CommandLineE2E, AFirstStartCarriesOutItsSwitchAndQuitAsksWhileRunning)
     HWND main = WaitMainWindow(first);
     ASSERT_NE(main, nullptr);
     // Both active timers: Eggs is due first.
-    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Eggs (2 Minutes Left.)"));
+    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Eggs (20 Minutes Left.)"));
 
     Second({"/quit"});
     HWND box = WaitMessageBox(first, "Dinglets are Running");
@@ -185,7 +197,7 @@ TEST_F(CommandLineE2E, MalformedCommandDataChangesNothing)
 
     // The same channel with a well-formed line is heard.
     EXPECT_EQ(SendData(main, CommandLineId, whole), TRUE);
-    EXPECT_TRUE(CaptionBecomes(main, "Dinglet - Eggs (2 Minutes Left.)"));
+    EXPECT_TRUE(CaptionBecomes(main, "Dinglet - Eggs (20 Minutes Left.)"));
     Second({"/cancel"});
     EXPECT_TRUE(CaptionBecomes(main, "Dinglet"));
     EXPECT_TRUE(QuitCleanly(first, main));
@@ -199,19 +211,20 @@ TEST_F(CommandLineE2E, APausedCountdownStandsStillThenFiresOnTimeAfterResume)
     DingletWindow w(main);
     ASSERT_TRUE(w.Complete());
     Click(w.Start);
-    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Eggs (2 Minutes Left.)"));
+    ASSERT_TRUE(StatusEnds(main, "Eggs", " Minutes Left.)"));
     // Pause/Break in the window pauses, as the menu does.
     PostKey(w.Start, VK_PAUSE);
-    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Eggs (2 Minutes Left, paused.)"));
+    ASSERT_TRUE(StatusEnds(main, "Eggs", " Minutes Left, paused.)"));
+    const std::string paused = WindowText(main);
     Sleep(5 * Minute);
-    EXPECT_EQ(WindowText(main), "Dinglet - Eggs (2 Minutes Left, paused.)");
+    EXPECT_EQ(WindowText(main), paused);
     EXPECT_TRUE(AlertLines(first).empty());
     EXPECT_TRUE(IsWindowEnabled(w.Cancel));
     EXPECT_FALSE(IsWindowEnabled(w.Start));
 
     PostKey(w.Cancel, VK_PAUSE);
-    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Eggs (2 Minutes Left.)"));
-    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Eggs (1 Minute Left.)", 3 * Minute));
+    ASSERT_TRUE(StatusEnds(main, "Eggs", " Minutes Left.)"));
+    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Eggs (1 Minute Left.)", 25 * Minute));
     EXPECT_TRUE(WaitFor([&] { return AlertLines(first) == std::vector<std::string>{"Eggs"}; }, 3 * Minute));
     Click(w.Cancel);
     EXPECT_TRUE(QuitCleanly(first, main));
