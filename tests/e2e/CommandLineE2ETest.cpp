@@ -248,7 +248,8 @@ TEST_F(CommandLineE2E, SnoozeHidesTheAlertAndBringsItBackWithTheTimerAgain)
     Type(w.Basic.Minutes, "1");
     Second({"/start", "tea"});
     ASSERT_TRUE(WaitFor([&] { return AlertLines(first) == std::vector<std::string>{"Tea time"}; }, 4 * Minute));
-    Second({"/cancel"});
+    // Tea alone was counted, so its firing ended the countdown.
+    EXPECT_TRUE(CaptionBecomes(main, "Dinglet"));
 
     HWND alert = nullptr;
     for (HWND h : first.Windows(true))
