@@ -232,6 +232,18 @@ TEST_F(CommandLineE2E, APausedCountdownStandsStillThenFiresOnTimeAfterResume)
 
 TEST_F(CommandLineE2E, SnoozeHidesTheAlertAndBringsItBackWithTheTimerAgain)
 {
+    // The test's HOME (set by the build) sends Wine's sound output into this file.
+    char sink[MAX_PATH] = {};
+    ASSERT_TRUE(GetEnvironmentVariableA("DL_SOUND_SINK", sink, MAX_PATH)) << "no sound sink: run it through ctest";
+    DeleteFileA(sink);
+    reg::ValueGuard driverGuard(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio");
+    reg::WriteString(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio", "alsa");
+    const std::string wave = scratch / "gong.wav";
+    WriteWave(wave, 300);
+    auto played = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        return GetFileAttributesExA(sink, GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
+    };
     App first = Start();
     HWND main = WaitMainWindow(first);
     ASSERT_NE(main, nullptr);
@@ -242,14 +254,17 @@ TEST_F(CommandLineE2E, SnoozeHidesTheAlertAndBringsItBackWithTheTimerAgain)
     ASSERT_NE(snoozeEdit, nullptr);
     EXPECT_EQ(WindowText(snoozeEdit), "5");
     Type(snoozeEdit, "1");
-    // The sound cannot be played, so the text is shown instead, each time the timer sounds.
-    Type(w.Basic.Sound, scratch / "missing.wav");
+    // The sound plays and, as asked, the text is shown too, each time the timer sounds.
+    w.SetOption("Always Show Dinglet Text", true);
+    Type(w.Basic.Sound, wave);
     Type(w.Basic.Text, "Tea time");
     Type(w.Basic.Minutes, "1");
     Second({"/start", "tea"});
     ASSERT_TRUE(WaitFor([&] { return AlertLines(first) == std::vector<std::string>{"Tea time"}; }, 4 * Minute));
     // Tea alone was counted, so its firing ended the countdown.
     EXPECT_TRUE(CaptionBecomes(main, "Dinglet"));
+    ASSERT_TRUE(WaitFor([&] { return played() > 0; })) << "nothing reached the sound output";
+    const DWORD firstSound = played();
 
     HWND alert = nullptr;
     for (HWND h : first.Windows(true))
@@ -260,9 +275,10 @@ TEST_F(CommandLineE2E, SnoozeHidesTheAlertAndBringsItBackWithTheTimerAgain)
     ASSERT_NE(snooze, nullptr);
     Click(snooze);
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(alert); }));
-    // Back after the snooze's minute, with its line kept and the timer's text again.
+    // Back after the snooze's minute, with its line kept, and the timer's sound and text again.
     EXPECT_TRUE(
         WaitFor([&] { return AlertLines(first) == std::vector<std::string>{"Tea time", "Tea time"}; }, 4 * Minute));
+    EXPECT_TRUE(WaitFor([&] { return played() > firstSound; })) << "the sound did not come back";
     EXPECT_TRUE(WaitFor([] { return StoredHas("SnoozeMinutes", "1"); }));
     ASSERT_TRUE(ClickButton(alert, "&Close"));
     EXPECT_TRUE(QuitCleanly(first, main));
