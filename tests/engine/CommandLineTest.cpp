@@ -209,3 +209,32 @@ TEST(CommandLine, SnoozeReplaysTheLastFiredTimerByTheSameRules)
             EXPECT_EQ(f.view.alertLines, c.linesAfterReplay);
     }
 }
+
+TEST(CommandLine, SnoozeFollowsTheFiredTimerThroughADeletion)
+{
+    struct Case {
+        const char* what;
+        int fired;   // the one-minute timer that fires
+        int deleted;
+        std::vector<std::string> replayed;
+    };
+    const std::vector<Case> cases = {
+        {"another one deleted", 1, 2, {"b.wav"}},
+        {"the last one moved into the freed place", 3, 1, {"d.wav"}},
+        {"the fired one deleted", 1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TimerSetup> timers;
+        for (int n = 0; n < 4; ++n)
+            timers.emplace_back(n == c.fired ? "1" : "0", n == c.fired, false, "", std::string(1, char('a' + n)) + ".wav");
+        EngineFixture f(timers);
+        f.engine.StartButtonClick();
+        f.Ticks(1);
+        ASSERT_FALSE(f.engine.Running());
+        ASSERT_EQ(f.engine.DeleteTimer(c.deleted), engine::TimerDeletion::Deleted);
+        f.view.played.clear();
+        f.engine.ReplayLastFired();
+        EXPECT_EQ(f.view.played, c.replayed);
+    }
+}
