@@ -14,6 +14,8 @@ void TDinglet::SetUpPauseAndCommands()
 
     SnoozeUpDown.Associate(SnoozeEdit);
     SnoozeUpDown.SetRange(1, 60);
+    // The up-down writes its position into the edit when the sheet is made.
+    SnoozeUpDown.SetPosition(Engine.SnoozeMinutes());
     SnoozeEdit.OnChange = [this] { SnoozeEditChange(); };
     SnoozeTimer.OnTimer = [this] { SnoozeTimerTimer(); };
     RefusalTimer.OnTimer = [this] {
@@ -99,6 +101,7 @@ void TDinglet::RunPendingCommands()
     if (!snoozeEditFilled_) {
         snoozeEditFilled_ = true;
         SnoozeEdit.SetText(std::to_string(Engine.SnoozeMinutes()));
+        SnoozeUpDown.SetPosition(Engine.SnoozeMinutes());
     }
     std::vector<engine::CommandRequest> commands;
     commands.swap(pendingCommands_);

@@ -66,6 +66,18 @@ protected:
         }));
         return ReadLines(menuRecord);
     }
+    // The main window whatever its caption says (a first start's switch may have changed it).
+    static HWND MainWindowOf(const App& app)
+    {
+        HWND main = nullptr;
+        WaitFor([&] {
+            for (HWND w : app.Windows(false))
+                if (ClassName(w) == MainClass)
+                    main = w;
+            return main != nullptr;
+        });
+        return main;
+    }
     static bool CaptionBecomes(HWND main, const std::string& caption, DWORD ms = 5000)
     {
         return WaitFor([&] { return WindowText(main) == caption; }, ms);
@@ -141,7 +153,7 @@ TEST_F(CommandLineE2E, EachSwitchFromASecondStartDrivesTheRunningInstance)
 TEST_F(CommandLineE2E, AFirstStartCarriesOutItsSwitchAndQuitAsksWhileRunning)
 {
     App first = Start({"/start"});
-    HWND main = WaitMainWindow(first);
+    HWND main = MainWindowOf(first);
     ASSERT_NE(main, nullptr);
     // Both active timers: Eggs is due first.
     ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Eggs (20 Minutes Left.)"));
@@ -150,8 +162,12 @@ TEST_F(CommandLineE2E, AFirstStartCarriesOutItsSwitchAndQuitAsksWhileRunning)
     HWND box = WaitMessageBox(first, "Dinglets are Running");
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(ClickButton(box, "&No"));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
     EXPECT_TRUE(first.Running());
-    EXPECT_TRUE(QuitCleanly(first, main) || first.WaitExit(10000));
+    EXPECT_EQ(WindowText(main).rfind("Dinglet - Eggs (", 0), 0u) << "No stopped the countdown";
+    Second({"/cancel"});
+    ASSERT_TRUE(CaptionBecomes(main, "Dinglet"));
+    EXPECT_TRUE(QuitCleanly(first, main));
 }
 
 TEST_F(CommandLineE2E, TrayStartsHiddenWithTheIconAndShowBringsItBack)
@@ -166,10 +182,7 @@ TEST_F(CommandLineE2E, TrayStartsHiddenWithTheIconAndShowBringsItBack)
                     icon = child;
         return icon != nullptr;
     })) << "no icon in the notification area";
-    HWND main = nullptr;
-    for (HWND w : first.Windows(false))
-        if (ClassName(w) == MainClass)
-            main = w;
+    HWND main = MainWindowOf(first);
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(IsWindowVisible(main));
     EXPECT_TRUE(first.Windows(true).empty()) << "a window or taskbar button showed";
@@ -240,9 +253,12 @@ TEST_F(CommandLineE2E, SnoozeHidesTheAlertAndBringsItBackWithTheTimerAgain)
     reg::WriteString(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio", "alsa");
     const std::string wave = scratch / "gong.wav";
     WriteWave(wave, 300);
+    // When the sound output was last written to; zero while there is none.
     auto played = [&] {
         WIN32_FILE_ATTRIBUTE_DATA data{};
-        return GetFileAttributesExA(sink, GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
+        if (!GetFileAttributesExA(sink, GetFileExInfoStandard, &data) || data.nFileSizeLow == 0)
+            return ULONGLONG{0};
+        return (ULONGLONG{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
     };
     App first = Start();
     HWND main = WaitMainWindow(first);
@@ -264,7 +280,8 @@ TEST_F(CommandLineE2E, SnoozeHidesTheAlertAndBringsItBackWithTheTimerAgain)
     // Tea alone was counted, so its firing ended the countdown.
     EXPECT_TRUE(CaptionBecomes(main, "Dinglet"));
     ASSERT_TRUE(WaitFor([&] { return played() > 0; })) << "nothing reached the sound output";
-    const DWORD firstSound = played();
+    Sleep(Minute); // the output settles once the sound has ended
+    const ULONGLONG firstSound = played();
 
     HWND alert = nullptr;
     for (HWND h : first.Windows(true))

@@ -27,6 +27,8 @@ protected:
     void StartThreeMinutes()
     {
         main_->Engine.SetClock(&clock_);
+        // The window stays up, so the menu has no Restore item.
+        main_->MinimizeOnStart.SetChecked(false);
         main_->TheCounter.SetText("3");
         main_->TheCounterChange();
         main_->StartButtonClick();
