@@ -75,6 +75,8 @@ void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
         }
         Dinglet->MinimizeOnStart.SetChecked(false);
         Dinglet->CountDownTimer.SetInterval(200);
+        // The countdown measures its minutes against the clock on the same length.
+        Dinglet->Engine.SetMinuteMs(200);
         SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);
     } else if (what.find("advanced") != std::string::npos && Dinglet) {
         Dinglet->CheckBox.SetItemIndex(1);
