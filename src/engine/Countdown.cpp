@@ -193,8 +193,12 @@ void DingletEngine::FireTimer(int n, const std::string& textMark)
     if (!showText)
         return;
     const std::string text = SavedSettings.GetSettingString(TimerKey(keys::TextStem, n), "");
-    if (!text.empty())
-        view_.AddAlertLine(text + textMark);
+    if (text.empty())
+        return;
+    const std::string line = text + textMark;
+    view_.AddAlertLine(line);
+    if (ShowNotification())
+        view_.NotifyTimerFired(SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), ""), line);
 }
 
 void DingletEngine::UpdateStatusCaption()

@@ -20,6 +20,7 @@ constexpr unsigned EarlyTickFraction = 8;
 
 constexpr bool CountWhileAsleepDefault = true;
 constexpr bool KeepAwakeDefault = true;
+constexpr bool ShowNotificationDefault = true;
 constexpr std::int32_t SnoozeMinutesDefault = 5;
 constexpr std::int32_t SnoozeMinutesLeast = 1;
 constexpr std::int32_t SnoozeMinutesMost = 60;
@@ -160,6 +161,16 @@ void DingletEngine::SetKeepAwake(bool on)
     WriteSparseFlag(SavedSettings, keys::KeepAwake, on, KeepAwakeDefault);
     if (running_ && !paused_)
         HoldAwake(on);
+}
+
+bool DingletEngine::ShowNotification()
+{
+    return ReadSparseFlag(SavedSettings, keys::ShowNotification, ShowNotificationDefault);
+}
+
+void DingletEngine::SetShowNotification(bool on)
+{
+    WriteSparseFlag(SavedSettings, keys::ShowNotification, on, ShowNotificationDefault);
 }
 
 std::int32_t DingletEngine::SnoozeMinutes()

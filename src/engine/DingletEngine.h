@@ -150,6 +150,7 @@ namespace keys {
 inline constexpr std::string_view CountWhileAsleep = "CountWhileAsleep"; // default true
 inline constexpr std::string_view KeepAwake = "KeepAwake";               // default true
 inline constexpr std::string_view SnoozeMinutes = "SnoozeMinutes";       // default 5, 1 to 60
+inline constexpr std::string_view ShowNotification = "ShowNotification"; // default true
 } // namespace keys
 
 class DingletEngine {
@@ -257,6 +258,9 @@ public:
     // The snooze length in milliseconds on the countdown's minute, at most the longest a
     // system timer takes.
     unsigned SnoozeDelayMs();
+    // Whether a timer whose text is shown also asks for the shell's notification.
+    bool ShowNotification();
+    void SetShowNotification(bool on);
 
     // What the stored settings keep of a running (or paused) countdown, so that the next start
     // can take it up; nothing while no countdown runs or without a clock.

@@ -46,6 +46,16 @@ public:
     }
     // Asks the system to keep running (never the display) while true; false releases it.
     virtual void KeepSystemAwake(bool awake) { (void)awake; }
+
+    // ---- A notification when a timer fires ----
+    // Follows AddAlertLine when the user wants a notification, with the timer's name and the
+    // line just added: the alert window may have been kept from the front, and the shell's
+    // notification still reaches a user busy in another program. A window without one shows none.
+    virtual void NotifyTimerFired(const std::string& name, const std::string& text)
+    {
+        (void)name;
+        (void)text;
+    }
 };
 
 } // namespace engine

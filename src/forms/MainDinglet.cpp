@@ -97,6 +97,8 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         {&TrueAnimatedRevolution, &TabSheet1, 24, 32, 169, 17, "1 Minute Animated Revolution"},
         {&AlwaysShowDingletText, &TabSheet1, 24, 56, 153, 17, "Always Show Dinglet Text"},
         {&ShowTextIfMuted, &TabSheet1, 24, 80, 193, 17, "Show Dinglet Text if Sound Muted"},
+        {&StartAtLogOn, &TabSheet1, 200, 56, 225, 17, "Start Dinglets when I log on"},
+        {&ShowNotification, &TabSheet1, 200, 80, 225, 17, "Show a notification when a timer fires"},
         {&SnoozeLabel, &TabSheet1, 24, 108, 0, 0, "Snooze minutes:"},
         {&SnoozeEdit, &TabSheet1, 108, 104, 33, 21, "5"},
         {&SnoozeUpDown, &TabSheet1, 141, 104, 15, 21},
@@ -168,6 +170,7 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     OnCreate = [this] {
         FormCreate();
         LoadProperties();
+        LoadLogOnAndNotification();
     };
     OnDestroy = [this] { SaveProperties(); };
     OnShow = [this] { FormShow(); };

@@ -43,7 +43,6 @@ public:
     ui::TCheckListBox CheckBox;
     ui::TEdit NameEdit;
     ui::TEdit MinuteEdit;
-    ui::TUpDown UpDown2;
     ui::TFilenameEdit FilenameEdit;
     ui::TEdit TextEdit;
     ui::TCheckBox Reaccuring;
@@ -67,22 +66,58 @@ public:
 
     engine::DingletEngine Engine{*this};
 
-    // Life cycle and the notification area (MainDinglet.cpp, MainDingletTray.cpp; FormCreate: MainDingletAbout.cpp).
-    void FormCreate();
-    void FormShow();
+    // Life cycle and the notification area (MainDinglet.cpp, MainDingletTray.cpp).
     void FormCloseQuery(bool& canClose);
     void FormClose(ui::TCloseAction& action);
-    void WMSysCommand(WPARAM command, LPARAM lParam);
     void MinimizeToTray() override;
     void RestoreFromTray();
-    void TrayIconClick(ui::TMouseButton button, int x, int y);
-    void PopupRestoreClick();
-    void Quit1Click();
 
     // The countdown's buttons and tick (MainDingletCountdown.cpp).
     void StartButtonClick();
     void CancelButtonClick();
     void CountDownTimerTimer();
+
+    // Advanced sheet (MainDingletAdvanced.cpp).
+    void CheckBoxClick();
+    void CheckBoxClickCheck();
+    void UpdateButtonClick();
+    void NewButtonClick();
+    void DeleteButtonClick();
+
+    // Settings persistence (MainDingletSettings.cpp).
+    // After the stored settings are in the bag: the timer table, the Advanced list and the
+    // Options check boxes follow them.
+    void PropsSaver1AfterLoadingProperties();
+    static constexpr unsigned PropsSaveDelayMs = 1000;
+    // The one-shot behind SavePropertiesSoon.
+    ui::TTimer PropsSaveTimer;
+    // False when the stored value could not be read.
+    bool PropertiesLoaded() const { return propertiesLoaded_; }
+
+    // The About command (MainDingletAbout.cpp).
+    static constexpr UINT AboutCommand = 1001;
+    void ApplicationMessage(MSG& msg, bool& handled);
+    void About1Click();
+    // The box while it is shown: a second request brings it forward instead of stacking another.
+    class TAboutBox* ShownAboutBox() const { return aboutBox_; }
+
+    // True from construction until the window first shows: its settings are still being set.
+    bool Initializing() const { return initializing_; }
+
+protected:
+    LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    ui::TUpDown UpDown2;   // the Advanced minutes' arrows
+    class TAboutBox* aboutBox_ = nullptr;
+
+    // Life cycle and the notification area (MainDinglet.cpp, MainDingletTray.cpp; FormCreate: MainDingletAbout.cpp).
+    void FormCreate();
+    void FormShow();
+    void WMSysCommand(WPARAM command, LPARAM lParam);
+    void TrayIconClick(ui::TMouseButton button, int x, int y);
+    void PopupRestoreClick();
+    void Quit1Click();
 
     // Basic sheet (MainDingletBasic.cpp).
     void BasicSheetShow();
@@ -95,19 +130,11 @@ public:
     // Advanced sheet (MainDingletAdvanced.cpp).
     void AdvancedSheetShow();
     void ClearTimerEditor();
-    void CheckBoxClick();
-    void CheckBoxClickCheck();
-    void UpdateButtonClick();
-    void NewButtonClick();
-    void DeleteButtonClick();
     // Enter in the editor presses Update; the Delete key in the list presses Delete.
     void TimerEditorKeyPress(char& key);
     void ListenToTimerListKeys();
 
     // Settings persistence (MainDingletSettings.cpp).
-    // After the stored settings are in the bag: the timer table, the Advanced list and the
-    // Options check boxes follow them.
-    void PropsSaver1AfterLoadingProperties();
     void PropsSaver1BeforeSavingProperties();
     // Reads the stored bag; runs once, right after FormCreate. A value that cannot be read is
     // reported, and the run goes on with the built-in settings as a first run does.
@@ -129,29 +156,7 @@ public:
     // Where a stored value the load could not read is kept, in the same key, before the
     // run's first write replaces it.
     static constexpr const char* PropsBackupValue = "DynProperties.bak";
-    static constexpr unsigned PropsSaveDelayMs = 1000;
-    // The one-shot behind SavePropertiesSoon.
-    ui::TTimer PropsSaveTimer;
-    // False when the stored value could not be read.
-    bool PropertiesLoaded() const { return propertiesLoaded_; }
 
-    // The About command (MainDingletAbout.cpp).
-    static constexpr UINT AboutCommand = 1001;
-    void ApplicationMessage(MSG& msg, bool& handled);
-    void About1Click();
-    // The box while it is shown: a second request brings it forward instead of stacking another.
-    class TAboutBox* ShownAboutBox() const { return aboutBox_; }
-
-private:
-    class TAboutBox* aboutBox_ = nullptr;
-
-public:
-    bool Initializing() const { return initializing_; }
-
-protected:
-    LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-private:
     // The labels, lines and the maker's link: only the control table and the layout reach them.
     ui::TLabel Label1, Label2, Label6;                 // Basic sheet
     ui::TLabel Label7, Label4, Label3, Label5, Label8; // Advanced sheet
@@ -215,6 +220,32 @@ private:
     bool initializing_ = true;
     bool closeQuestionOpen_ = false;
     std::vector<ui::UniqueIcon> icons_;
+
+    // Start at log-on and the notification when a timer fires (MainDingletLogOn.cpp).
+public:
+    ui::TCheckBox StartAtLogOn;
+    ui::TCheckBox ShowNotification;
+    // Where the system finds the programs it starts at log-on, below HKEY_CURRENT_USER; a test
+    // points it elsewhere.
+    std::string LogOnKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    static constexpr const char* LogOnValue = "Dinglets";
+    // What this copy stores there: its quoted full path and the switch that starts it in the
+    // notification area.
+    static std::string LogOnCommand();
+    // The boxes show what is stored, quietly, and answer clicks from here on; runs once the
+    // settings are loaded.
+    void LoadLogOnAndNotification();
+    // Reads whether any copy starts at log-on, into the box, quietly.
+    void ReadLogOnState();
+    void StartAtLogOnClick();
+    void ShowNotificationClick();
+    // The user clicked the notification: the alert window comes forward.
+    void TrayIconBalloonClick();
+
+private:
+    void NotifyTimerFired(const std::string& name, const std::string& text) override;
+    // Writes or removes the value; on failure, the system's reason.
+    bool WriteLogOnValue(bool on, DWORD& error);
 
     // Pause and resume, snooze, and the command line (MainDingletPause.cpp).
 public:

@@ -74,11 +74,17 @@ struct FindTraits {
     static void Close(Type h) { FindClose(h); }
 };
 
+struct KeyTraits {
+    using Type = HKEY;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { RegCloseKey(h); }
+};
 using UniqueIcon = UniqueHandle<IconTraits>;
 using UniqueGdi = UniqueHandle<GdiTraits>;
 using UniqueMenu = UniqueHandle<MenuTraits>;
 using UniqueKernelHandle = UniqueHandle<KernelTraits>;
 using UniqueFile = UniqueHandle<FileTraits>;
 using UniqueFind = UniqueHandle<FindTraits>;
+using UniqueKey = UniqueHandle<KeyTraits>;
 
 } // namespace ui

@@ -17,6 +17,20 @@ BOOL Notify(DWORD message, NOTIFYICONDATAA& data)
     static const auto notify = SystemFunction<decltype(::Shell_NotifyIconA)>("shell32.dll", "Shell_NotifyIconA");
     return notify ? notify(message, &data) : FALSE;
 }
+
+// The longest start of text that fits in max bytes without splitting a double-byte character
+// of the system code page: the shell would show half a character as garbage.
+std::string CutToField(const std::string& text, size_t max)
+{
+    size_t end = 0;
+    while (end < text.size()) {
+        const size_t step = IsDBCSLeadByte(static_cast<BYTE>(text[end])) && end + 1 < text.size() ? 2 : 1;
+        if (end + step > max)
+            break;
+        end += step;
+    }
+    return text.substr(0, end);
+}
 } // namespace
 
 TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner)
@@ -64,10 +78,9 @@ void TTrayIcon::Add()
 
 void TTrayIcon::Modify()
 {
-    if (!active_)
-        return;
     if (!added_) {
-        Add();
+        if (active_)
+            Add();
         return;
     }
     NOTIFYICONDATAA data;
@@ -83,15 +96,25 @@ void TTrayIcon::Remove()
     Fill(data, 0);
     Notify(NIM_DELETE, data);
     added_ = false;
+    borrowed_ = false;
 }
 
 void TTrayIcon::SetActive(bool active)
 {
-    if (active == active_)
+    if (active == active_) {
+        // An icon put up for a notification goes with the next deactivation.
+        if (!active)
+            Remove();
         return;
+    }
     active_ = active;
     if (active) {
-        Add();
+        // An icon already up for a notification stays, and is now ours to keep.
+        borrowed_ = false;
+        if (added_)
+            Modify();
+        else
+            Add();
         animation_.SetEnabled(animated_);
     } else {
         // The pictures change only while the icon is shown.
@@ -144,6 +167,24 @@ void TTrayIcon::NextFrame()
     Modify();
 }
 
+bool TTrayIcon::ShowBalloon(const std::string& title, const std::string& text)
+{
+    if (!added_) {
+        Add();
+        if (!added_)
+            return false;
+        borrowed_ = !active_;
+    }
+    NOTIFYICONDATAA data;
+    Fill(data, NIF_INFO);
+    shellBalloonTitle_ = CutToField(title, kMaxBalloonTitle);
+    shellBalloonText_ = CutToField(text, kMaxBalloonText);
+    lstrcpynA(data.szInfoTitle, shellBalloonTitle_.c_str(), static_cast<int>(kMaxBalloonTitle + 1));
+    lstrcpynA(data.szInfo, shellBalloonText_.c_str(), static_cast<int>(kMaxBalloonText + 1));
+    data.dwInfoFlags = NIIF_INFO;
+    return Notify(NIM_MODIFY, data) != FALSE;
+}
+
 void TTrayIcon::ShellNotification(WPARAM wParam, LPARAM lParam)
 {
     // Version 4 packs the event in the low word and the anchor point in wParam; the older
@@ -184,6 +225,15 @@ void TTrayIcon::ShellNotification(WPARAM wParam, LPARAM lParam)
     case NIN_KEYSELECT:    // Enter or space on the focused icon acts as a left click
         if (OnClick)
             OnClick(TMouseButton::mbLeft, pt.x, pt.y);
+        break;
+    case NIN_BALLOONUSERCLICK:
+    case NIN_BALLOONTIMEOUT:
+    case NIN_BALLOONHIDE:
+        // The notification is over: an icon put up only for it goes.
+        if (borrowed_)
+            Remove();
+        if (event == NIN_BALLOONUSERCLICK && OnBalloonClick)
+            OnBalloonClick();
         break;
     default: break;
     }

@@ -58,6 +58,21 @@ public:
     // Whether the shell took the newer notification protocol (event and point packed).
     bool UsesVersion4() const { return version4_; }
 
+    // The shell's info notification fields hold 64 and 256 characters with the terminator.
+    static constexpr size_t kMaxBalloonTitle = 63;
+    static constexpr size_t kMaxBalloonText = 255;
+    // Shows the shell's info notification from the icon; false when the shell refused it. An
+    // icon that is not shown is put up for it, and taken down when the shell reports the
+    // notification gone or clicked, or by SetActive(false).
+    bool ShowBalloon(const std::string& title, const std::string& text);
+    // The user clicked the notification.
+    std::function<void()> OnBalloonClick;
+    // The last notification handed to the shell, cut as its fields hold it.
+    std::string ShellBalloonTitle() const { return shellBalloonTitle_; }
+    std::string ShellBalloonText() const { return shellBalloonText_; }
+    // Whether the icon is in the notification area, shown or only put up for a notification.
+    bool Shown() const { return added_; }
+
 private:
     bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void Add();
@@ -78,6 +93,9 @@ private:
     std::vector<HICON> frames_;
     int frame_ = 0;
     bool pressed_[3] = {false, false, false};
+    bool borrowed_ = false; // put up only for a notification while not Active
+    std::string shellBalloonTitle_;
+    std::string shellBalloonText_;
 };
 
 } // namespace ui

@@ -70,11 +70,7 @@ TEST_F(TrayE2E, ARightClickOnTheIconOpensTheMenuWithRestoreAndLeavesTheWindowInT
 
     // A menu can be read only inside its own process: the probe is hooked into the program's
     // window thread and writes down each menu it shows.
-    HMODULE probe = LoadLibraryA(BesideThisTest("menu_probe.dll").c_str());
-    ASSERT_NE(probe, nullptr);
-    auto hook = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(probe, "MenuProbeHook")));
-    ASSERT_NE(hook, nullptr);
-    HHOOK installed = SetWindowsHookExA(WH_CALLWNDPROC, hook, probe, GetWindowThreadProcessId(main_, nullptr));
+    HHOOK installed = HookIntoProgram(main_, WH_CALLWNDPROC, "menu_probe.dll", "MenuProbeHook");
     ASSERT_NE(installed, nullptr);
 
     // A hand reaches the icon a while after it shows. A click in the same instant is handled

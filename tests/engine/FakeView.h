@@ -62,6 +62,12 @@ struct FakeView : engine::DingletView {
         ++calls, countDownTimer = true, armedDelays.push_back(firstDelayMs);
     }
     void KeepSystemAwake(bool awake) override { keepAwake = awake, keepAwakeRequests.push_back(awake); }
+    // Every notification asked for, as "name: text".
+    std::vector<std::string> notifications;
+    void NotifyTimerFired(const std::string& name, const std::string& text) override
+    {
+        notifications.push_back(name + ": " + text);
+    }
 
     bool OptionChecked(engine::Option option) const override
     {

@@ -437,6 +437,17 @@ std::string BesideThisTest(const std::string& name)
     return self.substr(0, self.find_last_of('\\') + 1) + name;
 }
 
+HHOOK HookIntoProgram(HWND window, int kind, const std::string& library, const char* procedure)
+{
+    HMODULE module = LoadLibraryA(BesideThisTest(library).c_str());
+    if (!module)
+        return nullptr;
+    auto hook = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module, procedure)));
+    if (!hook)
+        return nullptr;
+    return SetWindowsHookExA(kind, hook, module, GetWindowThreadProcessId(window, nullptr));
+}
+
 ScratchDir::ScratchDir(const std::string& tag)
 {
     char base[MAX_PATH] = {};

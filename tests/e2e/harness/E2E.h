@@ -121,6 +121,9 @@ bool ClickListItem(HWND list, int index, int x);
 
 // The path of a file built beside the running test binary.
 std::string BesideThisTest(const std::string& name);
+// Hooks the exported procedure of a library built beside the test into the thread of the
+// program's window (SetWindowsHookEx of the given kind); null when any step failed.
+HHOOK HookIntoProgram(HWND window, int kind, const std::string& library, const char* procedure);
 
 // A fresh directory under %TEMP% for one test, removed with everything in it at the end.
 class ScratchDir {

@@ -281,15 +281,24 @@ TEST_F(ControlsTest, SettingsGivenBeforeTheWindowReachItAndWindowOnlyCallsThrow)
         EXPECT_NO_THROW(t.call()) << t.what;
 }
 
-TEST_F(ControlsTest, TimerKeepsToItsScheduleWhenTicksComeLate)
-{
+// A 100 ms timer running on a clock the test moves, from 1000, counting its ticks.
+struct HandClockTimer {
     ui::TTimer timer;
     std::uint64_t now = 1000;
-    timer.Clock = [&] { return now; };
     int ticks = 0;
-    timer.OnTimer = [&] { ++ticks; };
-    timer.SetInterval(100);
-    timer.SetEnabled(true);
+    HandClockTimer()
+    {
+        timer.Clock = [this] { return now; };
+        timer.OnTimer = [this] { ++ticks; };
+        timer.SetInterval(100);
+        timer.SetEnabled(true);
+    }
+};
+
+TEST_F(ControlsTest, TimerKeepsToItsScheduleWhenTicksComeLate)
+{
+    HandClockTimer hand;
+    auto& [timer, now, ticks] = hand;
     EXPECT_EQ(timer.DueIn(), 100u);
 
     now = 1060;   // woken early: nothing yet
@@ -314,13 +323,8 @@ TEST_F(ControlsTest, TimerKeepsToItsScheduleWhenTicksComeLate)
 
 TEST_F(ControlsTest, TimerEnabledAfterADelayKeepsItsIntervalFromThatFirstTick)
 {
-    ui::TTimer timer;
-    std::uint64_t now = 1000;
-    timer.Clock = [&] { return now; };
-    int ticks = 0;
-    timer.OnTimer = [&] { ++ticks; };
-    timer.SetInterval(100);
-    timer.SetEnabled(true);
+    HandClockTimer hand;
+    auto& [timer, now, ticks] = hand;
     now = 1040;
     timer.EnableAfter(25);   // a running timer is set on the new grid, not its old one
     EXPECT_TRUE(timer.Enabled());

@@ -1,0 +1,114 @@
+// Start at log-on and the notification when a timer fires. The log-on box is the system's own
+// record, not a setting: it shows what the system will start, whoever wrote it.
+#include <windows.h>
+
+#include <string>
+
+#include "forms/DingletMessage.h"
+#include "forms/MainDinglet.h"
+#include "ui/Application.h"
+#include "ui/Handles.h"
+
+namespace {
+
+const char* const kLogOnSwitch = " /tray";
+const char* const kLogOnFailure = "Dinglets could not change whether it starts when you log on.";
+
+// The system's own words for an error code, without the line break it ends with.
+std::string SystemReason(DWORD error)
+{
+    char* buffer = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+        reinterpret_cast<char*>(&buffer), 0, nullptr);
+    std::string reason = length && buffer ? std::string(buffer, length) : std::string();
+    if (buffer)
+        LocalFree(buffer);
+    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
+        reason.pop_back();
+    return reason.empty() ? "Error " + std::to_string(error) + "." : reason;
+}
+
+} // namespace
+
+std::string TDinglet::LogOnCommand() { return "\"" + ui::TApplication::ExeName() + "\"" + kLogOnSwitch; }
+
+void TDinglet::LoadLogOnAndNotification()
+{
+    ReadLogOnState();
+    ShowNotification.SetChecked(Engine.ShowNotification());
+    StartAtLogOn.OnClick = [this] { StartAtLogOnClick(); };
+    ShowNotification.OnClick = [this] { ShowNotificationClick(); };
+    TrayIcon.OnBalloonClick = [this] { TrayIconBalloonClick(); };
+}
+
+void TDinglet::ReadLogOnState()
+{
+    // Any value there counts, another copy's too: it is what the system will start.
+    HKEY opened = nullptr;
+    bool present = false;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, LogOnKey.c_str(), 0, KEY_QUERY_VALUE, &opened) == ERROR_SUCCESS) {
+        const ui::UniqueKey key(opened);
+        present = RegQueryValueExA(key.Get(), LogOnValue, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    }
+    StartAtLogOn.SetChecked(present);
+}
+
+bool TDinglet::WriteLogOnValue(bool on, DWORD& error)
+{
+    HKEY opened = nullptr;
+    if (on) {
+        error = RegCreateKeyExA(HKEY_CURRENT_USER, LogOnKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                                nullptr, &opened, nullptr);
+        if (error != ERROR_SUCCESS)
+            return false;
+        const ui::UniqueKey key(opened);
+        const std::string command = LogOnCommand();
+        error = RegSetValueExA(key.Get(), LogOnValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                               static_cast<DWORD>(command.size() + 1));
+        return error == ERROR_SUCCESS;
+    }
+    // Nothing there to remove is what unticking asks for.
+    error = RegOpenKeyExA(HKEY_CURRENT_USER, LogOnKey.c_str(), 0, KEY_SET_VALUE, &opened);
+    if (error == ERROR_FILE_NOT_FOUND)
+        return true;
+    if (error != ERROR_SUCCESS)
+        return false;
+    const ui::UniqueKey key(opened);
+    error = RegDeleteValueA(key.Get(), LogOnValue);
+    return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND;
+}
+
+void TDinglet::StartAtLogOnClick()
+{
+    DWORD error = ERROR_SUCCESS;
+    if (!WriteLogOnValue(StartAtLogOn.Checked(), error)) {
+        const std::string text = std::string(kLogOnFailure) + "\n\n" + SystemReason(error);
+        if (ui::Application)
+            ui::Application->MessageBox(text, engine::IdleCaption, MB_OK | MB_ICONERROR);
+        else
+            MessageBoxA(Handle(), text.c_str(), engine::IdleCaption, MB_OK | MB_ICONERROR);
+    }
+    // The box shows what the system will do, whatever the click managed.
+    ReadLogOnState();
+}
+
+void TDinglet::ShowNotificationClick() { Engine.SetShowNotification(ShowNotification.Checked()); }
+
+void TDinglet::NotifyTimerFired(const std::string& name, const std::string& text)
+{
+    // The alert window asked for the foreground just before this; where the system let it come
+    // to the front, the user has seen it already.
+    if (DingletBox && DingletBox->Visible() && GetForegroundWindow() == DingletBox->Handle())
+        return;
+    TrayIcon.ShowBalloon(name.empty() ? engine::IdleCaption : name, text);
+}
+
+void TDinglet::TrayIconBalloonClick()
+{
+    // A closed alert window has nothing left to show.
+    if (!DingletBox || !DingletBox->Visible())
+        return;
+    DingletBox->Show();
+    SetForegroundWindow(DingletBox->Handle());
+}
