@@ -29,8 +29,7 @@ protected:
         main_->Engine.SetClock(&clock_);
         // The window stays up, so the menu has no Restore item.
         main_->MinimizeOnStart.SetChecked(false);
-        main_->TheCounter.SetText("3");
-        main_->TheCounterChange();
+        UserTypes(main_->TheCounter, "3");
         main_->StartButtonClick();
         ASSERT_TRUE(main_->Engine.Running());
     }
@@ -132,8 +131,7 @@ TEST_F(PauseWindowTest, OnlyAWellFormedCommandLineIsTaken)
     Pump();
     EXPECT_EQ(main_->Caption(), "Dinglet");
 
-    main_->TheCounter.SetText("3");
-    main_->TheCounterChange();
+    UserTypes(main_->TheCounter, "3");
     EXPECT_TRUE(send(engine::CommandLineCopyDataId, whole));
     EXPECT_FALSE(main_->Engine.Running()) << "carried out after the sender has its answer";
     Pump();
