@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Saves screenshots of the windows in a Wine desktop on a private Xvfb display:
-# docs/screenshots/{basic,advanced,options,running,alert,tray,about}.png, or only the views named as arguments
+# docs/screenshots/{basic,advanced,options,running,paused,alert,tray,about}.png, or only the views named as arguments
 #   DL_SHOTS_BUILD  the Windows build tree to use (default: build/<run preset>)
 #   DL_SHOT_DELAY   seconds to wait once the program's window is on the screen (default 4)
 #   DL_SHOT_DPI     the screen's DPI (default 96); another one (144, 192) is set in a Wine prefix
@@ -30,7 +30,7 @@ dl_start_xvfb
 trap '[ "$dpi" = 96 ] || dl_set_wine_dpi 96; /usr/lib/wine/wineserver -k 2>/dev/null || true; dl_stop_xvfb' EXIT
 DL_REQUIRE_MARLETT=1 "$DL_ROOT/scripts/wine-run.sh" --prepare
 [ "$dpi" = 96 ] || dl_set_wine_dpi "$dpi"
-for view in ${@:-basic advanced options running alert tray about}; do
+for view in ${@:-basic advanced options running paused alert tray about}; do
   "$DL_ROOT/scripts/wine-run.sh" --desktop="$desktop" "$exe" "$view" &
   runner=$!
   # A loaded machine takes its time to start Wine: wait for the window, not a fixed while.

@@ -40,12 +40,17 @@ unsigned TickInterval(const char* setting)
     return value == 0 ? MinuteMs : static_cast<unsigned>(value);
 }
 
-void DingletEngine::StartButtonClick()
+void DingletEngine::StartButtonClick() { StartCountdown(-1); }
+
+void DingletEngine::StartCountdown(int only)
 {
     elapsedMinutes_ = 0;
     paused_ = false;
-    for (TimerStructure& timer : timers_)
-        timer.NextDue = timer.Active ? static_cast<std::uint32_t>(timer.Minutes) : 0;
+    for (std::size_t n = 0; n < timers_.size(); ++n) {
+        TimerStructure& timer = timers_[n];
+        const bool counted = only < 0 || static_cast<std::size_t>(only) == n;
+        timer.NextDue = timer.Active && counted ? static_cast<std::uint32_t>(timer.Minutes) : 0;
+    }
     FindNextTimer();
     if (nextTimer_ == -1)
         return;
@@ -177,6 +182,7 @@ void DingletEngine::FireTimer(int n)
 
 void DingletEngine::FireTimer(int n, const std::string& textMark)
 {
+    lastFired_ = n;
     const std::string sound = SavedSettings.GetSettingString(TimerKey(keys::SoundStem, n), "");
     bool played = true;
     if (!sound.empty())
@@ -197,6 +203,16 @@ void DingletEngine::FireTimer(int n, const std::string& textMark)
 
 void DingletEngine::UpdateStatusCaption()
 {
+    const std::string status = StatusText();
+    view_.SetCaption(status);
+    view_.SetTrayHint(status);
+    // Every step that moves a running countdown ends by writing its status.
+    if (OnCountdownChange)
+        OnCountdownChange();
+}
+
+std::string DingletEngine::StatusText()
+{
     std::string status = "Dinglet - ";
     if (nextTimer_ != -1) {
         const TimerStructure& timer = Timer(nextTimer_);
@@ -210,11 +226,7 @@ void DingletEngine::UpdateStatusCaption()
             timeLeft.insert(timeLeft.size() - 1, ", paused"); // before the closing full stop
         status += " (" + timeLeft + ")";
     }
-    view_.SetCaption(status);
-    view_.SetTrayHint(status);
-    // Every step that moves a running countdown ends by writing its status.
-    if (OnCountdownChange)
-        OnCountdownChange();
+    return status;
 }
 
 bool DingletEngine::FormCloseQuery()

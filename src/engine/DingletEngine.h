@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/CommandLine.h"
 #include "engine/CountdownState.h"
 #include "engine/DingletView.h"
 #include "engine/SettingsBag.h"
@@ -277,6 +278,25 @@ public:
     // Edits change the bag, whose own hook covers them.
     std::function<void()> OnCountdownChange;
 
+    // ---- Commands from the command line, snooze ----
+
+    // The first timer whose name is name, compared without case; -1 when there is none.
+    int FindTimerByName(std::string_view name);
+    // Starts the countdown with timer n alone, as if it were the only active one; the others
+    // keep their settings but are not counted. False when it cannot run (a countdown runs, or
+    // the timer is not active).
+    bool StartTimer(int n);
+    // Carries out a countdown command (start, start by name, cancel, pause, resume). Returns
+    // why nothing was done, or an empty text when it was; other commands are the window's.
+    std::string RunCommand(const CommandRequest& request);
+    // Writes the status the countdown shows now into the caption and the tip (after a message
+    // took their place for a moment).
+    void ShowStatus();
+    // The timer that fired last, -1 before any.
+    int LastFiredTimer() const { return lastFired_; }
+    // The last fired timer again, after a snooze: its sound, and its text as the same rules say.
+    void ReplayLastFired();
+
 private:
     TimerStructure& At(int n);
     // LoadTimer without choosing the next timer.
@@ -320,6 +340,11 @@ private:
     unsigned animationMs_ = 0;       // chosen at Start, used again at each Resume
     bool paused_ = false;
     bool keepingAwake_ = false;
+
+    // ---- Commands from the command line, snooze ----
+    std::string StatusText();
+    void StartCountdown(int only);
+    int lastFired_ = -1;
 };
 
 } // namespace engine

@@ -281,6 +281,11 @@ TimerDeletion DingletEngine::DeleteTimer(int n)
         (void)Timer(n); // throws for an index past the end
     }
     timers_.pop_back();
+    // A snooze replays the timer that fired, wherever the move put it, and nothing once it is gone.
+    if (lastFired_ == n)
+        lastFired_ = -1;
+    else if (lastFired_ == last)
+        lastFired_ = n;
     SavedSettings.SetSettingInt(keys::Count, TimerCount());
     // Keeps NextTimer a valid index; with no countdown running this changes nothing else.
     FindNextTimer();

@@ -14,18 +14,28 @@ TDingletBox::TDingletBox() : ui::Form("TDingletBox")
     frame.CreateWhenNeeded = true;
     CreateForm(frame, {
         {&Events, nullptr, 8, 8, 305, 89},
-        {&Button1, nullptr, 120, 104, 75, 25, "&Close"},
+        {&SnoozeButton, nullptr, 78, 104, 75, 25, "&Snooze"},
+        {&Button1, nullptr, 168, 104, 75, 25, "&Close"},
     });
     Button1.OnClick = [this] { Button1Click(); };
+    SnoozeButton.OnClick = [this] { SnoozeButtonClick(); };
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
     // It comes forward by itself while the user may be typing elsewhere: every show starts on
-    // the read-only memo, and Close is neither the default nor the cancel button, so no Enter,
+    // the read-only memo, and Snooze and Close are neither the default nor the cancel button, so no Enter,
     // space or Esc meant for another program dismisses it with its lines.
     ActiveControl = &Events;
     FocusActiveControlOnShow = true;
 }
 
 void TDingletBox::Button1Click() { Close(); }
+
+void TDingletBox::SnoozeButtonClick()
+{
+    // Hidden, not closed: closing is what empties it.
+    Hide();
+    if (OnSnooze)
+        OnSnooze();
+}
 
 void TDingletBox::FormClose(ui::TCloseAction& action)
 {

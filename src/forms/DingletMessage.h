@@ -1,5 +1,7 @@
 // The alert window: the reminder texts of fired timers, one line each, until it is closed.
 #pragma once
+#include <functional>
+
 #include "ui/Controls.h"
 #include "ui/Form.h"
 
@@ -12,6 +14,11 @@ public:
 
     void Button1Click();
     void FormClose(ui::TCloseAction& action);
+
+    // Snooze: the window goes out of sight with its lines, and its owner brings it back later.
+    ui::TButton SnoozeButton;
+    void SnoozeButtonClick();
+    std::function<void()> OnSnooze;
 };
 
 // The alert window; the main window creates and destroys it.

@@ -101,6 +101,9 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         {&KeepAwake, &TabSheet1, 200, 32, 225, 17, "Keep the computer awake during a countdown"},
         {&StartAtLogOn, &TabSheet1, 200, 56, 225, 17, "Start Dinglets when I log on"},
         {&ShowNotification, &TabSheet1, 200, 80, 225, 17, "Show a notification when a timer fires"},
+        {&SnoozeLabel, &TabSheet1, 24, 108, 0, 0, "Snooze minutes:"},
+        {&SnoozeEdit, &TabSheet1, 108, 104, 33, 21, "5"},
+        {&SnoozeUpDown, &TabSheet1, 141, 104, 15, 21},
 
         {&StartButton, nullptr, 48, 176, 75, 25, "&Start"},
         {&CancelButton, nullptr, 302, 176, 75, 25, "&Cancel"},
@@ -170,6 +173,7 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     PageControl1.SetActivePage(&BasicSheet);
     dingletBox_ = std::make_unique<TDingletBox>();
     DingletBox = dingletBox_.get();
+    SetUpPauseAndCommands();
 }
 
 TDinglet::~TDinglet()

@@ -282,6 +282,31 @@ private:
     // The delete button's images and the tray pictures at the sizes the window's DPI asks for:
     // loaded with the window, and again when its DPI changes.
     void LoadPictures();
+
+    // Pause and resume, snooze, and the command line (MainDingletPause.cpp).
+public:
+    ui::TLabel SnoozeLabel;
+    ui::TEdit SnoozeEdit;
+    ui::TUpDown SnoozeUpDown;
+    // How long a command that did nothing says why in the caption and the tip.
+    static constexpr unsigned CommandRefusalMs = 4000;
+    void PauseMenuClick();
+    void SnoozeEditChange();
+    void SnoozeTimerTimer();
+    // Carries out a command from the command line; one that makes no sense now says why.
+    void RunCommand(const engine::CommandRequest& request);
+    // A command line another start of the program sent; false when it is none.
+    bool ReceiveCommandLine(const COPYDATASTRUCT* data);
+    ui::TTimer SnoozeTimer;
+    ui::TTimer RefusalTimer;
+
+private:
+    static constexpr UINT RunCommandsMessage = WM_APP + 20;
+    void SetUpPauseAndCommands();
+    void UpdatePauseItem();
+    void RunPendingCommands();
+    std::vector<engine::CommandRequest> pendingCommands_;
+    bool snoozeEditFilled_ = false;
 };
 
 // The main window, set when the application creates it.

@@ -35,6 +35,12 @@ void TDinglet::ApplicationMessage(MSG& msg, bool& handled)
         About1Click();
         handled = true;
     }
+    // Pause/Break anywhere in the main window pauses and resumes, whichever control has the focus.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_PAUSE && Engine.Running() &&
+        (msg.hwnd == Handle() || IsChild(Handle(), msg.hwnd))) {
+        PauseMenuClick();
+        handled = true;
+    }
 }
 
 void TDinglet::About1Click()

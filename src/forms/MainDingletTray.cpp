@@ -19,6 +19,12 @@ LRESULT TDinglet::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
         WMSysCommand(wParam, lParam);
         return 0;
     }
+    if (msg == WM_COPYDATA)
+        return ReceiveCommandLine(reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? TRUE : FALSE;
+    if (msg == RunCommandsMessage) {
+        RunPendingCommands();
+        return 0;
+    }
     return ui::Form::Dispatch(msg, wParam, lParam);
 }
 

@@ -8,6 +8,7 @@
 
 #include "components/RegistryHelpers.h"
 #include "components/ExeVersion.h"
+#include "engine/CommandLine.h"
 #include "ui/Application.h"
 #include "ui/Handles.h"
 #include "ui/Registry.h"
@@ -20,6 +21,7 @@ namespace {
 // the title it searches for.
 const char* const SearchTitle = "QVTesting";
 const char* const AppWindowClass = "TApplication";
+const char* const MainWindowClass = "TDinglet";
 
 void Report(const TStartupProgress& progress, const char* text)
 {
@@ -27,12 +29,19 @@ void Report(const TStartupProgress& progress, const char* text)
         progress(text);
 }
 
-void BringRunningInstanceForward()
+// The running instance's application window, which carries the title.
+HWND FindRunningApplication()
 {
     const std::string title = ui::Application->Title();
     ui::Application->SetTitle(SearchTitle);
     HWND running = FindWindowA(AppWindowClass, title.c_str());
     ui::Application->SetTitle(title);
+    return running;
+}
+
+void BringRunningInstanceForward()
+{
+    HWND running = FindRunningApplication();
     if (!running)
         return;
     // SW_SHOWDEFAULT rather than SW_RESTORE: the running instance decides how it comes back.
@@ -42,6 +51,46 @@ void BringRunningInstanceForward()
     HWND popup = GetLastActivePopup(running);
     if (popup && popup != running)
         BringWindowToTop(popup);
+}
+
+// The running instance's main window: the window of our main class on the thread of its
+// application window.
+struct MainWindowSearch {
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM data)
+{
+    char cls[32] = {};
+    if (GetClassNameA(window, cls, sizeof cls) && lstrcmpA(cls, MainWindowClass) == 0) {
+        reinterpret_cast<MainWindowSearch*>(data)->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Hands this start's whole command line to the running instance, which carries it out itself;
+// it is not brought forward, so a script or a hotkey leaves the user where they were.
+void SendCommandLineToRunningInstance()
+{
+    HWND running = FindRunningApplication();
+    if (!running)
+        return;
+    MainWindowSearch search;
+    EnumThreadWindows(GetWindowThreadProcessId(running, nullptr), FindMainWindow, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        return;
+    std::string line = GetCommandLineA();
+    if (line.size() > engine::MaxCommandLineBytes)
+        return;
+    COPYDATASTRUCT data{};
+    data.dwData = engine::CommandLineCopyDataId;
+    data.cbData = static_cast<DWORD>(line.size() + 1); // with its terminator
+    data.lpData = line.data();
+    DWORD_PTR result = 0;
+    // A running instance that hangs must not hang this start too.
+    SendMessageTimeoutA(search.found, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000,
+                        &result);
 }
 
 std::vector<std::string> CommandLineArguments()
@@ -193,7 +242,14 @@ int RunStartup(const TStartupProgress& progress, bool prepareTempDir)
     SetLastError(ERROR_SUCCESS);
     GlobalStartupStruct.MutexHandle = CreateMutexA(nullptr, FALSE, GlobalStartupStruct.InternalName.c_str());
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        BringRunningInstanceForward();
+        const engine::Command command = engine::ParseCommand(CommandLineArguments()).Kind;
+        // Starting hidden is for the first start alone; a second one just leaves.
+        if (command == engine::Command::Tray)
+            return STARTUP_OtherRunning;
+        if (command != engine::Command::None)
+            SendCommandLineToRunningInstance();
+        if (command == engine::Command::None || command == engine::Command::Show)
+            BringRunningInstanceForward();
         return STARTUP_OtherRunning;
     }
 
@@ -213,7 +269,8 @@ int RunStartup(const TStartupProgress& progress, bool prepareTempDir)
 
     for (const std::string& arg : CommandLineArguments()) {
         if (lstrcmpiA(arg.c_str(), "/?") == 0)
-            ui::Application->MessageBox(startup_text::HelpText, startup_text::HelpCaption, MB_OK);
+            ui::Application->MessageBox(std::string(startup_text::HelpText) + "\n" + engine::CommandHelpLines,
+                                        startup_text::HelpCaption, MB_OK);
     }
 
     if (prepareTempDir) {
@@ -244,6 +301,8 @@ int RunStartup(const TStartupProgress& progress, bool prepareTempDir)
     registry.CloseKey();
 
     Report(progress, "Starting...");
-    ui::Application->ShowMainForm = true;
+    // Started hidden in the notification area (the log-on start): the main window puts its icon
+    // there once it is made.
+    ui::Application->ShowMainForm = engine::ParseCommand(CommandLineArguments()).Kind != engine::Command::Tray;
     return STARTUP_Complete;
 }

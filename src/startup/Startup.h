@@ -22,7 +22,7 @@ using TStartupProgress = std::function<void(const std::string&)>;
 // The outcome of start-up.
 enum : int {
     STARTUP_Complete = 1,    // create the main window and run
-    STARTUP_OtherRunning = 0, // another instance runs and has been brought forward
+    STARTUP_OtherRunning = 0, // another instance runs; it has been brought forward or given the command line
     STARTUP_NoTempDir = -1,  // the temporary directory is unusable; the user has been told
 };
 

@@ -12,6 +12,16 @@ TMenuItem& TPopupMenu::Add(std::string name, std::string caption, std::function<
     return items_.back();
 }
 
+TMenuItem& TPopupMenu::InsertAfter(const std::string& after, std::string name, std::string caption,
+                                   std::function<void()> onClick)
+{
+    auto place = items_.end();
+    for (auto it = items_.begin(); it != items_.end(); ++it)
+        if (it->Name == after)
+            place = it + 1;
+    return *items_.emplace(place, std::move(name), std::move(caption), std::move(onClick));
+}
+
 TMenuItem* TPopupMenu::Find(const std::string& name)
 {
     for (auto& item : items_)
@@ -41,6 +51,8 @@ UniqueMenu TPopupMenu::BuildMenu() const
 
 void TPopupMenu::Popup(int x, int y, HWND owner)
 {
+    if (OnPopup)
+        OnPopup();
     UniqueMenu menu = BuildMenu();
     if (!menu)
         return;

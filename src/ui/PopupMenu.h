@@ -37,7 +37,12 @@ public:
     explicit TPopupMenu(TComponent* owner = nullptr) : TComponent(owner) {}
 
     TMenuItem& Add(std::string name, std::string caption, std::function<void()> onClick = {});
+    // Places the item just after the one named after (at the end when there is none).
+    TMenuItem& InsertAfter(const std::string& after, std::string name, std::string caption,
+                           std::function<void()> onClick = {});
     TMenuItem* Find(const std::string& name);
+    // Runs just before the menu opens, so items that follow some state are right when seen.
+    std::function<void()> OnPopup;
     const std::vector<TMenuItem>& Items() const { return items_; }
 
     // The menu as it would open now: the visible items, in order.

@@ -187,7 +187,16 @@ TEST_F(StartupE2E, HelpSwitchShowsItsBoxOncePerSwitchThenTheWindow)
         HWND box = WaitMessageBox(app, "Command Line Parameters");
         ASSERT_NE(box, nullptr);
         const MessageBoxInfo info = ReadMessageBox(box);
-        EXPECT_EQ(info.Text, "/-AUTOUPDATE = Skip Auto Update Feature");
+        // The first line as it always was, then one line per switch that drives the countdown.
+        EXPECT_EQ(info.Text, "/-AUTOUPDATE = Skip Auto Update Feature\n"
+                             "/START = Start the countdown\n"
+                             "/START NAME = Start the timer of that name alone\n"
+                             "/CANCEL = Cancel the countdown\n"
+                             "/PAUSE = Pause the countdown\n"
+                             "/RESUME = Resume a paused countdown\n"
+                             "/SHOW = Show the running Dinglets\n"
+                             "/QUIT = Quit the running Dinglets\n"
+                             "/TRAY = Start in the notification area");
         EXPECT_FALSE(info.HasIcon);
         EXPECT_EQ(info.Buttons, std::vector<std::string>{"OK"});
         EXPECT_EQ(app.Window(MainCaption, MainClass), nullptr) << "the window came before the help";

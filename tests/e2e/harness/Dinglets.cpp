@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
+
 #include "engine/SettingsBag.h"
 #include "engine/StoredText.h"
 
@@ -219,6 +221,35 @@ void FirstRunTest::SetUp()
     DingletsTest::SetUp();
     reg::DeleteValue(HKEY_CURRENT_USER, SettingsKey, SettingsValue);
     reg::DeleteValue(HKEY_CURRENT_USER, SettingsKey, SettingsBackup);
+}
+
+void WriteWave(const std::string& path, unsigned ms)
+{
+    const std::uint32_t samples = 8 * ms;
+    std::string data;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            data += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](std::uint16_t v) {
+        data += static_cast<char>(v & 0xFF);
+        data += static_cast<char>(v >> 8);
+    };
+    data += "RIFF";
+    u32(36 + samples);
+    data += "WAVEfmt ";
+    u32(16);
+    u16(1);      // PCM
+    u16(1);      // mono
+    u32(8000);   // samples a second
+    u32(8000);   // bytes a second
+    u16(1);      // block
+    u16(8);      // bits
+    data += "data";
+    u32(samples);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        data += static_cast<char>((i / 10) % 2 ? 0xC0 : 0x40);
+    WriteTextFile(path, data);
 }
 
 } // namespace e2e

@@ -139,4 +139,9 @@ protected:
     void SetUp() override;
 };
 
+// ---- sound -------------------------------------------------------------------------------------
+
+// A short wave file that can be played: 8-bit mono at 8000 samples a second.
+void WriteWave(const std::string& path, unsigned ms);
+
 } // namespace e2e

@@ -1,5 +1,5 @@
 // Shows the program's windows in the state a screenshot wants:
-//   forms_showcase basic | advanced | options | running | alert | tray | about
+//   forms_showcase basic | advanced | options | running | paused | alert | tray | about
 // "running" is a countdown just started; "alert" the alert window after three timers fired in
 // turn (minutes pass in a fraction of a second); "tray" minimises the main window into the
 // notification area and opens the icon's menu; "about" opens the About box over the main window.
@@ -57,10 +57,12 @@ void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
     std::string what = GetCommandLineA();
-    if (what.find("running") != std::string::npos && Dinglet) {
+    if ((what.find("running") != std::string::npos || what.find("paused") != std::string::npos) && Dinglet) {
         Dinglet->MinimizeOnStart.SetChecked(false);
         SetWindowTextA(Dinglet->TheCounter.Handle(), "25");
         SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);
+        if (what.find("paused") != std::string::npos)
+            Dinglet->PauseMenuClick();
     } else if (what.find("alert") != std::string::npos && Dinglet) {
         // Three timers of one, two and three minutes whose sounds cannot be played: each
         // shows its text as it fires.
@@ -73,6 +75,8 @@ void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
         }
         Dinglet->MinimizeOnStart.SetChecked(false);
         Dinglet->CountDownTimer.SetInterval(200);
+        // The countdown measures its minutes against the clock on the same length.
+        Dinglet->Engine.SetMinuteMs(200);
         SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);
     } else if (what.find("advanced") != std::string::npos && Dinglet) {
         Dinglet->CheckBox.SetItemIndex(1);

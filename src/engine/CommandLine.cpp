@@ -1,0 +1,125 @@
+#include "engine/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+struct SwitchName {
+    std::string_view Text;
+    Command Kind;
+};
+constexpr std::array<SwitchName, 7> Switches = {{
+    {"/start", Command::Start},
+    {"/cancel", Command::Cancel},
+    {"/pause", Command::Pause},
+    {"/resume", Command::Resume},
+    {"/show", Command::Show},
+    {"/quit", Command::Quit},
+    {"/tray", Command::Tray},
+}};
+
+Command SwitchOf(std::string_view arg)
+{
+    for (const SwitchName& s : Switches)
+        if (EqualsWithoutCase(arg, s.Text))
+            return s.Kind;
+    return Command::None;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+} // namespace
+
+bool EqualsWithoutCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::vector<std::string> SplitCommandLine(std::string_view line)
+{
+    std::vector<std::string> args;
+    std::size_t i = 0;
+    for (;;) {
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        if (i >= line.size())
+            return args;
+        std::string arg;
+        bool quoted = false;
+        while (i < line.size() && (quoted || !IsBlank(line[i]))) {
+            if (line[i] == '\\') {
+                std::size_t slashes = 0;
+                while (i < line.size() && line[i] == '\\')
+                    ++slashes, ++i;
+                if (i < line.size() && line[i] == '"') {
+                    arg.append(slashes / 2, '\\');
+                    if (slashes % 2) {
+                        arg += '"';
+                        ++i;
+                    }
+                } else {
+                    arg.append(slashes, '\\');
+                }
+                continue;
+            }
+            if (line[i] == '"')
+                quoted = !quoted;
+            else
+                arg += line[i];
+            ++i;
+        }
+        args.push_back(std::move(arg));
+    }
+}
+
+CommandRequest ParseCommand(const std::vector<std::string>& args)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        CommandRequest request{SwitchOf(args[i]), {}};
+        if (request.Kind == Command::None)
+            continue;
+        if (request.Kind == Command::Start) {
+            for (std::size_t j = i + 1; j < args.size() && SwitchOf(args[j]) == Command::None; ++j) {
+                if (!request.Name.empty())
+                    request.Name += ' ';
+                request.Name += args[j];
+            }
+        }
+        return request;
+    }
+    return {};
+}
+
+CommandRequest ParseCommandLine(std::string_view line)
+{
+    // The program's name follows simpler rules than the rest: up to the closing quote when it
+    // begins with one, else up to the first blank; backslashes are part of the path.
+    std::size_t end = 0;
+    if (!line.empty() && line[0] == '"') {
+        end = line.find('"', 1);
+        end = end == std::string_view::npos ? line.size() : end + 1;
+    } else {
+        while (end < line.size() && !IsBlank(line[end]))
+            ++end;
+    }
+    return ParseCommand(SplitCommandLine(line.substr(end)));
+}
+
+CommandRequest ParseReceivedCommandLine(const char* data, std::size_t size)
+{
+    if (!data || size == 0 || size > MaxCommandLineBytes + 1)
+        return {};
+    const void* nul = std::memchr(data, '\0', size);
+    if (!nul)
+        return {};
+    return ParseCommandLine(std::string_view(data, static_cast<std::size_t>(static_cast<const char*>(nul) - data)));
+}
+
+} // namespace engine

@@ -1,0 +1,54 @@
+// The switches a shortcut, a script or a second start gives the program to drive the running
+// countdown. Portable so that the parsing, which also reads what another process sends, is
+// tested natively.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class Command { None, Start, Cancel, Pause, Resume, Show, Quit, Tray };
+
+struct CommandRequest {
+    Command Kind = Command::None;
+    std::string Name; // the timer of "/start NAME"; empty for every other switch
+
+    bool operator==(const CommandRequest&) const = default;
+};
+
+// The identifier a second start puts on the command line it hands to the running instance.
+inline constexpr std::uintptr_t CommandLineCopyDataId = 0x444C4331;
+
+// The most a command line can hold; anything longer did not come from one.
+inline constexpr std::size_t MaxCommandLineBytes = 32767;
+
+// Compares ASCII letters without case, as switches and timer names are compared.
+bool EqualsWithoutCase(std::string_view a, std::string_view b);
+
+// Splits a command line the way the C run time does for argv: blanks separate, double quotes
+// group, a backslash before a quote escapes it.
+std::vector<std::string> SplitCommandLine(std::string_view line);
+// The first of the switches among the arguments (the program's name not included), compared
+// without case; "/start" takes the arguments after it that are no switch, joined by a blank,
+// as the timer's name. Anything else ("/?", "/-AUTOUPDATE", stray words) is no command.
+CommandRequest ParseCommand(const std::vector<std::string>& args);
+// The same for a whole command line, whose first word is the program.
+CommandRequest ParseCommandLine(std::string_view line);
+// A command line as another process hands it over: exactly size bytes, of which one must be
+// the terminating NUL (the text ends there); anything else is no command line at all.
+CommandRequest ParseReceivedCommandLine(const char* data, std::size_t size);
+
+// The lines "/?" shows below its first one, one per switch.
+inline constexpr const char* CommandHelpLines = "/START = Start the countdown\n"
+                                                "/START NAME = Start the timer of that name alone\n"
+                                                "/CANCEL = Cancel the countdown\n"
+                                                "/PAUSE = Pause the countdown\n"
+                                                "/RESUME = Resume a paused countdown\n"
+                                                "/SHOW = Show the running Dinglets\n"
+                                                "/QUIT = Quit the running Dinglets\n"
+                                                "/TRAY = Start in the notification area";
+
+} // namespace engine

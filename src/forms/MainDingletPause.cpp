@@ -1,0 +1,131 @@
+// Pause and resume, snooze, and the commands a shortcut, a script or a second start gives.
+#include <cstdlib>
+#include <string>
+
+#include "forms/DingletMessage.h"
+#include "forms/MainDinglet.h"
+
+void TDinglet::SetUpPauseAndCommands()
+{
+    // Hidden until a countdown runs, so the menu reads as it always did otherwise.
+    PopupMenu1.InsertAfter("N1", "PopupPause", "&Pause", [this] { PauseMenuClick(); }).Visible = false;
+    PopupMenu1.InsertAfter("PopupPause", "PopupPauseLine", "-").Visible = false;
+    PopupMenu1.OnPopup = [this] { UpdatePauseItem(); };
+
+    SnoozeUpDown.Associate(SnoozeEdit);
+    SnoozeUpDown.SetRange(1, 60);
+    // The up-down writes its position into the edit when the sheet is made.
+    SnoozeUpDown.SetPosition(Engine.SnoozeMinutes());
+    SnoozeEdit.OnChange = [this] { SnoozeEditChange(); };
+    SnoozeTimer.OnTimer = [this] { SnoozeTimerTimer(); };
+    RefusalTimer.OnTimer = [this] {
+        RefusalTimer.SetEnabled(false);
+        Engine.ShowStatus();
+    };
+    if (DingletBox)
+        DingletBox->OnSnooze = [this] {
+            SnoozeTimer.SetEnabled(false);
+            SnoozeTimer.SetInterval(Engine.SnoozeDelayMs());
+            SnoozeTimer.SetEnabled(true);
+        };
+
+    // A switch this instance was started with is carried out once the settings are loaded,
+    // which the window's creation does before the message loop reads this.
+    const engine::CommandRequest request = engine::ParseCommandLine(GetCommandLineA());
+    if (request.Kind != engine::Command::None)
+        pendingCommands_.push_back(request);
+    if (Handle())
+        PostMessageA(Handle(), RunCommandsMessage, 0, 0);
+}
+
+void TDinglet::UpdatePauseItem()
+{
+    ui::TMenuItem* item = PopupMenu1.Find("PopupPause");
+    item->Visible = Engine.Running();
+    item->Caption = Engine.Paused() ? "&Resume" : "&Pause";
+    PopupMenu1.Find("PopupPauseLine")->Visible = item->Visible;
+}
+
+void TDinglet::PauseMenuClick()
+{
+    if (Engine.Paused())
+        Engine.ResumeCountdown();
+    else
+        Engine.PauseCountdown();
+}
+
+void TDinglet::SnoozeEditChange()
+{
+    const std::string text = SnoozeEdit.Text();
+    char* end = nullptr;
+    const long minutes = std::strtol(text.c_str(), &end, 10);
+    // Half-typed or out of range: the stored length stays until the text is a length again.
+    if (initializing_ || text.empty() || *end != '\0' || minutes < 1 || minutes > 60)
+        return;
+    Engine.SetSnoozeMinutes(static_cast<std::int32_t>(minutes));
+    SavePropertiesSoon();
+}
+
+void TDinglet::SnoozeTimerTimer()
+{
+    SnoozeTimer.SetEnabled(false);
+    // A firing meanwhile has shown it already, and a Close since has emptied it.
+    if (!DingletBox || DingletBox->Visible() || DingletBox->Events.Lines().empty())
+        return;
+    DingletBox->Show();
+    SetForegroundWindow(DingletBox->Handle());
+    Engine.ReplayLastFired();
+}
+
+bool TDinglet::ReceiveCommandLine(const COPYDATASTRUCT* data)
+{
+    // Another process wrote this: nothing in it is taken on trust, and nothing past its size is
+    // read.
+    if (!data || data->dwData != engine::CommandLineCopyDataId)
+        return false;
+    const engine::CommandRequest request =
+        engine::ParseReceivedCommandLine(static_cast<const char*>(data->lpData), data->cbData);
+    // Starting hidden is for the first start alone.
+    if (request.Kind == engine::Command::None || request.Kind == engine::Command::Tray)
+        return false;
+    // Carried out after the sender has its answer: a question (Quit while a countdown runs)
+    // must not keep the other process waiting.
+    pendingCommands_.push_back(request);
+    PostMessageA(Handle(), RunCommandsMessage, 0, 0);
+    return true;
+}
+
+void TDinglet::RunPendingCommands()
+{
+    // The first of these runs once the settings are loaded.
+    if (!snoozeEditFilled_) {
+        snoozeEditFilled_ = true;
+        SnoozeEdit.SetText(std::to_string(Engine.SnoozeMinutes()));
+        SnoozeUpDown.SetPosition(Engine.SnoozeMinutes());
+    }
+    std::vector<engine::CommandRequest> commands;
+    commands.swap(pendingCommands_);
+    for (const engine::CommandRequest& request : commands)
+        RunCommand(request);
+}
+
+void TDinglet::RunCommand(const engine::CommandRequest& request)
+{
+    switch (request.Kind) {
+    case engine::Command::None: return;
+    case engine::Command::Show: RestoreFromTray(); return;
+    case engine::Command::Quit: Quit1Click(); return;
+    case engine::Command::Tray: MinimizeToTray(); return;
+    default: break;
+    }
+    const std::string why = Engine.RunCommand(request);
+    if (why.empty())
+        return;
+    // Said where a user looks without stopping a script with a box; the status comes back by
+    // itself.
+    SetCaption(why);
+    SetTrayHint(why);
+    RefusalTimer.SetEnabled(false);
+    RefusalTimer.SetInterval(CommandRefusalMs);
+    RefusalTimer.SetEnabled(true);
+}

@@ -1,0 +1,302 @@
+// Pause, snooze and the switches of the real Dinglets.exe: a second start hands its command
+// line to the running instance, a first one carries its switch out itself, and what another
+// process sends is checked before anything is done with it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Dinglets.h"
+#include "engine/CommandLine.h"
+
+using namespace e2e;
+
+namespace {
+
+const char* const TickMs = "700";
+const DWORD Minute = 700;
+const ULONG_PTR CommandLineId = engine::CommandLineCopyDataId;
+
+class CommandLineE2E : public DingletsTest {
+protected:
+    void SetUp() override
+    {
+        DingletsTest::SetUp();
+        // Both timers are active, so a named start shows that the other is left out. Their sounds
+        // cannot be played, so their texts are shown when they fire.
+        StoreSettings({{"Tea", "30", "C:\\none.wav", "Tea is ready", false, true},
+                       {"Eggs", "20", "C:\\none.wav", "Eggs", false, true}},
+                      {{"MinimizeOnTimerStart", "false"}});
+    }
+    App Start(const std::vector<std::string>& args = {})
+    {
+        return App::Start(Exe(), args,
+                          {{"DINGLETS_TICK_MS", TickMs},
+                           {"TEMP", scratch.Path()},
+                           {"TMP", std::nullopt},
+                           {"DL_MENU_RECORD", menuRecord}});
+    }
+    // A second start with the switches; it must leave at once with code 0 and show nothing.
+    void Second(const std::vector<std::string>& args)
+    {
+        App second = Start(args);
+        DWORD code = 999;
+        ASSERT_TRUE(second.WaitExit(10000, &code)) << args.front();
+        EXPECT_EQ(code, 0u);
+    }
+    // The menu as the window's context menu opens it, read inside the program by the probe.
+    std::vector<std::string> ContextMenu(HWND main)
+    {
+        DeleteFileA(menuRecord.c_str());
+        HMODULE probe = LoadLibraryA(BesideThisTest("menu_probe.dll").c_str());
+        auto hook = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(probe, "MenuProbeHook")));
+        HHOOK installed = SetWindowsHookExA(WH_CALLWNDPROC, hook, probe, GetWindowThreadProcessId(main, nullptr));
+        EXPECT_NE(installed, nullptr);
+        PostMessageA(main, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(main), -1);
+        EXPECT_TRUE(WaitFor([&] { return !ReadLines(menuRecord).empty(); })) << "no menu opened";
+        UnhookWindowsHookEx(installed);
+        for (HWND w : TopLevelWindows())
+            if (ClassName(w) == MenuClass && ProcessOf(w) == ProcessOf(main))
+                PostKey(w, VK_ESCAPE);
+        EXPECT_TRUE(WaitFor([&] {
+            for (HWND w : TopLevelWindows())
+                if (ClassName(w) == MenuClass && IsWindowVisible(w) && ProcessOf(w) == ProcessOf(main))
+                    return false;
+            return true;
+        }));
+        return ReadLines(menuRecord);
+    }
+    // The main window whatever its caption says (a first start's switch may have changed it).
+    static HWND MainWindowOf(const App& app)
+    {
+        HWND main = nullptr;
+        WaitFor([&] {
+            for (HWND w : app.Windows(false))
+                if (ClassName(w) == MainClass)
+                    main = w;
+            return main != nullptr;
+        });
+        return main;
+    }
+    static bool CaptionBecomes(HWND main, const std::string& caption, DWORD ms = 5000)
+    {
+        return WaitFor([&] { return WindowText(main) == caption; }, ms);
+    }
+    // The status of a countdown of the named timer, with the time left ending as given.
+    static bool StatusEnds(HWND main, const std::string& name, const std::string& end, DWORD ms = 5000)
+    {
+        return WaitFor([&] {
+            const std::string text = WindowText(main);
+            const std::string start = "Dinglet - " + name + " (";
+            return text.rfind(start, 0) == 0 && text.size() >= end.size() &&
+                   text.compare(text.size() - end.size(), end.size(), end) == 0;
+        }, ms);
+    }
+    static LRESULT SendData(HWND main, ULONG_PTR id, const std::string& bytes)
+    {
+        COPYDATASTRUCT data{id, static_cast<DWORD>(bytes.size()), const_cast<char*>(bytes.data())};
+        return SendMessageA(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    }
+
+    ScratchDir scratch{"commandline"};
+    const std::string menuRecord = scratch / "menus.txt";
+};
+
+} // namespace
+
+TEST_F(CommandLineE2E, EachSwitchFromASecondStartDrivesTheRunningInstance)
+{
+    App first = Start();
+    HWND main = WaitMainWindow(first);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(ContextMenu(main), (std::vector<std::string>{"&About", "-", "&Quit", ""}));
+
+    Second({"/START", "tea"});
+    // Eggs, due sooner, is not counted: Tea is the next timer.
+    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Tea (30 Minutes Left.)"));
+    EXPECT_EQ(ContextMenu(main), (std::vector<std::string>{"&About", "-", "&Pause", "-", "&Quit", ""}));
+
+    Second({"/pause"});
+    ASSERT_TRUE(StatusEnds(main, "Tea", " Minutes Left, paused.)"));
+    const std::string paused = WindowText(main);
+    EXPECT_EQ(ContextMenu(main), (std::vector<std::string>{"&About", "-", "&Resume", "-", "&Quit", ""}));
+    Second({"/pause"});
+    EXPECT_TRUE(CaptionBecomes(main, "The countdown is already paused."));
+    EXPECT_TRUE(CaptionBecomes(main, paused, 10000));
+    Second({"/resume"});
+    ASSERT_TRUE(StatusEnds(main, "Tea", " Minutes Left.)"));
+    Second({"/cancel"});
+    ASSERT_TRUE(CaptionBecomes(main, "Dinglet"));
+    EXPECT_TRUE(AlertLines(first).empty());
+
+    Second({"/start", "Nobody"});
+    EXPECT_TRUE(CaptionBecomes(main, "No timer is named Nobody."));
+    EXPECT_TRUE(CaptionBecomes(main, "Dinglet", 10000));
+
+    // Into the notification area; /show brings it back.
+    PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
+    Second({"/show"});
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }));
+
+    // A second /tray changes nothing and leaves quietly.
+    Second({"/tray"});
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_EQ(WindowText(main), "Dinglet");
+
+    Second({"/quit"});
+    DWORD code = 999;
+    EXPECT_TRUE(first.WaitExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+}
+
+TEST_F(CommandLineE2E, AFirstStartCarriesOutItsSwitchAndQuitAsksWhileRunning)
+{
+    App first = Start({"/start"});
+    HWND main = MainWindowOf(first);
+    ASSERT_NE(main, nullptr);
+    // Both active timers: Eggs is due first.
+    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Eggs (20 Minutes Left.)"));
+
+    Second({"/quit"});
+    HWND box = WaitMessageBox(first, "Dinglets are Running");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(ClickButton(box, "&No"));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(WindowText(main).rfind("Dinglet - Eggs (", 0), 0u) << "No stopped the countdown";
+    Second({"/cancel"});
+    ASSERT_TRUE(CaptionBecomes(main, "Dinglet"));
+    EXPECT_TRUE(QuitCleanly(first, main));
+}
+
+TEST_F(CommandLineE2E, TrayStartsHiddenWithTheIconAndShowBringsItBack)
+{
+    App first = Start({"/tray"});
+    ASSERT_TRUE(WaitFor([&] { return NamedMutexExists(InstanceMutex); }));
+    HWND icon = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (HWND w : TopLevelWindows())
+            for (HWND child : Children(w))
+                if (ClassName(child) == "__winex11_tray_icon")
+                    icon = child;
+        return icon != nullptr;
+    })) << "no icon in the notification area";
+    HWND main = MainWindowOf(first);
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(IsWindowVisible(main));
+    EXPECT_TRUE(first.Windows(true).empty()) << "a window or taskbar button showed";
+
+    Second({"/show"});
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }));
+    EXPECT_TRUE(QuitCleanly(first, main));
+}
+
+TEST_F(CommandLineE2E, MalformedCommandDataChangesNothing)
+{
+    App first = Start();
+    HWND main = WaitMainWindow(first);
+    ASSERT_NE(main, nullptr);
+    const std::string line = "Dinglets.exe /start";
+    const std::string whole(line.c_str(), line.size() + 1);
+
+    EXPECT_EQ(SendData(main, CommandLineId + 1, whole), FALSE);          // another identifier
+    EXPECT_EQ(SendData(main, CommandLineId, whole.substr(0, 15)), FALSE); // cut short
+    EXPECT_EQ(SendData(main, CommandLineId, line), FALSE);                // no terminator
+    EXPECT_EQ(SendData(main, CommandLineId, std::string()), FALSE);       // nothing
+    Sleep(2 * Minute);
+    EXPECT_EQ(WindowText(main), "Dinglet");
+    EXPECT_TRUE(first.Running());
+
+    // The same channel with a well-formed line is heard.
+    EXPECT_EQ(SendData(main, CommandLineId, whole), TRUE);
+    EXPECT_TRUE(CaptionBecomes(main, "Dinglet - Eggs (20 Minutes Left.)"));
+    Second({"/cancel"});
+    EXPECT_TRUE(CaptionBecomes(main, "Dinglet"));
+    EXPECT_TRUE(QuitCleanly(first, main));
+}
+
+TEST_F(CommandLineE2E, APausedCountdownStandsStillThenFiresOnTimeAfterResume)
+{
+    App first = Start();
+    HWND main = WaitMainWindow(first);
+    ASSERT_NE(main, nullptr);
+    DingletWindow w(main);
+    ASSERT_TRUE(w.Complete());
+    Click(w.Start);
+    ASSERT_TRUE(StatusEnds(main, "Eggs", " Minutes Left.)"));
+    // Pause/Break in the window pauses, as the menu does.
+    PostKey(w.Start, VK_PAUSE);
+    ASSERT_TRUE(StatusEnds(main, "Eggs", " Minutes Left, paused.)"));
+    const std::string paused = WindowText(main);
+    Sleep(5 * Minute);
+    EXPECT_EQ(WindowText(main), paused);
+    EXPECT_TRUE(AlertLines(first).empty());
+    EXPECT_TRUE(IsWindowEnabled(w.Cancel));
+    EXPECT_FALSE(IsWindowEnabled(w.Start));
+
+    PostKey(w.Cancel, VK_PAUSE);
+    ASSERT_TRUE(StatusEnds(main, "Eggs", " Minutes Left.)"));
+    ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Eggs (1 Minute Left.)", 25 * Minute));
+    EXPECT_TRUE(WaitFor([&] { return AlertLines(first) == std::vector<std::string>{"Eggs"}; }, 3 * Minute));
+    Click(w.Cancel);
+    EXPECT_TRUE(QuitCleanly(first, main));
+}
+
+TEST_F(CommandLineE2E, SnoozeHidesTheAlertAndBringsItBackWithTheTimerAgain)
+{
+    // The test's HOME (set by the build) sends Wine's sound output into this file.
+    char sink[MAX_PATH] = {};
+    ASSERT_TRUE(GetEnvironmentVariableA("DL_SOUND_SINK", sink, MAX_PATH)) << "no sound sink: run it through ctest";
+    DeleteFileA(sink);
+    reg::ValueGuard driverGuard(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio");
+    reg::WriteString(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio", "alsa");
+    const std::string wave = scratch / "gong.wav";
+    WriteWave(wave, 300);
+    // When the sound output was last written to; zero while there is none.
+    auto played = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExA(sink, GetFileExInfoStandard, &data) || data.nFileSizeLow == 0)
+            return ULONGLONG{0};
+        return (ULONGLONG{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+    };
+    App first = Start();
+    HWND main = WaitMainWindow(first);
+    ASSERT_NE(main, nullptr);
+    DingletWindow w(main);
+    ASSERT_TRUE(w.Complete());
+    OpenEverySheet(main);
+    HWND snoozeEdit = ControlRightOf(w.Options.Sheet, "Snooze minutes:", "Edit");
+    ASSERT_NE(snoozeEdit, nullptr);
+    EXPECT_EQ(WindowText(snoozeEdit), "5");
+    Type(snoozeEdit, "1");
+    // The sound plays and, as asked, the text is shown too, each time the timer sounds.
+    w.SetOption("Always Show Dinglet Text", true);
+    Type(w.Basic.Sound, wave);
+    Type(w.Basic.Text, "Tea time");
+    Type(w.Basic.Minutes, "1");
+    Second({"/start", "tea"});
+    ASSERT_TRUE(WaitFor([&] { return AlertLines(first) == std::vector<std::string>{"Tea time"}; }, 4 * Minute));
+    // Tea alone was counted, so its firing ended the countdown.
+    EXPECT_TRUE(CaptionBecomes(main, "Dinglet"));
+    ASSERT_TRUE(WaitFor([&] { return played() > 0; })) << "nothing reached the sound output";
+    Sleep(Minute); // the output settles once the sound has ended
+    const ULONGLONG firstSound = played();
+
+    HWND alert = nullptr;
+    for (HWND h : first.Windows(true))
+        if (ClassName(h) == AlertClass)
+            alert = h;
+    ASSERT_NE(alert, nullptr);
+    HWND snooze = FindChild(alert, "Button", "&Snooze");
+    ASSERT_NE(snooze, nullptr);
+    Click(snooze);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(alert); }));
+    // Back after the snooze's minute, with its line kept, and the timer's sound and text again.
+    EXPECT_TRUE(
+        WaitFor([&] { return AlertLines(first) == std::vector<std::string>{"Tea time", "Tea time"}; }, 4 * Minute));
+    EXPECT_TRUE(WaitFor([&] { return played() > firstSound; })) << "the sound did not come back";
+    EXPECT_TRUE(WaitFor([] { return StoredHas("SnoozeMinutes", "1"); }));
+    ASSERT_TRUE(ClickButton(alert, "&Close"));
+    EXPECT_TRUE(QuitCleanly(first, main));
+}

@@ -1,0 +1,240 @@
+// The switches that drive the countdown from a shortcut, a script or a second start.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FakeClock.h"
+#include "FakeView.h"
+#include "engine/CommandLine.h"
+
+using engine::Command;
+using engine::CommandRequest;
+
+TEST(CommandLine, SplitsAsTheRunTimeDoes)
+{
+    struct Case {
+        std::string line;
+        std::vector<std::string> args;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"  a \t b  ", {"a", "b"}},
+        {"/start \"Tea time\"", {"/start", "Tea time"}},
+        {"a\"b c\"d", {"ab cd"}},
+        {"\"unclosed quote", {"unclosed quote"}},
+        {R"(a\\b \"x\" c\\\"d)", {R"(a\\b)", "\"x\"", "c\\\"d"}},
+        {R"("C:\Program Files\\" x)", {R"(C:\Program Files\)", "x"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::SplitCommandLine(c.line), c.args) << c.line;
+}
+
+TEST(CommandLine, FindsTheFirstSwitchWithoutCase)
+{
+    struct Case {
+        std::string line; // the whole line, program first
+        CommandRequest request;
+    };
+    const std::vector<Case> cases = {
+        {"Dinglets.exe", {}},
+        {"Dinglets.exe /?", {}},
+        {"Dinglets.exe /-AUTOUPDATE", {}},
+        {"Dinglets.exe start", {}},
+        {"Dinglets.exe /starter", {}},
+        {"/start", {}}, // the program's own name is never a switch
+        {"Dinglets.exe /start", {Command::Start, ""}},
+        {"Dinglets.exe /START tea", {Command::Start, "tea"}},
+        {"Dinglets.exe /start \"Tea  time\"", {Command::Start, "Tea  time"}},
+        {"Dinglets.exe /start Tea time /tray", {Command::Start, "Tea time"}},
+        {"Dinglets.exe /-AUTOUPDATE /Cancel", {Command::Cancel, ""}},
+        {"Dinglets.exe /pause name", {Command::Pause, ""}},
+        {"Dinglets.exe /Resume", {Command::Resume, ""}},
+        {"Dinglets.exe /show", {Command::Show, ""}},
+        {"Dinglets.exe /QUIT /start", {Command::Quit, ""}},
+        {"\"C:\\Program Files\\Dinglets.exe\" /tray", {Command::Tray, ""}},
+        {"\"C:\\Program Files\\Dinglets.exe\"/cancel", {Command::Cancel, ""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::ParseCommandLine(c.line), c.request) << c.line;
+}
+
+TEST(CommandLine, ReceivedDataMustHoldItsOwnTerminator)
+{
+    const std::string whole("Dinglets.exe /pause", sizeof "Dinglets.exe /pause");
+    const CommandRequest pause{Command::Pause, ""};
+    EXPECT_EQ(engine::ParseReceivedCommandLine(whole.data(), whole.size()), pause);
+    // Bytes after the terminator are not read as part of the line.
+    const std::string trailing = whole + "/quit";
+    EXPECT_EQ(engine::ParseReceivedCommandLine(trailing.data(), trailing.size()), pause);
+
+    // Cut short before the terminator, without any, empty or absent: nothing.
+    EXPECT_EQ(engine::ParseReceivedCommandLine(whole.data(), whole.size() - 1), CommandRequest{});
+    EXPECT_EQ(engine::ParseReceivedCommandLine(whole.data(), 15), CommandRequest{});
+    EXPECT_EQ(engine::ParseReceivedCommandLine(whole.data(), 0), CommandRequest{});
+    EXPECT_EQ(engine::ParseReceivedCommandLine(nullptr, 20), CommandRequest{});
+    // Longer than any command line: refused whatever it holds.
+    std::string huge = "x /cancel";
+    huge.resize(engine::MaxCommandLineBytes + 2, '\0');
+    EXPECT_EQ(engine::ParseReceivedCommandLine(huge.data(), huge.size()), CommandRequest{});
+    huge.resize(engine::MaxCommandLineBytes + 1);
+    EXPECT_EQ(engine::ParseReceivedCommandLine(huge.data(), huge.size()), (CommandRequest{Command::Cancel, ""}));
+}
+
+namespace {
+CommandRequest Start(std::string name = "") { return {Command::Start, std::move(name)}; }
+} // namespace
+
+TEST(CommandLine, NamedStartRunsThatTimerAlone)
+{
+    EngineFixture f({TimerSetup("3", true, false, "Eggs"), TimerSetup("2", true, true, "Tea"),
+                     TimerSetup("1", false, false, "Off")});
+    EXPECT_EQ(f.engine.FindTimerByName("TEA"), 1);
+    EXPECT_EQ(f.engine.FindTimerByName("Te"), -1);
+
+    EXPECT_EQ(f.engine.RunCommand(Start("tea")), "");
+    EXPECT_TRUE(f.engine.Running());
+    EXPECT_EQ(f.view.caption, "Dinglet - Tea (2 Minutes Left.)");
+    EXPECT_EQ(f.NextDue(0), 0u);
+    // It keeps its own rules: re-occurring, it comes round again and the countdown goes on.
+    f.Ticks(4);
+    EXPECT_EQ(f.view.caption, "Dinglet - Tea (2 Minutes Left.)");
+    EXPECT_TRUE(f.engine.Running());
+    EXPECT_EQ(f.engine.LastFiredTimer(), 1);
+    // The others are untouched: a later Start counts them all again.
+    EXPECT_EQ(f.engine.SavedSettings.GetSettingBool(engine::TimerKey("Active_", 0), false), true);
+    f.engine.CancelButtonClick();
+    f.engine.StartButtonClick();
+    EXPECT_EQ(f.NextDue(0), 3u);
+    EXPECT_EQ(f.NextDue(1), 2u);
+}
+
+TEST(CommandLine, CommandsThatMakeNoSenseSayWhyAndChangeNothing)
+{
+    struct Case {
+        const char* what;
+        bool startFirst;
+        bool pauseFirst;
+        CommandRequest request;
+        std::string why;
+        bool runningAfter;
+        bool pausedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"start", false, false, Start(), "", true, false},
+        {"start while running", true, false, Start(), "A countdown is already running.", true, false},
+        {"start unknown name", false, false, Start("Nope"), "No timer is named Nope.", false, false},
+        {"start inactive timer", false, false, Start("off"), "Timer off is not active.", false, false},
+        {"cancel", true, false, {Command::Cancel, ""}, "", false, false},
+        {"cancel while paused", true, true, {Command::Cancel, ""}, "", false, false},
+        {"cancel idle", false, false, {Command::Cancel, ""}, "No countdown is running.", false, false},
+        {"pause", true, false, {Command::Pause, ""}, "", true, true},
+        {"pause idle", false, false, {Command::Pause, ""}, "No countdown is running.", false, false},
+        {"pause paused", true, true, {Command::Pause, ""}, "The countdown is already paused.", true, true},
+        {"resume", true, true, {Command::Resume, ""}, "", true, false},
+        {"resume running", true, false, {Command::Resume, ""}, "No countdown is paused.", true, false},
+        {"resume idle", false, false, {Command::Resume, ""}, "No countdown is paused.", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeClock clock;
+        EngineFixture f({TimerSetup("3", true, false, "Eggs"), TimerSetup("1", false, false, "Off")});
+        f.engine.SetClock(&clock);
+        if (c.startFirst)
+            f.engine.StartButtonClick();
+        if (c.pauseFirst)
+            ASSERT_TRUE(f.engine.PauseCountdown());
+        EXPECT_EQ(f.engine.RunCommand(c.request), c.why);
+        EXPECT_EQ(f.engine.Running(), c.runningAfter);
+        EXPECT_EQ(f.engine.Paused(), c.pausedAfter);
+    }
+}
+
+TEST(CommandLine, NoActiveTimerToStart)
+{
+    EngineFixture f({TimerSetup("3", false)});
+    EXPECT_EQ(f.engine.RunCommand(Start()), "No active timer to start.");
+    EXPECT_FALSE(f.engine.Running());
+}
+
+TEST(CommandLine, ShowStatusPutsBackWhatTheCountdownShows)
+{
+    FakeClock clock;
+    EngineFixture f({TimerSetup("3", true, false, "Eggs")});
+    f.engine.SetClock(&clock);
+    f.view.caption = f.view.trayHint = "message";
+    f.engine.ShowStatus();
+    EXPECT_EQ(f.view.caption, "Dinglet");
+    EXPECT_EQ(f.view.trayHint, "Dinglet - Stopped");
+    f.engine.StartButtonClick();
+    f.engine.PauseCountdown();
+    f.view.caption = f.view.trayHint = "message";
+    f.engine.ShowStatus();
+    EXPECT_EQ(f.view.caption, "Dinglet - Eggs (3 Minutes Left, paused.)");
+    EXPECT_EQ(f.view.trayHint, f.view.caption);
+}
+
+TEST(CommandLine, SnoozeReplaysTheLastFiredTimerByTheSameRules)
+{
+    struct Case {
+        const char* what;
+        bool playable;
+        bool alwaysShowText;
+        std::vector<std::string> linesAfterReplay;
+    };
+    const std::vector<Case> cases = {
+        {"played, text not asked for", true, false, {}},
+        {"played, text always shown", true, true, {"second"}},
+        {"not played: the text instead", false, false, {"second"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineFixture f({TimerSetup("1", true, false, "", "a.wav", "first"),
+                         TimerSetup("2", true, false, "", "b.wav", "second"), TimerSetup("5")});
+        if (c.playable)
+            f.view.playableSounds = {"a.wav", "b.wav"};
+        f.view.alwaysShowDingletText = c.alwaysShowText;
+        f.engine.ReplayLastFired(); // nothing fired yet: nothing to replay
+        EXPECT_TRUE(f.view.played.empty());
+        f.engine.StartButtonClick();
+        f.Ticks(2);
+        ASSERT_EQ(f.view.played, (std::vector<std::string>{"a.wav", "b.wav"}));
+        f.view.alertLines.clear();
+        f.view.played.clear();
+        f.engine.ReplayLastFired();
+        EXPECT_EQ(f.view.played, std::vector<std::string>{"b.wav"});
+        if (c.linesAfterReplay.empty())
+            EXPECT_TRUE(f.view.alertLines.empty());
+        else
+            EXPECT_EQ(f.view.alertLines, c.linesAfterReplay);
+    }
+}
+
+TEST(CommandLine, SnoozeFollowsTheFiredTimerThroughADeletion)
+{
+    struct Case {
+        const char* what;
+        int fired;   // the one-minute timer that fires
+        int deleted;
+        std::vector<std::string> replayed;
+    };
+    const std::vector<Case> cases = {
+        {"another one deleted", 1, 2, {"b.wav"}},
+        {"the last one moved into the freed place", 3, 1, {"d.wav"}},
+        {"the fired one deleted", 1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TimerSetup> timers;
+        for (int n = 0; n < 4; ++n)
+            timers.emplace_back(n == c.fired ? "1" : "0", n == c.fired, false, "", std::string(1, char('a' + n)) + ".wav");
+        EngineFixture f(timers);
+        f.engine.StartButtonClick();
+        f.Ticks(1);
+        ASSERT_FALSE(f.engine.Running());
+        ASSERT_EQ(f.engine.DeleteTimer(c.deleted), engine::TimerDeletion::Deleted);
+        f.view.played.clear();
+        f.engine.ReplayLastFired();
+        EXPECT_EQ(f.view.played, c.replayed);
+    }
+}

@@ -1,0 +1,140 @@
+// Pause and resume in the popup menu, the alert window's Snooze, the snooze length on the
+// Options sheet, and the command lines the window accepts from another process.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "components/SystemClock.h"
+#include "forms/DingletMessage.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+std::vector<std::string> VisibleCaptions(const ui::TPopupMenu& menu)
+{
+    std::vector<std::string> captions;
+    for (const ui::TMenuItem& item : menu.Items())
+        if (item.Visible)
+            captions.push_back(item.Caption);
+    return captions;
+}
+
+class PauseWindowTest : public MainWindowFixture {
+protected:
+    void StartThreeMinutes()
+    {
+        main_->Engine.SetClock(&clock_);
+        // The window stays up, so the menu has no Restore item.
+        main_->MinimizeOnStart.SetChecked(false);
+        UserTypes(main_->TheCounter, "3");
+        main_->StartButtonClick();
+        ASSERT_TRUE(main_->Engine.Running());
+    }
+    std::vector<std::string> MenuAsOpened()
+    {
+        main_->PopupMenu1.OnPopup();
+        return VisibleCaptions(main_->PopupMenu1);
+    }
+    TSystemClock clock_;
+};
+
+} // namespace
+
+TEST_F(PauseWindowTest, TheMenuOffersPauseOrResumeOnlyDuringACountdown)
+{
+    EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Quit"}));
+    StartThreeMinutes();
+    EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Pause", "-", "&Quit"}));
+    main_->PauseMenuClick();
+    EXPECT_TRUE(main_->Engine.Paused());
+    EXPECT_EQ(main_->Caption(), "Dinglet - Basic (3 Minutes Left, paused.)");
+    EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Resume", "-", "&Quit"}));
+    main_->PauseMenuClick();
+    EXPECT_FALSE(main_->Engine.Paused());
+    main_->CancelButtonClick();
+    EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Quit"}));
+}
+
+TEST_F(PauseWindowTest, SnoozeSitsLeftOfCloseInTabOrderAndHidesTheAlertWithItsLines)
+{
+    ASSERT_NE(DingletBox, nullptr);
+    HWND box = DingletBox->Handle();
+    HWND snooze = DingletBox->SnoozeButton.Handle();
+    HWND close = DingletBox->Button1.Handle();
+    EXPECT_EQ(GetWindow(DingletBox->Events.Handle(), GW_HWNDNEXT), snooze);
+    EXPECT_EQ(GetWindow(snooze, GW_HWNDNEXT), close);
+    RECT s{}, c{};
+    GetWindowRect(snooze, &s);
+    GetWindowRect(close, &c);
+    EXPECT_LT(s.right, c.left);
+    EXPECT_EQ(s.top, c.top);
+    EXPECT_EQ(s.right - s.left, c.right - c.left);
+    EXPECT_EQ(s.bottom - s.top, c.bottom - c.top);
+
+    DingletBox->Events.Add("Tea is ready");
+    DingletBox->Show();
+    EXPECT_EQ(GetFocus(), DingletBox->Events.Handle());
+    SendMessageA(box, WM_COMMAND, MAKEWPARAM(DingletBox->SnoozeButton.Id(), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(snooze));
+    EXPECT_FALSE(IsWindowVisible(box));
+    EXPECT_EQ(DingletBox->Events.Lines(), std::vector<std::string>{"Tea is ready"});
+    EXPECT_TRUE(main_->SnoozeTimer.Enabled());
+    EXPECT_EQ(main_->SnoozeTimer.Interval(), main_->Engine.SnoozeDelayMs());
+
+    main_->SnoozeTimerTimer();
+    EXPECT_TRUE(IsWindowVisible(box));
+    EXPECT_FALSE(main_->SnoozeTimer.Enabled());
+    EXPECT_EQ(DingletBox->Events.Lines(), std::vector<std::string>{"Tea is ready"});
+
+    // Closed in between: nothing comes back.
+    SendMessageA(box, WM_COMMAND, MAKEWPARAM(DingletBox->SnoozeButton.Id(), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(snooze));
+    DingletBox->Show();
+    DingletBox->Close();
+    Pump();
+    main_->SnoozeTimerTimer();
+    EXPECT_FALSE(IsWindowVisible(box));
+}
+
+TEST_F(PauseWindowTest, TheSnoozeLengthIsStoredOnlyOnceItIsALengthThatDiffers)
+{
+    auto type = [&](const char* text) {
+        main_->SnoozeEdit.SetText(text);
+        main_->SnoozeEditChange();
+    };
+    type("5");
+    EXPECT_EQ(main_->Engine.SavedSettings.Find("SnoozeMinutes"), nullptr);
+    type("12");
+    EXPECT_EQ(main_->Engine.SnoozeMinutes(), 12);
+    for (const char* half : {"", "0", "61", "1x", "-3"}) {
+        type(half);
+        EXPECT_EQ(main_->Engine.SnoozeMinutes(), 12) << half;
+    }
+}
+
+TEST_F(PauseWindowTest, OnlyAWellFormedCommandLineIsTaken)
+{
+    const std::string line = "Dinglets.exe /start";
+    const std::string whole(line.c_str(), line.size() + 1);
+    auto send = [&](ULONG_PTR id, const std::string& bytes) {
+        COPYDATASTRUCT data{id, static_cast<DWORD>(bytes.size()), const_cast<char*>(bytes.data())};
+        return main_->ReceiveCommandLine(&data);
+    };
+    EXPECT_FALSE(main_->ReceiveCommandLine(nullptr));
+    EXPECT_FALSE(send(engine::CommandLineCopyDataId ^ 1, whole));
+    EXPECT_FALSE(send(engine::CommandLineCopyDataId, line));
+    EXPECT_FALSE(send(engine::CommandLineCopyDataId, "Dinglets.exe /tray"s + '\0'));
+    EXPECT_FALSE(send(engine::CommandLineCopyDataId, "Dinglets.exe /?"s + '\0'));
+    Pump();
+    EXPECT_EQ(main_->Caption(), "Dinglet");
+
+    UserTypes(main_->TheCounter, "3");
+    EXPECT_TRUE(send(engine::CommandLineCopyDataId, whole));
+    EXPECT_FALSE(main_->Engine.Running()) << "carried out after the sender has its answer";
+    Pump();
+    EXPECT_TRUE(main_->Engine.Running());
+    main_->CancelButtonClick();
+}
