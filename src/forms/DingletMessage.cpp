@@ -14,8 +14,8 @@ TDingletBox::TDingletBox() : ui::Form("TDingletBox")
     frame.CreateWhenNeeded = true;
     CreateForm(frame, {
         {&Events, nullptr, 8, 8, 305, 89},
-        {&SnoozeButton, nullptr, 78, 104, 75, 25, "&Snooze"},
-        {&Button1, nullptr, 168, 104, 75, 25, "&Close"},
+        {&SnoozeButton, nullptr, 37, 104, 75, 25, "&Snooze"},
+        {&Button1, nullptr, 120, 104, 75, 25, "&Close"},
     });
     Button1.OnClick = [this] { Button1Click(); };
     SnoozeButton.OnClick = [this] { SnoozeButtonClick(); };

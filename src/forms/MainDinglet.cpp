@@ -97,13 +97,16 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         {&TrueAnimatedRevolution, &TabSheet1, 24, 32, 169, 17, "1 Minute Animated Revolution"},
         {&AlwaysShowDingletText, &TabSheet1, 24, 56, 153, 17, "Always Show Dinglet Text"},
         {&ShowTextIfMuted, &TabSheet1, 24, 80, 193, 17, "Show Dinglet Text if Sound Muted"},
-        {&CountWhileAsleep, &TabSheet1, 200, 8, 225, 17, "Keep counting while the computer sleeps"},
-        {&KeepAwake, &TabSheet1, 200, 32, 225, 17, "Keep the computer awake during a countdown"},
-        {&StartAtLogOn, &TabSheet1, 200, 56, 225, 17, "Start Dinglets when I log on"},
-        {&ShowNotification, &TabSheet1, 200, 80, 225, 17, "Show a notification when a timer fires"},
-        {&SnoozeLabel, &TabSheet1, 24, 108, 0, 0, "Snooze minutes:"},
-        {&SnoozeEdit, &TabSheet1, 108, 104, 33, 21, "5"},
-        {&SnoozeUpDown, &TabSheet1, 141, 104, 15, 21},
+        // The sheet is as wide as the window, and the window keeps its size: the longer captions
+        // take the full width below the first boxes (over the place of the one that is never
+        // shown), and the short snooze row stands beside the first boxes.
+        {&CountWhileAsleep, &TabSheet1, 24, 80, 249, 17, "Keep counting while the computer sleeps"},
+        {&KeepAwake, &TabSheet1, 24, 100, 249, 17, "Keep the computer awake during a countdown"},
+        {&StartAtLogOn, &TabSheet1, 24, 120, 249, 17, "Start Dinglets when I log on"},
+        {&ShowNotification, &TabSheet1, 24, 140, 249, 17, "Show a notification when a timer fires"},
+        {&SnoozeLabel, &TabSheet1, 248, 12, 0, 0, "Snooze minutes:"},
+        {&SnoozeEdit, &TabSheet1, 332, 8, 33, 21, "5"},
+        {&SnoozeUpDown, &TabSheet1, 365, 8, 15, 21},
 
         {&StartButton, nullptr, 48, 176, 75, 25, "&Start"},
         {&CancelButton, nullptr, 302, 176, 75, 25, "&Cancel"},

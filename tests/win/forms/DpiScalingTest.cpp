@@ -129,6 +129,7 @@ TEST_F(DpiScalingTest, EveryWindowComesUpAtTheScreensDpi)
     EXPECT_EQ(client.right, At(dpi, 321));
     EXPECT_EQ(client.bottom, At(dpi, 137));
     ExpectPlaced(DingletBox->Button1.Handle(), TableAt(dpi, 120, 104, 75, 25), "Close");
+    ExpectPlaced(DingletBox->SnoozeButton.Handle(), TableAt(dpi, 37, 104, 75, 25), "Snooze");
     auto box = std::make_unique<TAboutBox>();
     EXPECT_EQ(box->Dpi(), dpi);
     GetClientRect(box->Handle(), &client);
