@@ -231,6 +231,9 @@ public:
     static constexpr const char* CountdownStateValue = "CountdownState";
     // The one-shot that brings the stored countdown state up to date after a change.
     ui::TTimer CountdownSaveTimer;
+
+private:
+    void KeepSystemAwake(bool awake) override;
     // After the settings are loaded: the boxes show them, and the countdown's changes are kept.
     void AfterLoadingSleepSettings();
     void CountWhileAsleepClick();
@@ -239,9 +242,6 @@ public:
     void SaveCountdownState();
     // Asks whether to go on with a countdown the last run left, once, after the window shows.
     void OfferStoredCountdown();
-
-private:
-    void KeepSystemAwake(bool awake) override;
     // The power, session and offer messages; true when handled, with its result.
     bool SleepDispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     std::optional<std::string> ReadStoredCountdownState() const;
@@ -258,22 +258,22 @@ public:
     // Where the system finds the programs it starts at log-on, below HKEY_CURRENT_USER; a test
     // points it elsewhere.
     std::string LogOnKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-    static constexpr const char* LogOnValue = "Dinglets";
-    // What this copy stores there: its quoted full path and the switch that starts it in the
-    // notification area.
-    static std::string LogOnCommand();
     // The boxes show what is stored, quietly, and answer clicks from here on; runs once the
     // settings are loaded.
     void LoadLogOnAndNotification();
     // Reads whether any copy starts at log-on, into the box, quietly.
     void ReadLogOnState();
+
+private:
+    void NotifyTimerFired(const std::string& name, const std::string& text) override;
+    static constexpr const char* LogOnValue = "Dinglets";
+    // What this copy stores there: its quoted full path and the switch that starts it in the
+    // notification area.
+    static std::string LogOnCommand();
     void StartAtLogOnClick();
     void ShowNotificationClick();
     // The user clicked the notification: the alert window comes forward.
     void TrayIconBalloonClick();
-
-private:
-    void NotifyTimerFired(const std::string& name, const std::string& text) override;
     // Writes or removes the value; on failure, the system's reason.
     bool WriteLogOnValue(bool on, DWORD& error);
 
@@ -285,11 +285,7 @@ private:
 
     // Pause and resume, snooze, and the command line (MainDingletPause.cpp).
 public:
-    ui::TLabel SnoozeLabel;
     ui::TEdit SnoozeEdit;
-    ui::TUpDown SnoozeUpDown;
-    // How long a command that did nothing says why in the caption and the tip.
-    static constexpr unsigned CommandRefusalMs = 4000;
     void PauseMenuClick();
     void SnoozeEditChange();
     void SnoozeTimerTimer();
@@ -298,10 +294,14 @@ public:
     // A command line another start of the program sent; false when it is none.
     bool ReceiveCommandLine(const COPYDATASTRUCT* data);
     ui::TTimer SnoozeTimer;
-    ui::TTimer RefusalTimer;
 
 private:
+    ui::TTimer RefusalTimer;
     static constexpr UINT RunCommandsMessage = WM_APP + 20;
+    ui::TLabel SnoozeLabel;
+    ui::TUpDown SnoozeUpDown;
+    // How long a command that did nothing says why in the caption and the tip.
+    static constexpr unsigned CommandRefusalMs = 4000;
     void SetUpPauseAndCommands();
     void UpdatePauseItem();
     void RunPendingCommands();
