@@ -246,11 +246,9 @@ TEST_F(CommandLineE2E, APausedCountdownStandsStillThenFiresOnTimeAfterResume)
 TEST_F(CommandLineE2E, SnoozeHidesTheAlertAndBringsItBackWithTheTimerAgain)
 {
     // The test's HOME (set by the build) sends Wine's sound output into this file.
-    char sink[MAX_PATH] = {};
-    ASSERT_TRUE(GetEnvironmentVariableA("DL_SOUND_SINK", sink, MAX_PATH)) << "no sound sink: run it through ctest";
-    DeleteFileA(sink);
-    reg::ValueGuard driverGuard(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio");
-    reg::WriteString(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio", "alsa");
+    const SoundSink soundSink;
+    const char* const sink = soundSink.Path();
+    ASSERT_TRUE(*sink) << "no sound sink: run it through ctest";
     const std::string wave = scratch / "gong.wav";
     WriteWave(wave, 300);
     // When the sound output was last written to; zero while there is none.

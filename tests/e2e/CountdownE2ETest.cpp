@@ -161,11 +161,9 @@ TEST_F(CountdownE2E, QuitDuringACountdownFromTheTrayAsksAndNoKeepsItRunning)
 TEST_F(CountdownE2E, APlayableSoundIsPlayedAndItsTextShownOnlyWhenAskedFor)
 {
     // The test's HOME (set by the build) sends Wine's sound output into this file.
-    char sink[MAX_PATH] = {};
-    ASSERT_TRUE(GetEnvironmentVariableA("DL_SOUND_SINK", sink, MAX_PATH)) << "no sound sink: run it through ctest";
-    DeleteFileA(sink);
-    reg::ValueGuard driverGuard(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio");
-    reg::WriteString(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio", "alsa");
+    const SoundSink soundSink;
+    const char* const sink = soundSink.Path();
+    ASSERT_TRUE(*sink) << "no sound sink: run it through ctest";
     const std::string wave = scratch / "gong.wav";
     WriteWave(wave, 300);
 

@@ -252,4 +252,13 @@ void WriteWave(const std::string& path, unsigned ms)
     WriteTextFile(path, data);
 }
 
+SoundSink::SoundSink()
+{
+    if (!GetEnvironmentVariableA("DL_SOUND_SINK", path_, MAX_PATH))
+        path_[0] = '\0';
+    else
+        DeleteFileA(path_);
+    reg::WriteString(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio", "alsa");
+}
+
 } // namespace e2e

@@ -144,4 +144,16 @@ protected:
 // A short wave file that can be played: 8-bit mono at 8000 samples a second.
 void WriteWave(const std::string& path, unsigned ms);
 
+// Wine's sound output goes to the file the build names in DL_SOUND_SINK, emptied first, for as
+// long as this lives. Path() is empty when the test was not started through ctest.
+class SoundSink {
+public:
+    SoundSink();
+    const char* Path() const { return path_; }
+
+private:
+    reg::ValueGuard driverGuard_{HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio"};
+    char path_[MAX_PATH] = {};
+};
+
 } // namespace e2e
