@@ -119,9 +119,11 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     ActiveControl = &TheCounter;
     PopupMenu = &PopupMenu1;
 
-    // The delete button's images and the tray pictures, at the sizes the window's DPI asks for.
-    LoadPictures();
-    OnDpiChanged = [this] { LoadPictures(); };
+    // Ten icons the start does not show: the tray's pictures come when the icon first needs
+    // one, the delete button's when the Advanced sheet is first made.
+    TrayIcon.OnNeedPictures = [this] { LoadTrayPictures(); };
+    AdvancedSheet.OnCreated = [this] { LoadDeletePictures(); };
+    OnDpiChanged = [this] { ReloadPictures(); };
     DeleteButton.SetHint("Delete");
     TrayIcon.SetHint(engine::StoppedHint);
     TrayIcon.PopupMenu = &PopupMenu1;

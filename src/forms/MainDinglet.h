@@ -219,7 +219,9 @@ private:
     TSystemClock systemClock_;
     bool initializing_ = true;
     bool closeQuestionOpen_ = false;
-    std::vector<ui::UniqueIcon> icons_;
+    // Each set of pictures is loaded the first time it is shown; empty until then.
+    std::vector<ui::UniqueIcon> deleteIcons_;
+    std::vector<ui::UniqueIcon> trayIcons_;
 
     // Time kept across sleep, a frozen process and a restart (MainDingletSleep.cpp).
 public:
@@ -280,8 +282,11 @@ private:
     // Display scaling (MainDingletDpi.cpp).
 private:
     // The delete button's images and the tray pictures at the sizes the window's DPI asks for:
-    // loaded with the window, and again when its DPI changes.
-    void LoadPictures();
+    // each set when it is first shown (the Advanced sheet made, the icon put up), and again
+    // when the DPI changes once it has been loaded.
+    void LoadDeletePictures();
+    void LoadTrayPictures();
+    void ReloadPictures();
 
     // Pause and resume, snooze, and the command line (MainDingletPause.cpp).
 public:

@@ -3,23 +3,41 @@
 #include "resources/resource.h"
 #include "ui/Dpi.h"
 
-void TDinglet::LoadPictures()
+namespace {
+// Loads into `icons` and hands back the picture, still owned there.
+HICON LoadPicture(std::vector<ui::UniqueIcon>& icons, int id, int size)
 {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
+    icons.emplace_back(static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+    return icons.back().Get();
+}
+} // namespace
+
+void TDinglet::LoadDeletePictures()
+{
     std::vector<ui::UniqueIcon> icons;
-    auto load = [&](int id, int size) {
-        icons.emplace_back(static_cast<HICON>(
-            LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
-        return icons.back().Get();
-    };
     const int image = Scale(16);
-    DeleteButton.SetImages(load(IDB_DELETE, image), load(IDB_DELETE_DISABLED, image));
+    DeleteButton.SetImages(LoadPicture(icons, IDB_DELETE, image), LoadPicture(icons, IDB_DELETE_DISABLED, image));
+    // The button shows the new pictures: the old ones may go.
+    deleteIcons_ = std::move(icons);
+}
+
+void TDinglet::LoadTrayPictures()
+{
+    std::vector<ui::UniqueIcon> icons;
     const int tray = ui::SystemMetricForDpi(SM_CXSMICON, Dpi());
-    HICON still = load(IDI_TRAY_STILL, tray);
+    HICON still = LoadPicture(icons, IDI_TRAY_STILL, tray);
     std::vector<HICON> frames;
     for (int i = 0; i < 9; ++i)
-        frames.push_back(load(IDI_TRAY_FRAME1 + i, tray));
+        frames.push_back(LoadPicture(icons, IDI_TRAY_FRAME1 + i, tray));
     TrayIcon.SetPictures(still, std::move(frames));
-    // The button and the icon show the new pictures: the old ones may go.
-    icons_ = std::move(icons);
+    trayIcons_ = std::move(icons);
+}
+
+void TDinglet::ReloadPictures()
+{
+    if (!deleteIcons_.empty())
+        LoadDeletePictures();
+    if (!trayIcons_.empty())
+        LoadTrayPictures();
 }

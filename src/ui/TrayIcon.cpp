@@ -2,6 +2,9 @@
 
 #include <windowsx.h>
 
+#include <utility>
+
+#include "ui/FlagScope.h"
 #include "ui/PopupMenu.h"
 #include "ui/SystemLibrary.h"
 #include "ui/UtilityWindow.h"
@@ -78,6 +81,8 @@ void TTrayIcon::Add()
 
 void TTrayIcon::Modify()
 {
+    if (loadingPictures_)
+        return;
     if (!added_) {
         if (active_)
             Add();
@@ -151,8 +156,20 @@ void TTrayIcon::SetPictures(HICON still, std::vector<HICON> frames)
     Modify();
 }
 
-HICON TTrayIcon::CurrentIcon() const
+void TTrayIcon::NeedPictures()
 {
+    if (icon_ || !frames_.empty() || !OnNeedPictures)
+        return;
+    // Asked once. The caller is about to hand a picture to the shell itself, so the loader's
+    // SetPictures must not do it first (an icon added twice is refused the second time).
+    const auto load = std::exchange(OnNeedPictures, nullptr);
+    FlagScope quiet(loadingPictures_);
+    load();
+}
+
+HICON TTrayIcon::CurrentIcon()
+{
+    NeedPictures();
     if (animated_ && !frames_.empty())
         return frames_[static_cast<size_t>(frame_) % frames_.size()];
     return icon_;
@@ -170,6 +187,7 @@ void TTrayIcon::SetAnimated(bool animated)
 
 void TTrayIcon::NextFrame()
 {
+    NeedPictures();
     if (frames_.empty())
         return;
     frame_ = (frame_ + 1) % static_cast<int>(frames_.size());

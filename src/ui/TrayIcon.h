@@ -45,7 +45,10 @@ public:
     bool Animated() const { return animated_; }
     void SetAnimated(bool animated);
     // The picture the icon shows now: the still one, or the current frame while animated.
-    HICON CurrentIcon() const;
+    HICON CurrentIcon();
+    // Asked once, the first time a picture is needed and none has been set: the owner loads
+    // them then (SetPictures) rather than at start, when the icon is usually not shown.
+    std::function<void()> OnNeedPictures;
     int Frame() const { return frame_; }
 
     TPopupMenu* PopupMenu = nullptr;
@@ -82,6 +85,7 @@ private:
     void Modify();
     void Remove();
     void Fill(NOTIFYICONDATAA& data, UINT flags);
+    void NeedPictures();
 
     std::unique_ptr<UtilityWindow> window_;
     TTimer animation_;
@@ -90,6 +94,7 @@ private:
     bool added_ = false;
     bool version4_ = false;
     bool animated_ = false;
+    bool loadingPictures_ = false;
     std::string hint_;
     std::string shellTip_;
     HICON icon_ = nullptr;

@@ -64,6 +64,40 @@ TEST_F(StartupWindowsTest, OnlyTheShownSheetAndTheMainControlsHaveWindowsAtStart
     }
 }
 
+// The ten icons the start does not show come when they are: the delete button's with the
+// Advanced sheet, the tray's when the icon is first put up, and that first put-up goes to the
+// shell once (a second add of the same icon is refused, and the icon would count as gone).
+TEST_F(StartupWindowsTest, TheDeleteButtonsAndTheTraysPicturesComeWhenFirstShown)
+{
+    EXPECT_EQ(main_->DeleteButton.Image(), nullptr);
+    ASSERT_TRUE(main_->TrayIcon.OnNeedPictures);
+
+    main_->PageControl1.SetActivePage(&main_->AdvancedSheet);
+    Pump();
+    EXPECT_NE(main_->DeleteButton.Image(), nullptr);
+
+    auto& tray = main_->TrayIcon;
+    ASSERT_FALSE(tray.Shown());
+    tray.SetActive(true);
+    EXPECT_TRUE(tray.Shown());
+    EXPECT_FALSE(tray.OnNeedPictures);
+    const HICON still = tray.CurrentIcon();
+    ASSERT_NE(still, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(still, &info));
+    BITMAP bits{};
+    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bits, &bits);
+    EXPECT_EQ(bits.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    tray.SetAnimated(true);
+    EXPECT_NE(tray.CurrentIcon(), still);
+    tray.SetAnimated(false);
+    tray.SetActive(false);
+    EXPECT_FALSE(tray.Shown());
+}
+
 TEST_F(StartupWindowsTest, TheListKeepsItsEntriesMarksAndSelectionUntilItsSheetOpens)
 {
     main_->NewButtonClick();
