@@ -38,10 +38,6 @@ std::string CutToField(const std::string& text, size_t max)
 
 TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner)
 {
-    // Not message-only: the taskbar's re-creation is announced by broadcast.
-    window_ = std::make_unique<UtilityWindow>(
-        [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&) { return HandleMessage(msg, wParam, lParam); },
-        false);
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
     animation_.SetInterval(150);
     animation_.OnTimer = [this] { NextFrame(); };
@@ -53,13 +49,24 @@ TTrayIcon::~TTrayIcon()
     Remove();
 }
 
-HWND TTrayIcon::Handle() const { return window_->Handle(); }
+HWND TTrayIcon::Handle()
+{
+    // Made the first time it is needed: the window only matters while an icon is up (the shell
+    // reports to it), and most starts show the main window rather than the icon.
+    if (!window_) {
+        // Not message-only: the taskbar's re-creation is announced by broadcast.
+        window_ = std::make_unique<UtilityWindow>(
+            [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&) { return HandleMessage(msg, wParam, lParam); },
+            false);
+    }
+    return window_->Handle();
+}
 
 void TTrayIcon::Fill(NOTIFYICONDATAA& data, UINT flags)
 {
     data = NOTIFYICONDATAA{};
     data.cbSize = sizeof data;
-    data.hWnd = window_->Handle();
+    data.hWnd = Handle();
     data.uID = kIconId;
     data.uFlags = flags;
     data.uCallbackMessage = kCallbackMessage;
@@ -232,7 +239,7 @@ void TTrayIcon::ShellNotification(WPARAM wParam, LPARAM lParam)
         if (b == TMouseButton::mbRight && PopupMenu) {
             // Version 4 follows the release with WM_CONTEXTMENU, which opens the menu.
             if (!version4_)
-                PopupMenu->Popup(pt.x, pt.y, window_->Handle());
+                PopupMenu->Popup(pt.x, pt.y, Handle());
             return;
         }
         if (OnClick)
@@ -247,7 +254,7 @@ void TTrayIcon::ShellNotification(WPARAM wParam, LPARAM lParam)
     case WM_MBUTTONUP: release(TMouseButton::mbMiddle); break;
     case WM_CONTEXTMENU:   // right click, or the menu key on the focused icon
         if (PopupMenu)
-            PopupMenu->Popup(pt.x, pt.y, window_->Handle());
+            PopupMenu->Popup(pt.x, pt.y, Handle());
         break;
     case NIN_KEYSELECT:    // Enter or space on the focused icon acts as a left click
         if (OnClick)

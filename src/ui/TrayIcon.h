@@ -58,7 +58,7 @@ public:
     void ShellNotification(WPARAM wParam, LPARAM lParam);
     // The animation's step, run by its timer; public so that a test can run many frames quickly.
     void NextFrame();
-    HWND Handle() const;
+    HWND Handle();
     // The tip last handed to the shell.
     std::string ShellTip() const { return shellTip_; }
     // Whether the shell took the newer notification protocol (event and point packed).

@@ -31,6 +31,19 @@ int SiblingIndex(HWND child)
     return -1;
 }
 
+BOOL CALLBACK CountWindow(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int ThreadTopLevelWindows()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 class StartupWindowsTest : public MainWindowFixture {};
 
 TEST_F(StartupWindowsTest, OnlyTheShownSheetAndTheMainControlsHaveWindowsAtStart)
@@ -65,8 +78,9 @@ TEST_F(StartupWindowsTest, OnlyTheShownSheetAndTheMainControlsHaveWindowsAtStart
 }
 
 // The ten icons the start does not show come when they are: the delete button's with the
-// Advanced sheet, the tray's when the icon is first put up, and that first put-up goes to the
-// shell once (a second add of the same icon is refused, and the icon would count as gone).
+// Advanced sheet, the tray's (and the icon's window) when the icon is first put up, and that
+// first put-up goes to the shell once (a second add of the same icon is refused, and the icon
+// would count as gone).
 TEST_F(StartupWindowsTest, TheDeleteButtonsAndTheTraysPicturesComeWhenFirstShown)
 {
     EXPECT_EQ(main_->DeleteButton.Image(), nullptr);
@@ -78,8 +92,10 @@ TEST_F(StartupWindowsTest, TheDeleteButtonsAndTheTraysPicturesComeWhenFirstShown
 
     auto& tray = main_->TrayIcon;
     ASSERT_FALSE(tray.Shown());
+    const int windows = ThreadTopLevelWindows();
     tray.SetActive(true);
     EXPECT_TRUE(tray.Shown());
+    EXPECT_EQ(ThreadTopLevelWindows(), windows + 1);
     EXPECT_FALSE(tray.OnNeedPictures);
     const HICON still = tray.CurrentIcon();
     ASSERT_NE(still, nullptr);
