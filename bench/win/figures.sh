@@ -9,7 +9,7 @@ root=$(cd "$here/../.." && pwd)
 build=$root/build/bench-w64
 runs=${1:-10}; idle=${2:-60}; scale=${3:-10}
 [ -f "$build/build.ninja" ] || cmake --preset win64 -B "$build" >/dev/null
-cmake --build "$build" --target Dinglets bench_floor bench_floor_controls bench_driver drift_bench tray_bench forms_test >/dev/null
+cmake --build "$build" --target Dinglets bench_floor bench_floor_controls bench_floor_layout bench_driver drift_bench tray_bench forms_test >/dev/null
 source "$root/scripts/env.sh"
 unset DISPLAY
 dl_start_xvfb
@@ -29,6 +29,10 @@ echo "== start-up and peak working set"
 run "$build/bench/win/bench_driver.exe" startup "$runs" "$build/src/startup/Dinglets.exe" "$build/bench/win/bench_floor.exe"
 echo "== the same for the floor with common controls 6 and a focused edit (in the Dinglets column)"
 run "$build/bench/win/bench_driver.exe" startup "$runs" "$build/bench/win/bench_floor_controls.exe" "$build/bench/win/bench_floor.exe"
+echo "== the windows Dinglets shows at start, made by the system's classes alone (in the Dinglets column), against the floor with controls"
+run "$build/bench/win/bench_driver.exe" startup "$runs" "$build/bench/win/bench_floor_layout.exe" "$build/bench/win/bench_floor_controls.exe"
+echo "== Dinglets against those windows alone (in the floor column)"
+run "$build/bench/win/bench_driver.exe" startup "$runs" "$build/src/startup/Dinglets.exe" "$build/bench/win/bench_floor_layout.exe"
 echo "== idle cost, $idle s each"
 "$here/idle.sh" "$build" "$idle"
 echo "== one frame of the notification-area animation"
