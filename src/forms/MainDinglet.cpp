@@ -121,7 +121,7 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
 
     // Ten icons the start does not show: the tray's pictures come when the icon first needs
     // one, the delete button's when the Advanced sheet is first made.
-    TrayIcon.OnNeedPictures = [this] { LoadTrayPictures(); };
+    TrayIcon.OnNeedPictures = [this] { return LoadTrayPictures(trayIcons_); };
     AdvancedSheet.OnCreated = [this] { LoadDeletePictures(); };
     OnDpiChanged = [this] { ReloadPictures(); };
     DeleteButton.SetHint("Delete");

@@ -285,7 +285,8 @@ private:
     // each set when it is first shown (the Advanced sheet made, the icon put up), and again
     // when the DPI changes once it has been loaded.
     void LoadDeletePictures();
-    void LoadTrayPictures();
+    // Loaded into `icons`, which own them.
+    ui::TTrayPictures LoadTrayPictures(std::vector<ui::UniqueIcon>& icons);
     void ReloadPictures();
 
     // Pause and resume, snooze, and the command line (MainDingletPause.cpp).

@@ -22,22 +22,25 @@ void TDinglet::LoadDeletePictures()
     deleteIcons_ = std::move(icons);
 }
 
-void TDinglet::LoadTrayPictures()
+ui::TTrayPictures TDinglet::LoadTrayPictures(std::vector<ui::UniqueIcon>& icons)
 {
-    std::vector<ui::UniqueIcon> icons;
     const int tray = ui::SystemMetricForDpi(SM_CXSMICON, Dpi());
-    HICON still = LoadPicture(icons, IDI_TRAY_STILL, tray);
-    std::vector<HICON> frames;
+    ui::TTrayPictures pictures;
+    pictures.Still = LoadPicture(icons, IDI_TRAY_STILL, tray);
     for (int i = 0; i < 9; ++i)
-        frames.push_back(LoadPicture(icons, IDI_TRAY_FRAME1 + i, tray));
-    TrayIcon.SetPictures(still, std::move(frames));
-    trayIcons_ = std::move(icons);
+        pictures.Frames.push_back(LoadPicture(icons, IDI_TRAY_FRAME1 + i, tray));
+    return pictures;
 }
 
 void TDinglet::ReloadPictures()
 {
     if (!deleteIcons_.empty())
         LoadDeletePictures();
-    if (!trayIcons_.empty())
-        LoadTrayPictures();
+    if (!trayIcons_.empty()) {
+        std::vector<ui::UniqueIcon> icons;
+        ui::TTrayPictures pictures = LoadTrayPictures(icons);
+        TrayIcon.SetPictures(pictures.Still, std::move(pictures.Frames));
+        // The icon shows the new pictures: the old ones may go.
+        trayIcons_ = std::move(icons);
+    }
 }

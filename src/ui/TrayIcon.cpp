@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "ui/FlagScope.h"
 #include "ui/PopupMenu.h"
 #include "ui/SystemLibrary.h"
 #include "ui/UtilityWindow.h"
@@ -88,8 +87,6 @@ void TTrayIcon::Add()
 
 void TTrayIcon::Modify()
 {
-    if (loadingPictures_)
-        return;
     if (!added_) {
         if (active_)
             Add();
@@ -156,22 +153,25 @@ void TTrayIcon::SetIcons(std::vector<HICON> frames)
 
 void TTrayIcon::SetPictures(HICON still, std::vector<HICON> frames)
 {
-    icon_ = still;
-    frames_ = std::move(frames);
+    TakePictures({still, std::move(frames)});
+    Modify();
+}
+
+void TTrayIcon::TakePictures(TTrayPictures pictures)
+{
+    icon_ = pictures.Still;
+    frames_ = std::move(pictures.Frames);
     if (frames_.empty() || frame_ >= static_cast<int>(frames_.size()))
         frame_ = 0;
-    Modify();
 }
 
 void TTrayIcon::NeedPictures()
 {
     if (icon_ || !frames_.empty() || !OnNeedPictures)
         return;
-    // Asked once. The caller is about to hand a picture to the shell itself, so the loader's
-    // SetPictures must not do it first (an icon added twice is refused the second time).
-    const auto load = std::exchange(OnNeedPictures, nullptr);
-    FlagScope quiet(loadingPictures_);
-    load();
+    // Asked once. The caller is about to hand a picture to the shell itself, so the pictures
+    // are only taken here, not handed on (an icon added twice is refused the second time).
+    TakePictures(std::exchange(OnNeedPictures, nullptr)());
 }
 
 HICON TTrayIcon::CurrentIcon()

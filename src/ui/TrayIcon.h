@@ -18,6 +18,12 @@ namespace ui {
 class TPopupMenu;
 class UtilityWindow;
 
+// The still picture and the animation's frames, not owned.
+struct TTrayPictures {
+    HICON Still = nullptr;
+    std::vector<HICON> Frames;
+};
+
 class TTrayIcon : public TComponent {
 public:
     // The tip field of the shell's oldest structure holds 64 characters with the terminator.
@@ -47,8 +53,8 @@ public:
     // The picture the icon shows now: the still one, or the current frame while animated.
     HICON CurrentIcon();
     // Asked once, the first time a picture is needed and none has been set: the owner loads
-    // them then (SetPictures) rather than at start, when the icon is usually not shown.
-    std::function<void()> OnNeedPictures;
+    // them then rather than at start, when the icon is usually not shown.
+    std::function<TTrayPictures()> OnNeedPictures;
     int Frame() const { return frame_; }
 
     TPopupMenu* PopupMenu = nullptr;
@@ -86,6 +92,7 @@ private:
     void Remove();
     void Fill(NOTIFYICONDATAA& data, UINT flags);
     void NeedPictures();
+    void TakePictures(TTrayPictures pictures);
 
     std::unique_ptr<UtilityWindow> window_;
     TTimer animation_;
@@ -94,7 +101,6 @@ private:
     bool added_ = false;
     bool version4_ = false;
     bool animated_ = false;
-    bool loadingPictures_ = false;
     std::string hint_;
     std::string shellTip_;
     HICON icon_ = nullptr;
