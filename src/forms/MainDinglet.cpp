@@ -168,6 +168,7 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         LoadProperties();
         AfterLoadingSleepSettings();
         LoadLogOnAndNotification();
+        ShowSnoozeLength();
     };
     OnDestroy = [this] { SaveProperties(); };
     OnShow = [this] { FormShow(); };

@@ -309,10 +309,11 @@ private:
     // How long a command that did nothing says why in the caption and the tip.
     static constexpr unsigned CommandRefusalMs = 4000;
     void SetUpPauseAndCommands();
+    // The stored snooze length in the Options row, once the settings are loaded.
+    void ShowSnoozeLength();
     void UpdatePauseItem();
     void RunPendingCommands();
     std::vector<engine::CommandRequest> pendingCommands_;
-    bool snoozeEditFilled_ = false;
 };
 
 // The main window, set when the application creates it.

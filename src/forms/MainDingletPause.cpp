@@ -14,8 +14,6 @@ void TDinglet::SetUpPauseAndCommands()
 
     SnoozeUpDown.Associate(SnoozeEdit);
     SnoozeUpDown.SetRange(1, 60);
-    // The up-down writes its position into the edit when the sheet is made.
-    SnoozeUpDown.SetPosition(Engine.SnoozeMinutes());
     SnoozeEdit.OnChange = [this] { SnoozeEditChange(); };
     SnoozeTimer.OnTimer = [this] { SnoozeTimerTimer(); };
     RefusalTimer.OnTimer = [this] {
@@ -36,6 +34,13 @@ void TDinglet::SetUpPauseAndCommands()
         pendingCommands_.push_back(request);
     if (Handle())
         PostMessageA(Handle(), RunCommandsMessage, 0, 0);
+}
+
+void TDinglet::ShowSnoozeLength()
+{
+    // Setters raise no events: showing the stored length writes nothing.
+    SnoozeEdit.SetText(std::to_string(Engine.SnoozeMinutes()));
+    SnoozeUpDown.SetPosition(Engine.SnoozeMinutes());
 }
 
 void TDinglet::UpdatePauseItem()
@@ -97,12 +102,6 @@ bool TDinglet::ReceiveCommandLine(const COPYDATASTRUCT* data)
 
 void TDinglet::RunPendingCommands()
 {
-    // The first of these runs once the settings are loaded.
-    if (!snoozeEditFilled_) {
-        snoozeEditFilled_ = true;
-        SnoozeEdit.SetText(std::to_string(Engine.SnoozeMinutes()));
-        SnoozeUpDown.SetPosition(Engine.SnoozeMinutes());
-    }
     std::vector<engine::CommandRequest> commands;
     commands.swap(pendingCommands_);
     for (const engine::CommandRequest& request : commands)

@@ -176,6 +176,17 @@ TEST_F(SettingsTest, MissingValueKeepsTheBuiltInSettingsAndEmptyTextEmptiesThem)
     EXPECT_EQ(main_->Engine.SavedSettings.Find("Sound_0"), nullptr) << "never read by the load";
 }
 
+TEST_F(SettingsTest, AStoredSnoozeLengthIsWhatTheOptionsRowShows)
+{
+    WriteStored(Text(R"("<PropertyName=SnoozeMinutes,Value=12>")"));
+    Create();
+    Pump();
+    main_->PageControl1.SetActivePage(&main_->TabSheet1);
+    Pump();
+    ASSERT_TRUE(main_->SnoozeEdit.HandleAllocated());
+    EXPECT_EQ(main_->SnoozeEdit.Text(), "12") << "read from its window";
+}
+
 TEST_F(SettingsTest, AwkwardNamesAndValuesComeBackInOrderAndAreWrittenBackUnchanged)
 {
     std::string ctl, high;
