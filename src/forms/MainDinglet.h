@@ -181,6 +181,9 @@ private:
     bool OptionChecked(engine::Option option) const override;
 
     void SetRestoreItemsVisible(bool visible);
+    // A box owned by the application when there is one (it keeps every window of the program
+    // from taking clicks meanwhile), by this window otherwise.
+    int ShowBox(const std::string& text, const std::string& caption, UINT flags);
 
     // Advanced sheet (MainDingletAdvanced.cpp).
     bool AdvancedSheetShowing() const;

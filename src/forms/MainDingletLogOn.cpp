@@ -83,11 +83,7 @@ void TDinglet::StartAtLogOnClick()
 {
     DWORD error = ERROR_SUCCESS;
     if (!WriteLogOnValue(StartAtLogOn.Checked(), error)) {
-        const std::string text = std::string(kLogOnFailure) + "\n\n" + SystemReason(error);
-        if (ui::Application)
-            ui::Application->MessageBox(text, engine::IdleCaption, MB_OK | MB_ICONERROR);
-        else
-            MessageBoxA(Handle(), text.c_str(), engine::IdleCaption, MB_OK | MB_ICONERROR);
+        ShowBox(std::string(kLogOnFailure) + "\n\n" + SystemReason(error), engine::IdleCaption, MB_OK | MB_ICONERROR);
     }
     // The box shows what the system will do, whatever the click managed.
     ReadLogOnState();

@@ -49,11 +49,16 @@ void TDinglet::AddAlertLine(const std::string& text)
         SetForegroundWindow(popup);
 }
 
-bool TDinglet::AskYesNo(const std::string& text, const std::string& caption)
+int TDinglet::ShowBox(const std::string& text, const std::string& caption, UINT flags)
 {
     if (ui::Application)
-        return ui::Application->MessageBox(text, caption, MB_YESNO) == IDYES;
-    return MessageBoxA(Handle(), text.c_str(), caption.c_str(), MB_YESNO) == IDYES;
+        return ui::Application->MessageBox(text, caption, flags);
+    return MessageBoxA(Handle(), text.c_str(), caption.c_str(), flags);
+}
+
+bool TDinglet::AskYesNo(const std::string& text, const std::string& caption)
+{
+    return ShowBox(text, caption, MB_YESNO) == IDYES;
 }
 
 bool TDinglet::OptionChecked(engine::Option option) const { return OptionBox(option).Checked(); }
