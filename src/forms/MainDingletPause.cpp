@@ -22,7 +22,7 @@ void TDinglet::SetUpPauseAndCommands()
     };
     if (DingletBox)
         DingletBox->OnSnooze = [this] {
-            SnoozeTimer.SetEnabled(false);
+            // A new interval counts from now, also on a timer already running.
             SnoozeTimer.SetInterval(Engine.SnoozeDelayMs());
             SnoozeTimer.SetEnabled(true);
         };
@@ -124,7 +124,6 @@ void TDinglet::RunCommand(const engine::CommandRequest& request)
     // itself.
     SetCaption(why);
     SetTrayHint(why);
-    RefusalTimer.SetEnabled(false);
     RefusalTimer.SetInterval(CommandRefusalMs);
     RefusalTimer.SetEnabled(true);
 }
