@@ -31,6 +31,9 @@ trap '[ "$dpi" = 96 ] || dl_set_wine_dpi 96; /usr/lib/wine/wineserver -k 2>/dev/
 DL_REQUIRE_MARLETT=1 "$DL_ROOT/scripts/wine-run.sh" --prepare
 [ "$dpi" = 96 ] || dl_set_wine_dpi "$dpi"
 for view in ${@:-basic advanced options running paused alert tray about}; do
+  # Each view starts as a first run: what the view before it (or a test in this prefix) left
+  # stored, a countdown to offer or other timers, would otherwise be in the picture.
+  /usr/lib/wine/wine64 reg delete 'HKCU\Software\Quorvane\Dinglets' /f >/dev/null 2>&1 || true
   "$DL_ROOT/scripts/wine-run.sh" --desktop="$desktop" "$exe" "$view" &
   runner=$!
   # A loaded machine takes its time to start Wine: wait for the window, not a fixed while.
