@@ -19,3 +19,23 @@ if(DL_SANITIZE AND NOT WIN32)
                                               -fno-omit-frame-pointer)
   target_link_options(dl_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The version is written once, in project(): the version resource's numbers and strings and the
+# manifest take it from the files made here, and the download is named from the resource. A
+# manifest's version and the resource's numbers always have four parts.
+if(WIN32)
+  set(DL_VERSION_PARTS ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
+                       ${PROJECT_VERSION_TWEAK})
+  list(TRANSFORM DL_VERSION_PARTS REPLACE "^$" "0")
+  list(LENGTH DL_VERSION_PARTS dl_parts)
+  while(dl_parts LESS 4)
+    list(APPEND DL_VERSION_PARTS 0)
+    math(EXPR dl_parts "${dl_parts} + 1")
+  endwhile()
+  list(JOIN DL_VERSION_PARTS "," DL_VERSION_NUMBERS)
+  list(JOIN DL_VERSION_PARTS "." DL_VERSION_FOUR)
+  set(DL_GENERATED_RESOURCES ${CMAKE_BINARY_DIR}/generated/resources)
+  configure_file(${CMAKE_SOURCE_DIR}/src/resources/Version.h.in ${DL_GENERATED_RESOURCES}/Version.h @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/src/resources/Dinglets.manifest.in ${DL_GENERATED_RESOURCES}/Dinglets.manifest
+                 @ONLY)
+endif()

@@ -8,9 +8,13 @@
 #  DL_DIST          where to write (default build/dist)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+# Paths given relative are meant from where the script was started, not from the root it works in.
+from_caller() { case $1 in /* | '') printf '%s' "$1" ;; *) printf '%s' "$PWD/$1" ;; esac; }
+tree=$(from_caller "${DL_PACKAGE_TREE:-}")
+dist=$(from_caller "${DL_DIST:-$DL_ROOT/build/dist}")
 cd "$DL_ROOT"
 
-dl_program_tree "${DL_PACKAGE_TREE:-}" win32
+dl_program_tree "$tree" win32
 exe=$DL_TREE/$DL_PROGRAM
 for f in "$exe" "$exe.debug"; do
   [ -f "$f" ] || { echo "package: $f is missing" >&2; exit 1; }
@@ -27,14 +31,14 @@ if ! [[ $version =~ ^[0-9]+(\.[0-9]+)*$ ]]; then
   exit 1
 fi
 
-dist=${DL_DIST:-$DL_ROOT/build/dist}
 zip=$dist/Dinglets-$version-win32.zip
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cp "$exe" "$stage/Dinglets.exe"
-# Windows line ends, so that every editor there shows the texts as written.
-sed "s/@VERSION@/$version/; s/\$/\r/" "$DL_ROOT/docs/download/README.txt" >"$stage/README.txt"
-sed 's/$/\r/' "$DL_ROOT/LICENSE" >"$stage/LICENSE"
+# Windows line ends, so that every editor there shows the texts as written, whichever line ends
+# the checkout gave the files.
+sed "s/@VERSION@/$version/; s/\r*\$/\r/" "$DL_ROOT/docs/download/README.txt" >"$stage/README.txt"
+sed 's/\r*$/\r/' "$DL_ROOT/LICENSE" >"$stage/LICENSE"
 
 mkdir -p "$dist"
 # One download in the folder, with the debug information that belongs to it.

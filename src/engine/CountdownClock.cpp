@@ -20,26 +20,11 @@ constexpr unsigned EarlyTickFraction = 8;
 
 constexpr bool CountWhileAsleepDefault = true;
 constexpr bool KeepAwakeDefault = true;
-constexpr bool ShowNotificationDefault = true;
 constexpr std::int32_t SnoozeMinutesDefault = 5;
 constexpr std::int32_t SnoozeMinutesLeast = 1;
 constexpr std::int32_t SnoozeMinutesMost = 60;
 // The longest delay a system timer takes.
 constexpr std::int64_t LongestDelayMs = 0x7FFFFFFF;
-
-// A setting that is absent reads as its default without being created, and a value is written
-// only when it differs from the default or is there already: a run that leaves it alone stores
-// the same text as a run before it existed.
-bool ReadSparseFlag(SettingsBag& bag, std::string_view key, bool defaultValue)
-{
-    return bag.Find(key) ? bag.GetSettingBool(key, defaultValue) : defaultValue;
-}
-
-void WriteSparseFlag(SettingsBag& bag, std::string_view key, bool value, bool defaultValue)
-{
-    if (bag.Find(key) || value != defaultValue)
-        bag.SetSettingBool(key, value);
-}
 
 } // namespace
 
@@ -161,16 +146,6 @@ void DingletEngine::SetKeepAwake(bool on)
     WriteSparseFlag(SavedSettings, keys::KeepAwake, on, KeepAwakeDefault);
     if (running_ && !paused_)
         HoldAwake(on);
-}
-
-bool DingletEngine::ShowNotification()
-{
-    return ReadSparseFlag(SavedSettings, keys::ShowNotification, ShowNotificationDefault);
-}
-
-void DingletEngine::SetShowNotification(bool on)
-{
-    WriteSparseFlag(SavedSettings, keys::ShowNotification, on, ShowNotificationDefault);
 }
 
 std::int32_t DingletEngine::SnoozeMinutes()

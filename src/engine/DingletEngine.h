@@ -150,7 +150,6 @@ namespace keys {
 inline constexpr std::string_view CountWhileAsleep = "CountWhileAsleep"; // default true
 inline constexpr std::string_view KeepAwake = "KeepAwake";               // default true
 inline constexpr std::string_view SnoozeMinutes = "SnoozeMinutes";       // default 5, 1 to 60
-inline constexpr std::string_view ShowNotification = "ShowNotification"; // default true
 } // namespace keys
 
 class DingletEngine {

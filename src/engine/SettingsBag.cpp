@@ -215,4 +215,15 @@ void SettingsBag::SetSettingString(std::string_view name, std::string_view value
     Write(name, value);
 }
 
+bool ReadSparseFlag(SettingsBag& bag, std::string_view key, bool defaultValue)
+{
+    return bag.Find(key) ? bag.GetSettingBool(key, defaultValue) : defaultValue;
+}
+
+void WriteSparseFlag(SettingsBag& bag, std::string_view key, bool value, bool defaultValue)
+{
+    if (bag.Find(key) || value != defaultValue)
+        bag.SetSettingBool(key, value);
+}
+
 } // namespace engine

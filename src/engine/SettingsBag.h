@@ -37,6 +37,8 @@ inline constexpr std::string_view MinimizeOnTimerStart = "MinimizeOnTimerStart";
 inline constexpr std::string_view AlwaysShowDingletText = "AlwaysShowDingletText";
 inline constexpr std::string_view ShowTextIfMuted = "ShowTextIfMuted";
 inline constexpr std::string_view TrueAnimatedRevolution = "TrueAnimatedRevolution";
+// Stored only once switched off; default true.
+inline constexpr std::string_view ShowNotification = "ShowNotification";
 } // namespace keys
 
 // The text-to-integer conversion the integer setting uses: leading blanks, an optional sign,
@@ -100,5 +102,11 @@ private:
     std::vector<DynProperty> properties_;
     std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> index_;
 };
+
+// A flag that is absent reads as its default without being created, and is written only when it
+// differs from the default or is there already: a run that leaves it alone stores the same text
+// as a run before it existed.
+bool ReadSparseFlag(SettingsBag& bag, std::string_view key, bool defaultValue);
+void WriteSparseFlag(SettingsBag& bag, std::string_view key, bool value, bool defaultValue);
 
 } // namespace engine

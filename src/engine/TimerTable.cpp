@@ -31,20 +31,6 @@ std::uint32_t ShiftSchedule(std::uint32_t nextDue, std::int64_t delta, std::uint
 
 } // namespace
 
-OptionStates::OptionStates()
-{
-    for (const OptionSetting& option : OptionSettings)
-        (*this)[option.Id] = option.Default;
-}
-
-OptionStates::OptionStates(bool minimizeOnStart, bool alwaysShowDingletText, bool showTextIfMuted,
-                           bool trueAnimatedRevolution)
-{
-    const bool states[] = {minimizeOnStart, alwaysShowDingletText, showTextIfMuted, trueAnimatedRevolution};
-    for (std::size_t i = 0; i < OptionSettings.size(); ++i)
-        (*this)[OptionSettings[i].Id] = states[i];
-}
-
 DingletEngine::DingletEngine(DingletView& view) : view_(view) {}
 
 const TimerStructure& DingletEngine::Timer(int n) const

@@ -93,20 +93,20 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         {&DeleteButton, &AdvancedSheet, 282, 130, 23, 22},
         {&NewButton, &AdvancedSheet, 320, 128, 75, 25, "&New"},
 
+        // The sheet keeps the window's size: the boxes stand closer than on the other sheets so
+        // that the snooze row fits below them. The one box that is never shown keeps the place
+        // of the first of the longer ones.
         {&MinimizeOnStart, &TabSheet1, 24, 8, 145, 17, "Minimize On Timer Start"},
-        {&TrueAnimatedRevolution, &TabSheet1, 24, 32, 169, 17, "1 Minute Animated Revolution"},
-        {&AlwaysShowDingletText, &TabSheet1, 24, 56, 153, 17, "Always Show Dinglet Text"},
-        {&ShowTextIfMuted, &TabSheet1, 24, 80, 193, 17, "Show Dinglet Text if Sound Muted"},
-        // The sheet is as wide as the window, and the window keeps its size: the longer captions
-        // take the full width below the first boxes (over the place of the one that is never
-        // shown), and the short snooze row stands beside the first boxes.
-        {&CountWhileAsleep, &TabSheet1, 24, 80, 249, 17, "Keep counting while the computer sleeps"},
-        {&KeepAwake, &TabSheet1, 24, 100, 249, 17, "Keep the computer awake during a countdown"},
-        {&StartAtLogOn, &TabSheet1, 24, 120, 249, 17, "Start Dinglets when I log on"},
-        {&ShowNotification, &TabSheet1, 24, 140, 249, 17, "Show a notification when a timer fires"},
-        {&SnoozeLabel, &TabSheet1, 248, 12, 0, 0, "Snooze minutes:"},
-        {&SnoozeEdit, &TabSheet1, 332, 8, 33, 21, "5"},
-        {&SnoozeUpDown, &TabSheet1, 365, 8, 15, 21},
+        {&TrueAnimatedRevolution, &TabSheet1, 24, 26, 169, 17, "1 Minute Animated Revolution"},
+        {&AlwaysShowDingletText, &TabSheet1, 24, 44, 153, 17, "Always Show Dinglet Text"},
+        {&ShowTextIfMuted, &TabSheet1, 24, 62, 193, 17, "Show Dinglet Text if Sound Muted"},
+        {&CountWhileAsleep, &TabSheet1, 24, 62, 249, 17, "Keep counting while the computer sleeps"},
+        {&KeepAwake, &TabSheet1, 24, 80, 249, 17, "Keep the computer awake during a countdown"},
+        {&StartAtLogOn, &TabSheet1, 24, 98, 249, 17, "Start Dinglets when I log on"},
+        {&ShowNotification, &TabSheet1, 24, 116, 249, 17, "Show a notification when a timer fires"},
+        {&SnoozeLabel, &TabSheet1, 24, 142, 0, 0, "Snooze minutes:"},
+        {&SnoozeEdit, &TabSheet1, 108, 138, 33, 21, "5"},
+        {&SnoozeUpDown, &TabSheet1, 141, 138, 15, 21},
 
         {&StartButton, nullptr, 48, 176, 75, 25, "&Start"},
         {&CancelButton, nullptr, 302, 176, 75, 25, "&Cancel"},

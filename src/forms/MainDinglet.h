@@ -284,13 +284,13 @@ private:
 
     // Display scaling (MainDingletDpi.cpp).
 private:
-    // The delete button's images and the tray pictures at the sizes the window's DPI asks for:
-    // each set when it is first shown (the Advanced sheet made, the icon put up), and again
-    // when the DPI changes once it has been loaded.
+    // The delete button's images at the sizes the window's DPI asks for: when the Advanced
+    // sheet is made, and again when the DPI changes once they have been loaded.
     void LoadDeletePictures();
-    // Loaded into `icons`, which own them.
-    ui::TTrayPictures LoadTrayPictures(std::vector<ui::UniqueIcon>& icons);
     void ReloadPictures();
+    // The tray pictures at the taskbar's scale, not the window's: a move of the window to
+    // another monitor leaves them as they are. Loaded into `icons`, which own them.
+    ui::TTrayPictures LoadTrayPictures(std::vector<ui::UniqueIcon>& icons);
 
     // Pause and resume, snooze, and the command line (MainDingletPause.cpp).
 public:

@@ -1,4 +1,5 @@
-// The main window's pictures at the sizes its DPI asks for.
+// The main window's pictures at the sizes its DPI asks for, and the notification area's at the
+// taskbar's.
 #include "forms/MainDinglet.h"
 #include "resources/resource.h"
 #include "ui/Dpi.h"
@@ -24,7 +25,9 @@ void TDinglet::LoadDeletePictures()
 
 ui::TTrayPictures TDinglet::LoadTrayPictures(std::vector<ui::UniqueIcon>& icons)
 {
-    const int tray = ui::SystemMetricForDpi(SM_CXSMICON, Dpi());
+    // The shell draws the notification area at the system's DPI, the scale of the monitor the
+    // taskbar was on when the user logged on, whichever monitor the main window is on.
+    const int tray = ui::SystemMetricForDpi(SM_CXSMICON, ui::SystemDpi());
     ui::TTrayPictures pictures;
     pictures.Still = LoadPicture(icons, IDI_TRAY_STILL, tray);
     for (int i = 0; i < 9; ++i)
@@ -36,11 +39,4 @@ void TDinglet::ReloadPictures()
 {
     if (!deleteIcons_.empty())
         LoadDeletePictures();
-    if (!trayIcons_.empty()) {
-        std::vector<ui::UniqueIcon> icons;
-        ui::TTrayPictures pictures = LoadTrayPictures(icons);
-        TrayIcon.SetPictures(pictures.Still, std::move(pictures.Frames));
-        // The icon shows the new pictures: the old ones may go.
-        trayIcons_ = std::move(icons);
-    }
 }

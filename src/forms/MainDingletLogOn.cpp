@@ -7,7 +7,7 @@
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
 #include "ui/Application.h"
-#include "ui/Handles.h"
+#include "ui/Registry.h"
 
 namespace {
 
@@ -45,38 +45,25 @@ void TDinglet::LoadLogOnAndNotification()
 void TDinglet::ReadLogOnState()
 {
     // Any value there counts, another copy's too: it is what the system will start.
-    HKEY opened = nullptr;
-    bool present = false;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, LogOnKey.c_str(), 0, KEY_QUERY_VALUE, &opened) == ERROR_SUCCESS) {
-        const ui::UniqueKey key(opened);
-        present = RegQueryValueExA(key.Get(), LogOnValue, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    }
-    StartAtLogOn.SetChecked(present);
+    ui::TRegistry registry(KEY_QUERY_VALUE);
+    StartAtLogOn.SetChecked(registry.OpenKey(LogOnKey, false) && registry.ValueExists(LogOnValue));
 }
 
 bool TDinglet::WriteLogOnValue(bool on, DWORD& error)
 {
-    HKEY opened = nullptr;
-    if (on) {
-        error = RegCreateKeyExA(HKEY_CURRENT_USER, LogOnKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                                nullptr, &opened, nullptr);
-        if (error != ERROR_SUCCESS)
-            return false;
-        const ui::UniqueKey key(opened);
-        const std::string command = LogOnCommand();
-        error = RegSetValueExA(key.Get(), LogOnValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                               static_cast<DWORD>(command.size() + 1));
-        return error == ERROR_SUCCESS;
-    }
-    // Nothing there to remove is what unticking asks for.
-    error = RegOpenKeyExA(HKEY_CURRENT_USER, LogOnKey.c_str(), 0, KEY_SET_VALUE, &opened);
-    if (error == ERROR_FILE_NOT_FOUND)
+    ui::TRegistry registry(KEY_SET_VALUE);
+    try {
+        registry.OpenKeyOrRaise(LogOnKey, on);
+        if (on)
+            registry.WriteString(LogOnValue, LogOnCommand());
+        else
+            registry.DeleteValueOrRaise(LogOnValue);
         return true;
-    if (error != ERROR_SUCCESS)
-        return false;
-    const ui::UniqueKey key(opened);
-    error = RegDeleteValueA(key.Get(), LogOnValue);
-    return error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND;
+    } catch (const ui::ERegistryException& e) {
+        error = static_cast<DWORD>(e.ErrorCode());
+        // Nothing there to remove is what unticking asks for.
+        return !on && error == ERROR_FILE_NOT_FOUND;
+    }
 }
 
 void TDinglet::StartAtLogOnClick()

@@ -48,7 +48,7 @@ HKEY TRegistry::BaseKey(const std::string& key) const
     return (IsAbsolute(key) || !currentKey_) ? rootKey_ : currentKey_;
 }
 
-bool TRegistry::ChangeKey(const std::string& key, bool canCreate, REGSAM access)
+LONG TRegistry::ChangeKey(const std::string& key, bool canCreate, REGSAM access)
 {
     const std::string subKey = WithoutLeadingSlash(key);
     HKEY opened = nullptr;
@@ -60,7 +60,7 @@ bool TRegistry::ChangeKey(const std::string& key, bool canCreate, REGSAM access)
         rc = RegOpenKeyExA(BaseKey(key), subKey.c_str(), 0, access, &opened);
     }
     if (rc != ERROR_SUCCESS)
-        return false;
+        return rc;
 
     std::string path = subKey;
     if (!IsAbsolute(key) && currentKey_ && !currentPath_.empty())
@@ -68,12 +68,21 @@ bool TRegistry::ChangeKey(const std::string& key, bool canCreate, REGSAM access)
     CloseKey();
     currentKey_ = opened;
     currentPath_ = path;
-    return true;
+    return ERROR_SUCCESS;
 }
 
-bool TRegistry::OpenKey(const std::string& key, bool canCreate) { return ChangeKey(key, canCreate, access_); }
+bool TRegistry::OpenKey(const std::string& key, bool canCreate)
+{
+    return ChangeKey(key, canCreate, access_) == ERROR_SUCCESS;
+}
 
-bool TRegistry::OpenKeyReadOnly(const std::string& key) { return ChangeKey(key, false, KEY_READ); }
+void TRegistry::OpenKeyOrRaise(const std::string& key, bool canCreate)
+{
+    if (const LONG rc = ChangeKey(key, canCreate, access_); rc != ERROR_SUCCESS)
+        Raise(OpenKeyMessage, key, rc);
+}
+
+bool TRegistry::OpenKeyReadOnly(const std::string& key) { return ChangeKey(key, false, KEY_READ) == ERROR_SUCCESS; }
 
 bool TRegistry::KeyExists(const std::string& key) const
 {
@@ -97,15 +106,22 @@ bool TRegistry::DeleteValue(const std::string& name)
     return currentKey_ && RegDeleteValueA(currentKey_, name.c_str()) == ERROR_SUCCESS;
 }
 
+void TRegistry::DeleteValueOrRaise(const std::string& name)
+{
+    const LONG rc = currentKey_ ? RegDeleteValueA(currentKey_, name.c_str()) : ERROR_INVALID_HANDLE;
+    if (rc != ERROR_SUCCESS)
+        Raise(DeleteValueMessage, name, rc);
+}
+
 bool TRegistry::ValueExists(const std::string& name) const
 {
     return currentKey_ &&
            RegQueryValueExA(currentKey_, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
-void TRegistry::Raise(const char* pattern, const std::string& name)
+void TRegistry::Raise(const char* pattern, const std::string& name, LONG errorCode)
 {
-    throw ERegistryException(Exception::Format(pattern, name));
+    throw ERegistryException(Exception::Format(pattern, name), errorCode);
 }
 
 std::string TRegistry::ReadString(const std::string& name) const
@@ -123,9 +139,9 @@ std::string TRegistry::ReadString(const std::string& name) const
         rc = RegQueryValueExA(currentKey_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
     } while (rc == ERROR_MORE_DATA);
     if (rc != ERROR_SUCCESS)
-        Raise(GetDataMessage, name);
+        Raise(GetDataMessage, name, rc);
     if (type != REG_SZ && type != REG_EXPAND_SZ)
-        Raise(InvalidTypeMessage, name);
+        Raise(InvalidTypeMessage, name, ERROR_UNSUPPORTED_TYPE);
     // Stored strings need not end in a NUL; the extra byte in the buffer guarantees one.
     return std::string(data.data(), strnlen(data.data(), size));
 }
@@ -137,17 +153,17 @@ TRegistryValue TRegistry::ReadValue(const std::string& name) const
     const std::wstring wideName = Widen(name);
     TRegistryValue value;
     DWORD size = 0;
-    if (!currentKey_ ||
-        RegQueryValueExW(currentKey_, wideName.c_str(), nullptr, &value.Type, nullptr, &size) != ERROR_SUCCESS)
-        Raise(GetDataMessage, name);
-    LONG rc;
+    LONG rc = currentKey_ ? RegQueryValueExW(currentKey_, wideName.c_str(), nullptr, &value.Type, nullptr, &size)
+                          : ERROR_INVALID_HANDLE;
+    if (rc != ERROR_SUCCESS)
+        Raise(GetDataMessage, name, rc);
     do {
         value.Data.resize(size);
         rc = RegQueryValueExW(currentKey_, wideName.c_str(), nullptr, &value.Type,
                               value.Data.empty() ? nullptr : value.Data.data(), &size);
     } while (rc == ERROR_MORE_DATA);
     if (rc != ERROR_SUCCESS)
-        Raise(GetDataMessage, name);
+        Raise(GetDataMessage, name, rc);
     value.Data.resize(size);
     return value;
 }
@@ -157,12 +173,13 @@ int TRegistry::ReadInteger(const std::string& name) const
     DWORD type = 0;
     DWORD value = 0;
     DWORD size = sizeof(value);
-    if (!currentKey_ ||
-        RegQueryValueExA(currentKey_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-            ERROR_SUCCESS)
-        Raise(GetDataMessage, name);
+    const LONG rc = currentKey_ ? RegQueryValueExA(currentKey_, name.c_str(), nullptr, &type,
+                                                   reinterpret_cast<BYTE*>(&value), &size)
+                                : ERROR_INVALID_HANDLE;
+    if (rc != ERROR_SUCCESS)
+        Raise(GetDataMessage, name, rc);
     if (type != REG_DWORD)
-        Raise(InvalidTypeMessage, name);
+        Raise(InvalidTypeMessage, name, ERROR_UNSUPPORTED_TYPE);
     return static_cast<int>(value);
 }
 
@@ -170,9 +187,11 @@ bool TRegistry::ReadBool(const std::string& name) const { return ReadInteger(nam
 
 void TRegistry::WriteData(const std::string& name, DWORD type, const void* data, DWORD size)
 {
-    if (!currentKey_ ||
-        RegSetValueExA(currentKey_, name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
-        Raise(SetDataMessage, name);
+    const LONG rc = currentKey_
+                        ? RegSetValueExA(currentKey_, name.c_str(), 0, type, static_cast<const BYTE*>(data), size)
+                        : ERROR_INVALID_HANDLE;
+    if (rc != ERROR_SUCCESS)
+        Raise(SetDataMessage, name, rc);
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value)
@@ -195,9 +214,11 @@ void TRegistry::WriteBool(const std::string& name, bool value) { WriteInteger(na
 
 void TRegistry::WriteValue(const std::string& name, const TRegistryValue& value)
 {
-    if (!currentKey_ || RegSetValueExW(currentKey_, Widen(name).c_str(), 0, value.Type, value.Data.data(),
-                                       static_cast<DWORD>(value.Data.size())) != ERROR_SUCCESS)
-        Raise(SetDataMessage, name);
+    const LONG rc = currentKey_ ? RegSetValueExW(currentKey_, Widen(name).c_str(), 0, value.Type, value.Data.data(),
+                                                 static_cast<DWORD>(value.Data.size()))
+                                : ERROR_INVALID_HANDLE;
+    if (rc != ERROR_SUCCESS)
+        Raise(SetDataMessage, name, rc);
 }
 
 } // namespace ui

@@ -1,7 +1,8 @@
 // Our registry object: one root key and at most one open key at a time, with typed value access.
 // Reading a value of the wrong kind, or one that cannot be read or written, raises
 // ERegistryException naming the value, so callers can state their defaults and let real
-// problems surface as messages.
+// problems surface as messages. The exception carries the system's error code, so that a
+// caller that reports the failure can give the system's own reason.
 #pragma once
 #include <windows.h>
 
@@ -14,7 +15,13 @@ namespace ui {
 
 class ERegistryException : public Exception {
 public:
-    using Exception::Exception;
+    ERegistryException(const std::string& message, LONG errorCode) : Exception(message), errorCode_(errorCode) {}
+    // The system's code for the failure; ERROR_UNSUPPORTED_TYPE for a value of the wrong kind,
+    // which the system read without complaint.
+    LONG ErrorCode() const { return errorCode_; }
+
+private:
+    LONG errorCode_;
 };
 
 // A value as the registry holds it: its type and its bytes, whatever they are.
@@ -47,6 +54,8 @@ public:
     // when none is open). On success the new key replaces the open one; on failure the open
     // key stays as it was and false is returned.
     bool OpenKey(const std::string& key, bool canCreate);
+    // OpenKey for a caller that must say why a key could not be had: raises instead.
+    void OpenKeyOrRaise(const std::string& key, bool canCreate);
     bool OpenKeyReadOnly(const std::string& key);
     void CloseKey();
 
@@ -54,6 +63,9 @@ public:
     // Removes a key with all its subkeys; false when it could not be removed.
     bool DeleteKey(const std::string& key);
     bool DeleteValue(const std::string& name);
+    // DeleteValue that raises with the system's reason, ERROR_FILE_NOT_FOUND for a value that
+    // is not there.
+    void DeleteValueOrRaise(const std::string& name);
 
     // With no open key there are no values.
     bool ValueExists(const std::string& name) const;
@@ -78,12 +90,14 @@ public:
     static constexpr const char* InvalidTypeMessage = "Invalid data type for '%s'";
     static constexpr const char* GetDataMessage = "Failed to get data for '%s'";
     static constexpr const char* SetDataMessage = "Failed to set data for '%s'";
+    static constexpr const char* OpenKeyMessage = "Failed to open key '%s'";
+    static constexpr const char* DeleteValueMessage = "Failed to delete '%s'";
 
 private:
-    bool ChangeKey(const std::string& key, bool canCreate, REGSAM access);
+    LONG ChangeKey(const std::string& key, bool canCreate, REGSAM access);
     HKEY BaseKey(const std::string& key) const;
     void WriteData(const std::string& name, DWORD type, const void* data, DWORD size);
-    [[noreturn]] static void Raise(const char* pattern, const std::string& name);
+    [[noreturn]] static void Raise(const char* pattern, const std::string& name, LONG errorCode);
 
     HKEY rootKey_ = HKEY_CURRENT_USER;
     HKEY currentKey_ = nullptr;

@@ -14,7 +14,7 @@ namespace {
 const UINT kCallbackMessage = TTrayIcon::CallbackMessage;
 const UINT kIconId = 1;
 
-BOOL Notify(DWORD message, NOTIFYICONDATAA& data)
+BOOL SystemNotify(DWORD message, NOTIFYICONDATAA& data)
 {
     static const auto notify = SystemFunction<decltype(::Shell_NotifyIconA)>("shell32.dll", "Shell_NotifyIconA");
     return notify ? notify(message, &data) : FALSE;
@@ -35,17 +35,28 @@ std::string CutToField(const std::string& text, size_t max)
 }
 } // namespace
 
-TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner)
+TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner), ShellNotifyIcon(SystemNotify)
 {
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
     animation_.SetInterval(150);
     animation_.OnTimer = [this] { NextFrame(); };
+    retry_.SetInterval(RetryMs);
+    retry_.OnTimer = [this] {
+        if (!added_)
+            Add();
+    };
 }
 
 TTrayIcon::~TTrayIcon()
 {
     animation_.SetEnabled(false);
+    retry_.SetEnabled(false);
     Remove();
+}
+
+BOOL TTrayIcon::Notify(DWORD message, NOTIFYICONDATAA& data)
+{
+    return ShellNotifyIcon ? ShellNotifyIcon(message, data) : FALSE;
 }
 
 HWND TTrayIcon::Handle()
@@ -83,6 +94,9 @@ void TTrayIcon::Add()
         data.uVersion = NOTIFYICON_VERSION_4;
         version4_ = Notify(NIM_SETVERSION, data) != FALSE;
     }
+    // An icon the user is meant to have is asked for until the shell takes it: with the window
+    // hidden it is the only way back to the program. One put up for a notification is not.
+    retry_.SetEnabled(active_ && !added_);
 }
 
 void TTrayIcon::Modify()
@@ -128,6 +142,7 @@ void TTrayIcon::SetActive(bool active)
     } else {
         // The pictures change only while the icon is shown.
         animation_.SetEnabled(false);
+        retry_.SetEnabled(false);
         Remove();
     }
 }
@@ -148,12 +163,6 @@ void TTrayIcon::SetIcons(std::vector<HICON> frames)
 {
     frames_ = std::move(frames);
     frame_ = 0;
-    Modify();
-}
-
-void TTrayIcon::SetPictures(HICON still, std::vector<HICON> frames)
-{
-    TakePictures({still, std::move(frames)});
     Modify();
 }
 

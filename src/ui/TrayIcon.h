@@ -1,5 +1,7 @@
 // The notification-area icon: shown while Active, with a tip, a still picture and an
 // animation through a list of frames; clicks are reported, and a right click opens its menu.
+// An icon the shell refuses (at log-on the shell may not be ready for icons yet) is asked for
+// again every RetryMs and when the taskbar announces itself, until the shell takes it.
 #pragma once
 #include <windows.h>
 #include <shellapi.h>
@@ -30,6 +32,7 @@ public:
     static constexpr size_t kMaxHint = 63;
     // The message the shell sends to the icon's window.
     static constexpr UINT CallbackMessage = WM_APP + 1;
+    static constexpr unsigned RetryMs = 1000;
 
     explicit TTrayIcon(TComponent* owner = nullptr);
     ~TTrayIcon() override;
@@ -43,9 +46,6 @@ public:
 
     void SetIcon(HICON icon);                         // the still picture; not owned
     void SetIcons(std::vector<HICON> frames);         // animation frames; not owned
-    // Both at once, the same pictures at another size: a running animation goes on from the
-    // frame it shows.
-    void SetPictures(HICON still, std::vector<HICON> frames);
     unsigned Interval() const { return animation_.Interval(); }
     void SetInterval(unsigned ms) { animation_.SetInterval(ms); }
     bool Animated() const { return animated_; }
@@ -56,6 +56,9 @@ public:
     // them then rather than at start, when the icon is usually not shown.
     std::function<TTrayPictures()> OnNeedPictures;
     int Frame() const { return frame_; }
+
+    // The shell's Shell_NotifyIconA; a test puts a shell of its own here.
+    std::function<BOOL(DWORD message, NOTIFYICONDATAA& data)> ShellNotifyIcon;
 
     TPopupMenu* PopupMenu = nullptr;
     std::function<void(TMouseButton button, int x, int y)> OnClick;
@@ -87,6 +90,7 @@ public:
 
 private:
     bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    BOOL Notify(DWORD message, NOTIFYICONDATAA& data);
     void Add();
     void Modify();
     void Remove();
@@ -96,6 +100,7 @@ private:
 
     std::unique_ptr<UtilityWindow> window_;
     TTimer animation_;
+    TTimer retry_;
     UINT taskbarCreated_ = 0;
     bool active_ = false;
     bool added_ = false;

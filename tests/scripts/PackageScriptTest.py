@@ -1,23 +1,27 @@
 #!/usr/bin/env python3
-"""Checks the download that scripts/package.sh wrote into DIST_DIR.
+"""Runs scripts/package.sh as a user would and checks the download it writes.
 
-PackageScriptTest.py DIST_DIR LICENSE
+PackageScriptTest.py SOURCE_DIR BUILD_TREE WORK_DIR PROJECT_VERSION
+
+Two runs: one started from WORK_DIR with the build tree and the download's folder given as
+relative paths, and one from a copy of the script in a checkout whose texts have Windows line
+ends (what a checkout with CRLF line ends gives). Each download must be whole, with CRLF texts,
+and carry the CMake project's version in its name, the version resource and the manifest.
 
 The program is read here with a PE reader of its own, not with the tools the script used, so
 that a mistake in how the script reads the version cannot hide itself.
 """
+import os
 import re
+import shutil
 import struct
+import subprocess
 import sys
 import zipfile
 import zlib
 from pathlib import Path
 
 failures = []
-
-
-def fail(text):
-    failures.append(text)
 
 
 class Pe:
@@ -61,8 +65,10 @@ class Pe:
                 return self.data[rptr:rptr + (min(vsize, rsize) if vsize else rsize)]
         return None
 
-    def version_resource(self):
-        """The bytes of the first RT_VERSION resource."""
+    def resource(self, kind):
+        """The bytes of the first resource of a type (16 the version, 24 the manifest)."""
+        if not self.resource_rva:
+            return None
         base = self.at_rva(self.resource_rva)
 
         def entries(directory):
@@ -72,13 +78,23 @@ class Pe:
                 yield ident, target
 
         for ident, target in entries(0):
-            if ident == 16 and target & 0x80000000:
+            if ident == kind and target & 0x80000000:
                 _, names = next(entries(target & 0x7FFFFFFF))
                 _, languages = next(entries(names & 0x7FFFFFFF))
                 rva, size = struct.unpack_from("<II", self.data, base + languages)
                 at = self.at_rva(rva)
                 return self.data[at:at + size]
         return None
+
+
+def fixed_versions(block):
+    """The file and product versions of VS_FIXEDFILEINFO, as dotted texts."""
+    at = block.find(struct.pack("<I", 0xFEEF04BD))
+    if at < 0:
+        return None, None
+    file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<IIII", block, at + 8)
+    dotted = lambda ms, ls: f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
+    return dotted(file_ms, file_ls), dotted(product_ms, product_ls)
 
 
 def version_strings(block):
@@ -107,16 +123,24 @@ def version_strings(block):
     return found
 
 
-def main():
-    dist = Path(sys.argv[1])
-    license_text = Path(sys.argv[2]).read_bytes()
+def windows_lines(data):
+    """Whether every line ends in CRLF: no bare LF, and no CR doubled before one."""
+    return b"\r\n" in data and b"\n" not in data.replace(b"\r\n", b"") and b"\r\r" not in data
+
+
+def check_download(dist, license_text, version, run):
+    """Checks the download in dist; failures name the run they come from."""
+    def fail(text):
+        failures.append(f"{run}: {text}")
 
     zips = sorted(dist.glob("Dinglets-*-win32.zip"))
     if len(zips) != 1:
-        print(f"FAIL: expected one Dinglets-<version>-win32.zip in {dist}, found {[z.name for z in zips]}")
-        return 1
+        fail(f"expected one Dinglets-<version>-win32.zip in {dist}, found {[z.name for z in zips]}")
+        return
     zip_path = zips[0]
     name_version = re.fullmatch(r"Dinglets-(.+)-win32\.zip", zip_path.name).group(1)
+    if name_version != version:
+        fail(f"the zip is named for version {name_version}, the CMake project's version is {version}")
 
     with zipfile.ZipFile(zip_path) as archive:
         if archive.testzip() is not None:
@@ -127,13 +151,15 @@ def main():
         member = lambda name: archive.read(name) if name in names else b""
         exe, readme, license_in_zip = member("Dinglets.exe"), member("README.txt"), member("LICENSE")
 
-    if license_in_zip.replace(b"\r\n", b"\n") != license_text:
+    if license_in_zip.replace(b"\r\n", b"\n") != license_text.replace(b"\r\n", b"\n"):
         fail("LICENSE in the zip is not the repository's LICENSE")
-    if b"\r\n" not in license_in_zip or b"\n" in license_in_zip.replace(b"\r\n", b""):
+    if not windows_lines(license_in_zip):
         fail("LICENSE in the zip does not have Windows line ends throughout")
+    if not windows_lines(readme):
+        fail("README.txt in the zip does not have Windows line ends throughout")
     text = readme.decode("latin-1")
     # What a user needs to find in it: which version, the switch, and everything that removing it takes.
-    for needed in (f"Dinglets {name_version}\r\n", "/?", "HKEY_CURRENT_USER\\Software\\Quorvane\\Dinglets",
+    for needed in (f"Dinglets {version}\r\n", "/?", "HKEY_CURRENT_USER\\Software\\Quorvane\\Dinglets",
                    "DynProperties", "%TEMP%\\Dinglets",
                    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"):
         if needed not in text:
@@ -144,8 +170,8 @@ def main():
     try:
         pe = Pe(exe)
     except (ValueError, struct.error) as e:
-        print(f"FAIL: Dinglets.exe in the zip is not a PE program: {e}")
-        return 1
+        fail(f"Dinglets.exe in the zip is not a PE program: {e}")
+        return
     if pe.machine != 0x14C:
         fail(f"Dinglets.exe is for machine {pe.machine:#06x}, not i386 (0x014c)")
     if pe.magic != 0x10B:
@@ -157,10 +183,18 @@ def main():
     if debug:
         fail(f"Dinglets.exe carries debug sections: {debug}")
 
-    block = pe.version_resource() if pe.magic == 0x10B else None
+    # Every place the program states its version says the project's version.
+    block = pe.resource(16) if pe.magic == 0x10B else None
     strings = version_strings(block) if block else {}
-    if strings.get("FileVersion") != name_version:
-        fail(f"the zip is named for version {name_version}, the program's FileVersion is {strings.get('FileVersion')!r}")
+    fixed_file, fixed_product = fixed_versions(block) if block else (None, None)
+    manifest = (pe.resource(24) or b"").decode("utf-8", "replace") if pe.magic == 0x10B else ""
+    identity = re.search(r'<assemblyIdentity[^>]*name="Quorvane\.Dinglets"[^>]*version="([^"]*)"', manifest)
+    stated = {"FileVersion": strings.get("FileVersion"), "ProductVersion": strings.get("ProductVersion"),
+              "the fixed file version": fixed_file, "the fixed product version": fixed_product,
+              "the manifest's version": identity.group(1) if identity else None}
+    for where, found in stated.items():
+        if found != version:
+            fail(f"{where} is {found!r}, the CMake project's version is {version}")
 
     # The debug information beside the zip must be the one the program names.
     link = pe.section(".gnu_debuglink")
@@ -176,14 +210,49 @@ def main():
             fail(f"Dinglets.exe names {linked_name}, not {debug_file.name}")
         if zlib.crc32(debug_file.read_bytes()) != crc:
             fail(f"{debug_file.name} beside the zip is not the debug information of the Dinglets.exe in it")
+    print(f"{run}: {zip_path.name}: Dinglets.exe (PE32 i386 GUI, version {name_version}, no debug sections),"
+          f" README.txt, LICENSE; {debug_file.name} beside it")
+
+
+def package(script, cwd, env, run):
+    """Runs the script; False (and a failure) when it does not succeed."""
+    done = subprocess.run(["bash", str(script)], cwd=cwd, env={**os.environ, **env},
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    print(f"{run}: {done.stdout.strip()}")
+    if done.returncode != 0:
+        failures.append(f"{run}: scripts/package.sh exited {done.returncode}")
+    return done.returncode == 0
+
+
+def main():
+    source, tree, work, version = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3]), sys.argv[4]
+    license_text = (source / "LICENSE").read_bytes()
+    shutil.rmtree(work, ignore_errors=True)
+
+    # Paths as a user types them, relative to where the script is started.
+    here = work / "caller"
+    here.mkdir(parents=True)
+    run = "relative paths"
+    if package(source / "scripts" / "package.sh", here,
+               {"DL_PACKAGE_TREE": os.path.relpath(tree, here), "DL_DIST": "dist"}, run):
+        check_download(here / "dist", license_text, version, run)
+
+    # The texts as a checkout with Windows line ends holds them, whatever this checkout holds.
+    checkout = work / "crlf-checkout"
+    for name in ("scripts/env.sh", "scripts/package.sh", "docs/download/README.txt", "LICENSE"):
+        (checkout / name).parent.mkdir(parents=True, exist_ok=True)
+        data = (source / name).read_bytes()
+        if name.endswith((".txt", "LICENSE")):
+            data = data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+        (checkout / name).write_bytes(data)
+    run = "CRLF checkout"
+    if package(checkout / "scripts" / "package.sh", work,
+               {"DL_PACKAGE_TREE": str(tree), "DL_DIST": str(work / "crlf-dist")}, run):
+        check_download(work / "crlf-dist", license_text, version, run)
 
     for text in failures:
         print(f"FAIL: {text}")
-    if failures:
-        return 1
-    print(f"{zip_path.name}: Dinglets.exe (PE32 i386 GUI, FileVersion {name_version}, no debug sections),"
-          f" README.txt, LICENSE; {debug_file.name} beside it")
-    return 0
+    return 1 if failures else 0
 
 
 if __name__ == "__main__":

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -67,6 +69,45 @@ int SmallIconAt(int dpi)
 
 class DpiScalingTest : public MainWindowFixture {
 protected:
+    // The Options sheet as the user reads it: nothing cut off, the snooze row below every box,
+    // its label before its edit on one line, and the tab order the reading order (top to
+    // bottom, then left to right).
+    void ExpectOptionsSheetInReadingOrder()
+    {
+        main_->PageControl1.SetActivePage(&main_->TabSheet1);
+        Pump();
+        const HWND sheet = main_->TabSheet1.Handle();
+        ExpectInside(sheet);
+        // The label is the edit's name: it comes just before it.
+        const RECT label = PlaceOf(GetWindow(main_->SnoozeEdit.Handle(), GW_HWNDPREV));
+        const RECT edit = PlaceOf(main_->SnoozeEdit.Handle());
+        for (ui::TCheckBox* box : {&main_->MinimizeOnStart, &main_->TrueAnimatedRevolution,
+                                   &main_->AlwaysShowDingletText, &main_->CountWhileAsleep, &main_->KeepAwake,
+                                   &main_->StartAtLogOn, &main_->ShowNotification}) {
+            EXPECT_GE(std::min(label.top, edit.top), PlaceOf(box->Handle()).bottom) << box->Text();
+        }
+        EXPECT_LE(label.right, edit.left);
+        EXPECT_TRUE(label.top >= edit.top && label.bottom <= edit.bottom) << "the label on the edit's line";
+
+        // Children in tab order; a row's controls share a middle line within a few pixels.
+        RECT last{};
+        std::string lastText = "(the sheet's top)";
+        for (HWND c = GetWindow(sheet, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(c))
+                continue;
+            const RECT r = PlaceOf(c);
+            char text[128] = {};
+            GetWindowTextA(c, text, sizeof text);
+            const int middle = (r.top + r.bottom) / 2;
+            const int lastMiddle = (last.top + last.bottom) / 2;
+            const bool sameLine = std::abs(middle - lastMiddle) <= At(main_->Dpi(), 3);
+            EXPECT_TRUE(sameLine ? r.left >= last.right : middle > lastMiddle)
+                << "\"" << text << "\" comes after \"" << lastText << "\" in tab order";
+            last = r;
+            lastText = text;
+        }
+    }
+
     // What a DPI change must have done to the main window, sheets made later included.
     void ExpectMainWindowAt(int dpi)
     {
@@ -97,10 +138,11 @@ protected:
         EXPECT_EQ(PlaceOf(main_->FilenameEdit.Handle()).right, button.left);
         EXPECT_EQ(SendMessageA(main_->CheckBox.Handle(), LB_GETITEMHEIGHT, 0, 0), At(dpi, main_->CheckBox.ItemHeight));
         ExpectPlaced(main_->MinimizeOnStart.Handle(), TableAt(dpi, 24, 8, 145, 17), "MinimizeOnStart");
-        // The pictures: caption, notification area, the delete button.
+        // The pictures: caption, notification area (at the taskbar's scale, which a move of
+        // the window does not change), the delete button.
         EXPECT_EQ(IconSize(reinterpret_cast<HICON>(SendMessageA(main_->Handle(), WM_GETICON, ICON_SMALL, 0))),
                   SmallIconAt(dpi));
-        EXPECT_EQ(IconSize(main_->TrayIcon.CurrentIcon()), SmallIconAt(dpi));
+        EXPECT_EQ(IconSize(main_->TrayIcon.CurrentIcon()), SmallIconAt(ScreenDpi()));
         EXPECT_EQ(IconSize(main_->DeleteButton.Image()), At(dpi, 16));
     }
     // Moves the main window to a monitor of that DPI: the window takes the rectangle the
@@ -152,6 +194,30 @@ TEST_F(DpiScalingTest, TheMainWindowIsLaidOutAgainAtANewDpi)
 
     // And back: the same layout as at the start.
     MoveMainWindowTo(ScreenDpi());
+}
+
+TEST_F(DpiScalingTest, TheOptionsSheetReadsTopToBottomWithTheSnoozeRowBelowTheBoxes)
+{
+    ExpectOptionsSheetInReadingOrder();
+    MoveMainWindowTo(OtherDpi(main_->Dpi()));
+    ExpectOptionsSheetInReadingOrder();
+}
+
+// The notification area is the taskbar's: its pictures have the taskbar's size whichever
+// monitor the window is on, when they are first loaded after a move as well as through a later
+// move, which leaves the picture the shell shows as it is.
+TEST_F(DpiScalingTest, TheTrayIconKeepsTheTaskbarsSizeWhenTheWindowMoves)
+{
+    const int taskbar = SmallIconAt(ScreenDpi());
+    SendDpiChange(*main_, OtherDpi(main_->Dpi()));
+    const HICON first = main_->TrayIcon.CurrentIcon();
+    EXPECT_EQ(IconSize(first), taskbar) << "loaded after a move";
+    SendDpiChange(*main_, OtherDpi(main_->Dpi()));
+    EXPECT_EQ(main_->TrayIcon.CurrentIcon(), first) << "a later move";
+    main_->TrayIcon.SetAnimated(true);
+    main_->TrayIcon.NextFrame();
+    EXPECT_EQ(IconSize(main_->TrayIcon.CurrentIcon()), taskbar) << "an animation frame";
+    main_->TrayIcon.SetAnimated(false);
 }
 
 TEST_F(DpiScalingTest, TheAboutBoxKeepsItsOwnFontsAtANewDpi)

@@ -32,18 +32,18 @@ TEST(ExeVersion, TheProgramCarriesItsVersionResource)
     v.FileName = exe;
     EXPECT_EQ(v.GetCompanyName(), "Quorvane");
     EXPECT_EQ(v.GetFileDescription(), "Dinglets");
-    EXPECT_EQ(v.GetFileVersion(), "1.0.0.3");
+    EXPECT_EQ(v.GetFileVersion(), DL_VERSION_TEXT);
     EXPECT_EQ(v.GetInternalName(), "Dinglets");
     EXPECT_NE(v.GetLegalCopyright().find("Quorvane"), std::string::npos);
     EXPECT_EQ(v.GetLegalTrademarks(), "");
     EXPECT_EQ(v.GetOriginalFilename(), "");
     EXPECT_EQ(v.GetProductName(), "Dinglets");
-    EXPECT_EQ(v.GetProductVersion(), "1.0.0.3");
+    EXPECT_EQ(v.GetProductVersion(), DL_VERSION_TEXT);
     EXPECT_EQ(v.GetComments(), "");
-    EXPECT_EQ(v.GetMajorVersion(), "1");
-    EXPECT_EQ(v.GetMinorVersion(), "0");
-    EXPECT_EQ(v.GetRelease(), "0");
-    EXPECT_EQ(v.GetBuild(), "3");
+    EXPECT_EQ(v.GetMajorVersion(), std::to_string(DL_VERSION_MAJOR));
+    EXPECT_EQ(v.GetMinorVersion(), std::to_string(DL_VERSION_MINOR));
+    EXPECT_EQ(v.GetRelease(), std::to_string(DL_VERSION_RELEASE));
+    EXPECT_EQ(v.GetBuild(), std::to_string(DL_VERSION_BUILD));
 }
 
 TEST(ExeVersion, FixedPartOfTheProgramsResource)
@@ -57,10 +57,12 @@ TEST(ExeVersion, FixedPartOfTheProgramsResource)
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000003u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000003u);
+    const DWORD high = MAKELONG(DL_VERSION_MINOR, DL_VERSION_MAJOR);
+    const DWORD low = MAKELONG(DL_VERSION_BUILD, DL_VERSION_RELEASE);
+    EXPECT_EQ(fixed->dwFileVersionMS, high);
+    EXPECT_EQ(fixed->dwFileVersionLS, low);
+    EXPECT_EQ(fixed->dwProductVersionMS, high);
+    EXPECT_EQ(fixed->dwProductVersionLS, low);
     EXPECT_EQ(fixed->dwFileFlagsMask, 0x3fu);
     EXPECT_EQ(fixed->dwFileFlags, 0u);
     EXPECT_EQ(fixed->dwFileOS, 4u);

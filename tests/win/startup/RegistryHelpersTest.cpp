@@ -1,6 +1,9 @@
 // The registry object and the value helpers against a scratch key of the current user.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "components/RegistryHelpers.h"
 #include "ui/Registry.h"
 
@@ -130,6 +133,55 @@ TEST_F(RegistryHelpers, KeysOpenFromTheRootOrFromTheOpenKey)
     EXPECT_FALSE(reg.OpenKey("Missing\\Deeper", false));
     EXPECT_EQ(reg.CurrentPath(), Scratch);
     EXPECT_NE(reg.CurrentKey(), nullptr);
+}
+
+// A caller that tells the user why the registry refused has the system's own code to word it
+// with, whatever the step that failed.
+TEST_F(RegistryHelpers, EveryErrorCarriesTheSystemsCode)
+{
+    reg.WriteInteger("Number", 3);
+    HKEY volatileKey = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(reg.CurrentKey(), "Volatile", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                              &volatileKey, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(volatileKey);
+    ui::TRegistry readOnly(KEY_READ);
+    ASSERT_TRUE(readOnly.OpenKey(Scratch, false));
+
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        std::string message;
+        LONG code;
+    };
+    const Case cases[] = {
+        {"open a missing key", [&] { reg.OpenKeyOrRaise("Missing", false); }, "Failed to open key 'Missing'",
+         ERROR_FILE_NOT_FOUND},
+        {"create a lasting key under a volatile one", [&] { reg.OpenKeyOrRaise("Volatile\\Lasting", true); },
+         "Failed to open key 'Volatile\\Lasting'", ERROR_CHILD_MUST_BE_VOLATILE},
+        {"write through a key opened for reading", [&] { readOnly.WriteString("Text", "x"); },
+         "Failed to set data for 'Text'", ERROR_ACCESS_DENIED},
+        {"delete a missing value", [&] { reg.DeleteValueOrRaise("Missing"); }, "Failed to delete 'Missing'",
+         ERROR_FILE_NOT_FOUND},
+        {"delete through a key opened for reading", [&] { readOnly.DeleteValueOrRaise("Number"); },
+         "Failed to delete 'Number'", ERROR_ACCESS_DENIED},
+        {"read a missing number", [&] { reg.ReadInteger("Missing"); }, "Failed to get data for 'Missing'",
+         ERROR_FILE_NOT_FOUND},
+        {"read a number as text", [&] { reg.ReadString("Number"); }, "Invalid data type for 'Number'",
+         ERROR_UNSUPPORTED_TYPE},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const ui::ERegistryException& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.what;
+            EXPECT_EQ(e.ErrorCode(), c.code) << c.what;
+        }
+    }
+    // A failed open leaves the open key as it was, and the value the delete was refused is there.
+    EXPECT_EQ(reg.CurrentPath(), Scratch);
+    EXPECT_EQ(reg.ReadInteger("Number"), 3);
 }
 
 } // namespace
