@@ -66,10 +66,11 @@ std::string WriteCountdownState(const CountdownState& state)
 
 std::optional<CountdownState> ReadCountdownState(std::string_view text, std::int64_t wallNowMs)
 {
-    constexpr std::uint64_t Wall = std::numeric_limits<std::int64_t>::max() / 1000;
     constexpr std::uint64_t Count = std::numeric_limits<std::uint32_t>::max();
     const std::vector<std::string_view> fields = Fields(text);
     const bool inSeconds = !fields.empty() && fields[0] == SecondsStateVersion;
+    const std::uint64_t unit = inSeconds ? 1000 : 1;
+    const std::uint64_t Wall = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) / unit;
     if (fields.empty() || (fields[0] != StateVersion && !inSeconds))
         return std::nullopt;
     const std::size_t head = inSeconds ? 7 : 8;
@@ -82,7 +83,6 @@ std::optional<CountdownState> ReadCountdownState(std::string_view text, std::int
         (!inSeconds && !ReadNumber(fields[7], fields.size() - head, only)))
         return std::nullopt;
     CountdownState state;
-    const std::uint64_t unit = inSeconds ? 1000 : 1;
     state.StartedWallMs = static_cast<std::int64_t>(started * unit);
     state.SavedWallMs = static_cast<std::int64_t>(saved * unit);
     state.MinuteMs = static_cast<std::uint32_t>(minute);
