@@ -60,8 +60,19 @@ void CheckWrittenStateReads(const engine::DingletEngine& engine, const HandClock
         Check(engine::ReadCountdownState(engine::WriteCountdownState(*kept), clock.wallMs).has_value());
 }
 
-// An engine whose table fits the state (every counted pending timer exactly as long as it has
-// left, the others a minute), takes it up and must come to an end or a fired timer.
+// A running countdown shows no negative time and never sets its timer for no time (which
+// would tick for ever without counting).
+void CheckRunningSensibly(const engine::DingletEngine& engine, const QuietView& view)
+{
+    if (!engine.Running() || engine.Paused())
+        return;
+    Check(view.armedMs > 0);
+    Check(view.caption.find('-', std::string_view("Dinglet -").size()) == std::string::npos);
+}
+
+// An engine whose table fits the state as well as it can (every pending timer as long as it
+// has left, within the lengths a timer can have; the others a minute), takes it up and must
+// come to an end or a fired timer.
 void CheckTakenUpStateEnds(const engine::CountdownState& state)
 {
     QuietView view;
@@ -72,7 +83,8 @@ void CheckTakenUpStateEnds(const engine::CountdownState& state)
     std::uint32_t furthest = 0;
     for (std::size_t n = 0; n < state.NextDue.size(); ++n) {
         const int i = static_cast<int>(n);
-        const std::uint32_t ahead = state.NextDue[n] == 0 ? 1 : state.NextDue[n] - state.ElapsedMinutes;
+        const std::int64_t left = std::int64_t{state.NextDue[n]} - state.ElapsedMinutes;
+        const auto ahead = static_cast<std::uint32_t>(state.NextDue[n] == 0 ? 1 : std::clamp<std::int64_t>(left, 1, 0x7FFFFFFF));
         furthest = std::max(furthest, ahead);
         bag.SetSettingString(engine::TimerKey(engine::keys::MinutesStem, i), std::to_string(ahead));
         bag.SetSettingBool(engine::TimerKey(engine::keys::ActiveStem, i), true);
@@ -86,17 +98,17 @@ void CheckTakenUpStateEnds(const engine::CountdownState& state)
     CheckWrittenStateReads(engine, clock);
     if (engine.Paused())
         Check(engine.ResumeCountdown());
-    if (engine.Running()) {
-        Check(view.armedMs > 0);
-        Check(view.caption.find('-', std::string_view("Dinglet -").size()) == std::string::npos);
-    }
-    // Every timer is due within the furthest of them: counting that far fires one or ends.
-    if (engine.Running() && engine.LastFiredTimer() == -1) {
+    CheckRunningSensibly(engine, view);
+    // Every timer is due within the furthest of them: counting that far fires one or ends it,
+    // and counting on keeps it sensible.
+    for (int round = 0; round < 2 && engine.Running(); ++round) {
+        const int firedBefore = engine.LastFiredTimer();
         clock.Pass(std::uint64_t{furthest} * state.MinuteMs);
         engine.CountDownTimerTimer();
-        Check(!engine.Running() || engine.LastFiredTimer() != -1);
+        Check(!engine.Running() || engine.LastFiredTimer() != -1 || firedBefore != -1);
+        CheckRunningSensibly(engine, view);
+        CheckWrittenStateReads(engine, clock);
     }
-    CheckWrittenStateReads(engine, clock);
 }
 
 } // namespace

@@ -117,7 +117,7 @@ void DingletEngine::CountDownTimerTimer()
 void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStartMs)
 {
     const std::uint32_t firstMinute = elapsedMinutes_ + 1;
-    elapsedMinutes_ += minutes;
+    elapsedMinutes_ += std::min(minutes, MinutesLeftToCount());
     if (nextTimer_ == -1) {
         FindNextTimer();
         if (nextTimer_ == -1)
@@ -158,7 +158,11 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
         timer.NextDue = timer.Reaccuring ? NextPeriodAfter(timer, elapsedMinutes_) : 0;
     }
     FindNextTimer();
-    if (nextTimer_ != -1)
+    // The count's range ends here (every next period still fits below its top): a countdown
+    // this long is over.
+    if (running_ && elapsedMinutes_ >= CountdownStateMostElapsed)
+        CancelButtonClick();
+    if (running_)
         UpdateStatusCaption();
     for (std::size_t i = 0; i < due.size(); ++i)
         FireTimer(due[i].Index, marks[i]);

@@ -27,8 +27,10 @@ struct CountdownState {
 
 // The longest a state is offered again: a countdown left for longer is not worth taking up.
 inline constexpr std::int64_t CountdownStateMaxAgeMs = std::int64_t{7} * 24 * 60 * 60 * 1000;
-// The highest count a state may hold: any timer's next due minute (at most a length ahead,
-// and lengths fit in 31 bits) still fits the count's range, so the count can reach it.
+// The most minutes a countdown counts (over 4000 years of real minutes), and so the highest
+// count a state may hold: any timer's next due minute (at most a length ahead, and lengths fit
+// in 31 bits) still fits the count's range, so the count can reach it. A countdown that gets
+// there ends.
 inline constexpr std::uint32_t CountdownStateMostElapsed = 0x80000000;
 
 std::string WriteCountdownState(const CountdownState& state);

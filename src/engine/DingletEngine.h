@@ -328,6 +328,11 @@ private:
     // Counts minutes; fires what came due in them, in order of due minute, each timer at most
     // once. firstMinuteStartMs is when the first of them began (clock time; unused without).
     void CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStartMs);
+    // What the count may still take before CountdownStateMostElapsed.
+    std::uint32_t MinutesLeftToCount() const
+    {
+        return elapsedMinutes_ < CountdownStateMostElapsed ? CountdownStateMostElapsed - elapsedMinutes_ : 0;
+    }
     bool CountingByClock();
     std::int64_t NowMs() const;
     // Counts the whole minutes gone since the last counted one, a moment up to earlyMs before
