@@ -383,3 +383,34 @@ TEST(CountdownState, TimesAreKeptToTheMillisecond)
     EXPECT_EQ(next.engine.ElapsedMinutes(), 2u);
     EXPECT_EQ(next.view.armedDelays, std::vector<unsigned>{499u}) << "the rest of the third minute";
 }
+
+// The count ends where a kept state's count must end, so that a countdown never keeps what the
+// next start refuses: there a re-occurring timer's countdown is over.
+TEST(CountdownState, ACountdownEndsAtTheMostAStateHolds)
+{
+    constexpr std::uint32_t Top = engine::CountdownStateMostElapsed;
+    ClockFixture f({{"1", true, true, "Tick"}}, 1000);
+    engine::CountdownState state;
+    state.StartedWallMs = f.clock.wallMs - 1000;
+    state.SavedWallMs = f.clock.wallMs;
+    state.MinuteMs = 1000;
+    state.ElapsedMinutes = Top - 2;
+    state.NextDue = {Top - 1};
+    ASSERT_TRUE(f.engine.TakeUpCountdown(state));
+    std::vector<std::string> kept;
+    f.engine.OnCountdownChange = [&] {
+        if (const auto now = f.engine.CurrentCountdownState())
+            kept.push_back(engine::WriteCountdownState(*now));
+    };
+    f.clock.Pass(1000);
+    f.engine.CountDownTimerTimer();
+    EXPECT_EQ(f.engine.ElapsedMinutes(), Top - 1);
+    EXPECT_TRUE(f.engine.Running());
+    f.clock.Pass(5000);
+    f.engine.CountDownTimerTimer();
+    EXPECT_EQ(f.engine.ElapsedMinutes(), Top);
+    EXPECT_FALSE(f.engine.Running());
+    EXPECT_EQ(f.view.caption, "Dinglet");
+    for (const std::string& text : kept)
+        EXPECT_TRUE(engine::ReadCountdownState(text, f.clock.wallMs)) << text;
+}
