@@ -281,11 +281,12 @@ TEST(CommandLine, ANamedStartCountsItsTimerAloneThroughEveryEdit)
          }},
         {"Basic made re-occurring", [](EngineFixture& f) { f.engine.SetTimerReaccuring(0, true); }},
     };
+    for (const bool teaTicked : {true, false}) {
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EngineFixture f({TimerSetup("20", true, false, "Basic"), TimerSetup("2", false, true, "Tea")});
+        SCOPED_TRACE(std::string(c.what) + (teaTicked ? ", Tea ticked" : ", Tea not ticked"));
+        EngineFixture f({TimerSetup("20", true, false, "Basic"), TimerSetup("2", teaTicked, true, "Tea")});
         ASSERT_EQ(f.engine.RunCommand(Start("Tea")), "");
-        EXPECT_EQ(f.engine.SavedSettings.GetSettingBool(engine::TimerKey("Active_", 1), true), false)
+        EXPECT_EQ(f.engine.SavedSettings.GetSettingBool(engine::TimerKey("Active_", 1), !teaTicked), teaTicked)
             << "the named timer's own box is left as it was";
         f.Ticks(1);
         c.edit(f);
@@ -302,7 +303,8 @@ TEST(CommandLine, ANamedStartCountsItsTimerAloneThroughEveryEdit)
         f.engine.CancelButtonClick();
         f.engine.StartButtonClick();
         EXPECT_NE(f.NextDue(0), 0u);
-        EXPECT_EQ(f.NextDue(1), 0u) << "unticked, it is not part of a full Start";
+        EXPECT_EQ(f.NextDue(1) != 0, teaTicked) << "a full Start counts the ticked timers";
+    }
     }
 }
 
