@@ -5,21 +5,22 @@
 #include <cstdio>
 
 namespace {
-// FILETIME counts 100-nanosecond steps from 1601-01-01; the engine counts seconds from 1970.
+// FILETIME counts 100-nanosecond steps from 1601-01-01; the engine counts from 1970.
 constexpr std::int64_t kFileTimePerSecond = 10000000;
+constexpr std::int64_t kFileTimePerMs = 10000;
 constexpr std::int64_t kUnixEpochInFileTimeSeconds = 11644473600;
 } // namespace
 
 std::uint64_t TSystemClock::MonotonicMs() const { return static_cast<std::uint64_t>(GetTickCount64()); }
 
-std::int64_t TSystemClock::WallSeconds() const
+std::int64_t TSystemClock::WallMs() const
 {
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     ULARGE_INTEGER t{};
     t.LowPart = now.dwLowDateTime;
     t.HighPart = now.dwHighDateTime;
-    return static_cast<std::int64_t>(t.QuadPart / kFileTimePerSecond) - kUnixEpochInFileTimeSeconds;
+    return static_cast<std::int64_t>(t.QuadPart / kFileTimePerMs) - kUnixEpochInFileTimeSeconds * 1000;
 }
 
 std::string TSystemClock::LocalHourMinute(std::int64_t wallSeconds) const

@@ -6,6 +6,6 @@
 class TSystemClock final : public engine::Clock {
 public:
     std::uint64_t MonotonicMs() const override;
-    std::int64_t WallSeconds() const override;
+    std::int64_t WallMs() const override;
     std::string LocalHourMinute(std::int64_t wallSeconds) const override;
 };

@@ -14,9 +14,12 @@ public:
     // sleeps, so a sleep is counted like any other time, and setting the wall clock or changing
     // the time zone moves nothing.
     virtual std::uint64_t MonotonicMs() const = 0;
-    // The wall clock: seconds since 1970-01-01 00:00 UTC. Used only to say when something was
-    // due, never to count.
-    virtual std::int64_t WallSeconds() const = 0;
+    // The wall clock: milliseconds since 1970-01-01 00:00 UTC. Used to say when something was
+    // due and to measure the time the program was not running, never to count while it runs.
+    virtual std::int64_t WallMs() const = 0;
+    // The wall clock's whole seconds, rounded down.
+    std::int64_t WallSeconds() const { return FloorSeconds(WallMs()); }
+    static std::int64_t FloorSeconds(std::int64_t ms) { return ms / 1000 - (ms % 1000 < 0 ? 1 : 0); }
     // A wall-clock time as the user reads it: local "HH:MM".
     virtual std::string LocalHourMinute(std::int64_t wallSeconds) const = 0;
 };

@@ -42,22 +42,26 @@ bool EqualsWithoutCase(std::string_view a, std::string_view b)
            });
 }
 
-std::vector<std::string> SplitCommandLine(std::string_view line)
+std::vector<CommandWord> SplitCommandWords(std::string_view line)
 {
-    std::vector<std::string> args;
+    std::vector<CommandWord> args;
     std::size_t i = 0;
     for (;;) {
         while (i < line.size() && IsBlank(line[i]))
             ++i;
         if (i >= line.size())
             return args;
-        std::string arg;
+        CommandWord word;
+        std::string& arg = word.Text;
         bool quoted = false;
+        bool begun = false; // a character of the word is written
         while (i < line.size() && (quoted || !IsBlank(line[i]))) {
             if (line[i] == '\\') {
                 std::size_t slashes = 0;
                 while (i < line.size() && line[i] == '\\')
                     ++slashes, ++i;
+                if (!begun)
+                    word.Quoted = quoted, begun = true;
                 if (i < line.size() && line[i] == '"') {
                     arg.append(slashes / 2, '\\');
                     if (slashes % 2) {
@@ -69,32 +73,53 @@ std::vector<std::string> SplitCommandLine(std::string_view line)
                 }
                 continue;
             }
-            if (line[i] == '"')
+            if (line[i] == '"') {
                 quoted = !quoted;
-            else
+            } else {
+                if (!begun)
+                    word.Quoted = quoted, begun = true;
                 arg += line[i];
+            }
             ++i;
         }
-        args.push_back(std::move(arg));
+        args.push_back(std::move(word));
     }
 }
 
-CommandRequest ParseCommand(const std::vector<std::string>& args)
+std::vector<std::string> SplitCommandLine(std::string_view line)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        CommandRequest request{SwitchOf(args[i]), {}};
+    std::vector<std::string> args;
+    for (CommandWord& word : SplitCommandWords(line))
+        args.push_back(std::move(word.Text));
+    return args;
+}
+
+CommandRequest ParseCommand(const std::vector<CommandWord>& words)
+{
+    // Any switch ends a name, also one this program does not know (an installer's or an updater's).
+    auto isSwitch = [](const CommandWord& word) { return !word.Quoted && !word.Text.empty() && word.Text[0] == '/'; };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        CommandRequest request{SwitchOf(words[i].Text), {}};
         if (request.Kind == Command::None)
             continue;
         if (request.Kind == Command::Start) {
-            for (std::size_t j = i + 1; j < args.size() && SwitchOf(args[j]) == Command::None; ++j) {
+            for (std::size_t j = i + 1; j < words.size() && !isSwitch(words[j]); ++j) {
                 if (!request.Name.empty())
                     request.Name += ' ';
-                request.Name += args[j];
+                request.Name += words[j].Text;
             }
         }
         return request;
     }
     return {};
+}
+
+CommandRequest ParseCommand(const std::vector<std::string>& args)
+{
+    std::vector<CommandWord> words;
+    for (const std::string& arg : args)
+        words.push_back({arg, false});
+    return ParseCommand(words);
 }
 
 CommandRequest ParseCommandLine(std::string_view line)
@@ -109,7 +134,7 @@ CommandRequest ParseCommandLine(std::string_view line)
         while (end < line.size() && !IsBlank(line[end]))
             ++end;
     }
-    return ParseCommand(SplitCommandLine(line.substr(end)));
+    return ParseCommand(SplitCommandWords(line.substr(end)));
 }
 
 CommandRequest ParseReceivedCommandLine(const char* data, std::size_t size)

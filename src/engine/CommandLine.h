@@ -28,12 +28,27 @@ inline constexpr std::size_t MaxCommandLineBytes = 32767;
 // Compares ASCII letters without case, as switches and timer names are compared.
 bool EqualsWithoutCase(std::string_view a, std::string_view b);
 
+// One argument of a command line, and whether its first character stood inside double quotes:
+// a quoted "/odd" is a word, an unquoted /odd a switch.
+struct CommandWord {
+    std::string Text;
+    bool Quoted = false;
+
+    bool operator==(const CommandWord&) const = default;
+};
+
 // Splits a command line the way the C run time does for argv: blanks separate, double quotes
 // group, a backslash before a quote escapes it.
+std::vector<CommandWord> SplitCommandWords(std::string_view line);
+// The same, the words' texts alone.
 std::vector<std::string> SplitCommandLine(std::string_view line);
 // The first of the switches among the arguments (the program's name not included), compared
-// without case; "/start" takes the arguments after it that are no switch, joined by a blank,
-// as the timer's name. Anything else ("/?", "/-AUTOUPDATE", stray words) is no command.
+// without case; "/start" takes the words after it up to the next switch, joined by a blank, as
+// the timer's name, where any unquoted word beginning with "/" is a switch ("/start
+// /-AUTOUPDATE" names no timer; a name beginning with "/" is given in quotes). Anything else
+// ("/?", "/-AUTOUPDATE", stray words) is no command.
+CommandRequest ParseCommand(const std::vector<CommandWord>& words);
+// Arguments whose quotes are already gone (the run time's argv): read as unquoted words.
 CommandRequest ParseCommand(const std::vector<std::string>& args);
 // The same for a whole command line, whose first word is the program.
 CommandRequest ParseCommandLine(std::string_view line);

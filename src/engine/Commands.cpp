@@ -13,7 +13,7 @@ int DingletEngine::FindTimerByName(std::string_view name)
 
 bool DingletEngine::StartTimer(int n)
 {
-    if (running_ || n < 0 || n >= TimerCount() || !Timer(n).Active)
+    if (running_ || n < 0 || n >= TimerCount() || Timer(n).Minutes == 0)
         return false;
     StartCountdown(n);
     return running_;
@@ -32,7 +32,7 @@ std::string DingletEngine::RunCommand(const CommandRequest& request)
         if (const int n = FindTimerByName(request.Name); n < 0)
             return "No timer is named " + request.Name + ".";
         else if (!StartTimer(n))
-            return "Timer " + request.Name + " is not active.";
+            return "Timer " + request.Name + " has no length.";
         return "";
     case Command::Cancel:
         if (!running_)

@@ -46,18 +46,18 @@ void DingletEngine::StartCountdown(int only)
 {
     elapsedMinutes_ = 0;
     paused_ = false;
-    for (std::size_t n = 0; n < timers_.size(); ++n) {
-        TimerStructure& timer = timers_[n];
-        const bool counted = only < 0 || static_cast<std::size_t>(only) == n;
-        timer.NextDue = timer.Active && counted ? static_cast<std::uint32_t>(timer.Minutes) : 0;
-    }
+    onlyTimer_ = only;
+    for (int n = 0; n < TimerCount(); ++n)
+        At(n).NextDue = InCountdown(n) ? static_cast<std::uint32_t>(Timer(n).Minutes) : 0;
     FindNextTimer();
-    if (nextTimer_ == -1)
+    if (nextTimer_ == -1) {
+        onlyTimer_ = -1;
         return;
+    }
 
     running_ = true;
     minuteStartMs_ = NowMs();
-    startWallSeconds_ = clock_ ? clock_->WallSeconds() : 0;
+    startMs_ = minuteStartMs_;
     UpdateStatusCaption();
     view_.SetButtons(false, true);
     animationMs_ = view_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
@@ -73,12 +73,16 @@ bool DingletEngine::TakeUpCountdown(const CountdownState& state)
     if (!CountdownFits(state))
         return false;
     elapsedMinutes_ = state.ElapsedMinutes;
-    for (std::size_t n = 0; n < timers_.size(); ++n)
-        timers_[n].NextDue = timers_[n].Active ? state.NextDue[n] : 0;
+    onlyTimer_ = state.OnlyTimer;
+    for (int n = 0; n < TimerCount(); ++n)
+        At(n).NextDue = InCountdown(n) ? state.NextDue[static_cast<std::size_t>(n)] : 0;
     FindNextTimer();
     running_ = true;
     paused_ = state.Paused;
-    startWallSeconds_ = state.StartedWallSeconds;
+    // The monotonic clock may have begun again with the system, so the time the program was
+    // away is the wall clock's; a wall clock set back since counts as no time away.
+    const std::int64_t awayMs = std::max<std::int64_t>(clock_->WallMs() - state.SavedWallMs, 0);
+    startMs_ = NowMs() - (state.SavedWallMs - state.StartedWallMs) - awayMs;
     animationMs_ = view_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
     view_.SetButtons(false, true);
     if (paused_) {
@@ -86,11 +90,7 @@ bool DingletEngine::TakeUpCountdown(const CountdownState& state)
         UpdateStatusCaption();
         return true;
     }
-    // The monotonic clock may have begun again with the system, so the time the program was
-    // away is the wall clock's; a wall clock set back since counts as no time away.
-    const std::int64_t awaySeconds = std::max<std::int64_t>(clock_->WallSeconds() - state.SavedWallSeconds, 0);
-    const std::int64_t awayMs = CountWhileAsleep() ? awaySeconds * 1000 : 0;
-    minuteStartMs_ = NowMs() - state.PartMs - awayMs;
+    minuteStartMs_ = NowMs() - state.PartMs - (CountWhileAsleep() ? awayMs : 0);
     UpdateStatusCaption();
     view_.StartAnimation(animationMs_);
     HoldAwake(KeepAwake());
@@ -117,7 +117,7 @@ void DingletEngine::CountDownTimerTimer()
 void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStartMs)
 {
     const std::uint32_t firstMinute = elapsedMinutes_ + 1;
-    elapsedMinutes_ += minutes;
+    elapsedMinutes_ += std::min(minutes, MinutesLeftToCount());
     if (nextTimer_ == -1) {
         FindNextTimer();
         if (nextTimer_ == -1)
@@ -127,7 +127,8 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
     // edit left at or below the count alike, the latter as due in the first counted minute. They
     // fire in order of due minute, lowest index first on ties, so one counted minute fires in
     // index order. A re-occurring one moves on to the first minute of its period after the
-    // count, so it fires once however far behind it was.
+    // count, so it fires once however far behind it was. The caption tells the time left before
+    // any sound plays, which may take long.
     struct Due {
         std::uint32_t Minute;
         int Index;
@@ -135,36 +136,43 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
     std::vector<Due> due;
     for (int n = 0; n < TimerCount(); ++n) {
         const TimerStructure& timer = Timer(n);
-        if (timer.Active && timer.NextDue != 0 && timer.NextDue <= elapsedMinutes_)
+        if (timer.NextDue != 0 && timer.NextDue <= elapsedMinutes_ && InCountdown(n))
             due.push_back({std::max(timer.NextDue, firstMinute), n});
     }
     std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.Minute < b.Minute; });
     // The due times of missed timers are told from the clock as it reads now, before any sound
     // takes its time.
     const std::int64_t nowMs = NowMs();
-    const std::int64_t wallNow = clock_ ? clock_->WallSeconds() : 0;
+    const std::int64_t wallNowMs = clock_ ? clock_->WallMs() : 0;
+    std::vector<std::string> marks;
     for (const Due& entry : due) {
+        std::string mark;
         if (entry.Minute < elapsedMinutes_ && clock_) {
             const std::int64_t dueMs =
                 firstMinuteStartMs + static_cast<std::int64_t>(entry.Minute - firstMinute + 1) * minuteMs_;
-            const std::int64_t dueWall = wallNow - (nowMs - dueMs) / 1000;
-            FireTimer(entry.Index, " (due " + clock_->LocalHourMinute(dueWall) + ", missed)");
-        } else {
-            FireTimer(entry.Index);
+            const std::int64_t dueWallMs = wallNowMs - (nowMs - dueMs);
+            mark = " (due " + clock_->LocalHourMinute(Clock::FloorSeconds(dueWallMs)) + ", missed)";
         }
+        marks.push_back(std::move(mark));
         TimerStructure& timer = At(entry.Index);
         timer.NextDue = timer.Reaccuring ? NextPeriodAfter(timer, elapsedMinutes_) : 0;
     }
     FindNextTimer();
-    if (nextTimer_ == -1)
-        return;
-    UpdateStatusCaption();
+    // The count's range ends here (every next period still fits below its top): a countdown
+    // this long is over.
+    if (running_ && elapsedMinutes_ >= CountdownStateMostElapsed)
+        CancelButtonClick();
+    if (running_)
+        UpdateStatusCaption();
+    for (std::size_t i = 0; i < due.size(); ++i)
+        FireTimer(due[i].Index, marks[i]);
 }
 
 void DingletEngine::CancelButtonClick()
 {
     running_ = false;
     paused_ = false;
+    onlyTimer_ = -1;
     HoldAwake(false);
     view_.SetCountDownTimer(false);
     view_.SetButtons(true, false);

@@ -50,7 +50,7 @@ void DingletEngine::CountClockMinutes(std::int64_t earlyMs)
     const std::int64_t gone = NowMs() - minuteStartMs_ + earlyMs;
     if (gone < static_cast<std::int64_t>(minuteMs_))
         return;
-    const std::uint64_t room = std::numeric_limits<std::uint32_t>::max() - elapsedMinutes_;
+    const std::uint64_t room = MinutesLeftToCount();
     const auto minutes = static_cast<std::uint32_t>(std::min(static_cast<std::uint64_t>(gone) / minuteMs_, room));
     if (minutes == 0)
         return;

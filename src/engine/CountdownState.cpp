@@ -11,8 +11,12 @@ namespace engine {
 namespace {
 
 // Bumped whenever the fields change, so that a state written by another version is refused
-// rather than misread.
-constexpr std::string_view StateVersion = "1";
+// rather than misread. Version 1 kept its times in whole seconds and knew no named start.
+constexpr std::string_view StateVersion = "2";
+constexpr std::string_view SecondsStateVersion = "1";
+
+// The longest a timer waits, and so the furthest ahead a pending one is due.
+constexpr std::uint32_t LongestLength = 0x7FFFFFFF;
 
 // A decimal number as the writer writes it (no sign, no blank, no leading zero) and no greater
 // than most; anything else fails, so that a text reads only as what was written.
@@ -50,46 +54,61 @@ std::vector<std::string_view> Fields(std::string_view text)
 std::string WriteCountdownState(const CountdownState& state)
 {
     std::string text(StateVersion);
-    for (std::uint64_t value : {static_cast<std::uint64_t>(state.StartedWallSeconds),
-                                static_cast<std::uint64_t>(state.SavedWallSeconds), std::uint64_t{state.MinuteMs},
+    for (std::uint64_t value : {static_cast<std::uint64_t>(state.StartedWallMs),
+                                static_cast<std::uint64_t>(state.SavedWallMs), std::uint64_t{state.MinuteMs},
                                 std::uint64_t{state.ElapsedMinutes}, std::uint64_t{state.PartMs},
-                                std::uint64_t{state.Paused}})
+                                std::uint64_t{state.Paused}, static_cast<std::uint64_t>(state.OnlyTimer + 1)})
         text += ' ' + std::to_string(value);
     for (std::uint32_t due : state.NextDue)
         text += ' ' + std::to_string(due);
     return text;
 }
 
-std::optional<CountdownState> ReadCountdownState(std::string_view text, std::int64_t wallNowSeconds)
+std::optional<CountdownState> ReadCountdownState(std::string_view text, std::int64_t wallNowMs)
 {
-    constexpr std::uint64_t Wall = std::numeric_limits<std::int64_t>::max();
     constexpr std::uint64_t Count = std::numeric_limits<std::uint32_t>::max();
-    constexpr std::size_t Head = 7;
     const std::vector<std::string_view> fields = Fields(text);
-    if (fields.size() <= Head || fields.size() > Head + DingletEngine::MaxLoadedTimers || fields[0] != StateVersion)
+    const bool inSeconds = !fields.empty() && fields[0] == SecondsStateVersion;
+    const std::uint64_t unit = inSeconds ? 1000 : 1;
+    const std::uint64_t Wall = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) / unit;
+    if (fields.empty() || (fields[0] != StateVersion && !inSeconds))
         return std::nullopt;
-    std::uint64_t started = 0, saved = 0, minute = 0, elapsed = 0, part = 0, paused = 0;
+    const std::size_t head = inSeconds ? 7 : 8;
+    if (fields.size() <= head || fields.size() > head + DingletEngine::MaxLoadedTimers)
+        return std::nullopt;
+    std::uint64_t started = 0, saved = 0, minute = 0, elapsed = 0, part = 0, paused = 0, only = 0;
     if (!ReadNumber(fields[1], Wall, started) || !ReadNumber(fields[2], Wall, saved) ||
         !ReadNumber(fields[3], 0x7FFFFFFF, minute) || minute == 0 || !ReadNumber(fields[4], Count, elapsed) ||
-        !ReadNumber(fields[5], Count, part) || !ReadNumber(fields[6], 1, paused))
+        !ReadNumber(fields[5], Count, part) || !ReadNumber(fields[6], 1, paused) ||
+        (!inSeconds && !ReadNumber(fields[7], fields.size() - head, only)))
         return std::nullopt;
     CountdownState state;
-    state.StartedWallSeconds = static_cast<std::int64_t>(started);
-    state.SavedWallSeconds = static_cast<std::int64_t>(saved);
+    state.StartedWallMs = static_cast<std::int64_t>(started * unit);
+    state.SavedWallMs = static_cast<std::int64_t>(saved * unit);
     state.MinuteMs = static_cast<std::uint32_t>(minute);
     state.ElapsedMinutes = static_cast<std::uint32_t>(elapsed);
     state.PartMs = static_cast<std::uint32_t>(part);
     state.Paused = paused == 1;
-    for (std::size_t n = Head; n < fields.size(); ++n) {
+    state.OnlyTimer = static_cast<int>(only) - 1;
+    for (std::size_t n = head; n < fields.size(); ++n) {
         std::uint64_t due = 0;
         if (!ReadNumber(fields[n], Count, due))
+            return std::nullopt;
+        // Pending is due after the count and at most a length ahead of it; a named start
+        // counts its timer alone.
+        const bool other = state.OnlyTimer >= 0 && n - head != static_cast<std::size_t>(state.OnlyTimer);
+        if (due != 0 && (due <= elapsed || due - elapsed > LongestLength || other))
             return std::nullopt;
         state.NextDue.push_back(static_cast<std::uint32_t>(due));
     }
     // A state from the future is one whose clock cannot be trusted; one older than a week is
-    // a countdown nobody is waiting for.
-    if (state.StartedWallSeconds > state.SavedWallSeconds || state.SavedWallSeconds > wallNowSeconds ||
-        wallNowSeconds - state.SavedWallSeconds > CountdownStateMaxAgeSeconds)
+    // a countdown nobody is waiting for. Whole seconds cut the time from Start short by up
+    // to a second.
+    const std::int64_t ranMs = state.SavedWallMs - state.StartedWallMs + (inSeconds ? 1000 : 0);
+    if (state.StartedWallMs > state.SavedWallMs || state.SavedWallMs > wallNowMs ||
+        wallNowMs - state.SavedWallMs > CountdownStateMaxAgeMs)
+        return std::nullopt;
+    if (state.PartMs >= state.MinuteMs || state.PartMs > ranMs || state.ElapsedMinutes > CountdownStateMostElapsed)
         return std::nullopt;
     return state;
 }
@@ -99,26 +118,45 @@ std::optional<CountdownState> DingletEngine::CurrentCountdownState() const
     if (!running_ || !clock_)
         return std::nullopt;
     CountdownState state;
-    state.StartedWallSeconds = startWallSeconds_;
-    state.SavedWallSeconds = clock_->WallSeconds();
+    // Start is dated back from now by the time counted since, so a wall clock set back or
+    // forward meanwhile never puts it after the save.
+    state.SavedWallMs = clock_->WallMs();
+    const std::int64_t ranMs = std::max<std::int64_t>(NowMs() - startMs_, 0);
+    state.StartedWallMs = std::max<std::int64_t>(state.SavedWallMs - ranMs, 0);
     state.MinuteMs = minuteMs_;
     state.ElapsedMinutes = elapsedMinutes_;
+    // A tick on its way (late, or a minute counted early) leaves the part outside one minute
+    // for a moment; what is kept is the nearest the reader takes.
     const std::int64_t part = paused_ ? std::int64_t{minuteMs_} - pausedLeftMs_ : NowMs() - minuteStartMs_;
-    state.PartMs = static_cast<std::uint32_t>(std::clamp<std::int64_t>(part, 0, std::numeric_limits<std::uint32_t>::max()));
+    state.PartMs = static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(part, 0, std::min<std::int64_t>(minuteMs_ - 1, state.SavedWallMs - state.StartedWallMs)));
     state.Paused = paused_;
+    state.OnlyTimer = onlyTimer_;
+    // An edit may leave a timer due at or below the count until the next tick fires it, as due
+    // in the next minute counted: kept as due then, which the reader takes.
     for (const TimerStructure& timer : timers_)
-        state.NextDue.push_back(timer.NextDue);
+        state.NextDue.push_back(timer.NextDue == 0 ? 0 : std::max(timer.NextDue, elapsedMinutes_ + 1));
     return state;
 }
 
 bool DingletEngine::CountdownFits(const CountdownState& state) const
 {
-    if (!clock_ || running_ || state.MinuteMs != minuteMs_ || state.NextDue.size() != timers_.size())
+    if (!clock_ || running_ || state.MinuteMs != minuteMs_ || state.NextDue.size() != timers_.size() ||
+        state.OnlyTimer >= TimerCount())
         return false;
-    for (std::size_t n = 0; n < timers_.size(); ++n)
-        if (timers_[n].Active && state.NextDue[n] != 0)
-            return true;
-    return false;
+    // The lengths are the settings', stored beside the state: a timer due further ahead than
+    // its own length was not written by this countdown.
+    bool pending = false;
+    for (std::size_t n = 0; n < timers_.size(); ++n) {
+        const TimerStructure& timer = timers_[n];
+        const std::uint32_t due = state.NextDue[n];
+        if (due == 0 || !InCountdown(static_cast<int>(n), state.OnlyTimer))
+            continue;
+        if (due - state.ElapsedMinutes > static_cast<std::uint32_t>(timer.Minutes))
+            return false;
+        pending = true;
+    }
+    return pending;
 }
 
 bool DingletEngine::OfferCountdown(const CountdownState& state)
@@ -126,7 +164,8 @@ bool DingletEngine::OfferCountdown(const CountdownState& state)
     if (!CountdownFits(state))
         return false;
     const std::string question = "A countdown was running when Dinglets ended (started " +
-                                 clock_->LocalHourMinute(state.StartedWallSeconds) + "). Continue it?";
+                                 clock_->LocalHourMinute(Clock::FloorSeconds(state.StartedWallMs)) +
+                                 "). Continue it?";
     return view_.AskYesNo(question, IdleCaption) && TakeUpCountdown(state);
 }
 

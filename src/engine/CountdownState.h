@@ -11,24 +11,35 @@
 namespace engine {
 
 struct CountdownState {
-    std::int64_t StartedWallSeconds = 0; // when Start was pressed, by the wall clock
-    std::int64_t SavedWallSeconds = 0;   // when the state was taken, by the wall clock
-    std::uint32_t MinuteMs = 0;          // the countdown's minute then
+    // When the state was taken, by the wall clock, and as long before it as the countdown had
+    // run by the clock that counts (so a wall clock set back since Start moves both alike).
+    std::int64_t StartedWallMs = 0;
+    std::int64_t SavedWallMs = 0;
+    std::uint32_t MinuteMs = 0; // the countdown's minute then
     std::uint32_t ElapsedMinutes = 0;
-    std::uint32_t PartMs = 0; // of the minute not yet counted, gone by SavedWallSeconds
+    std::uint32_t PartMs = 0; // of the minute not yet counted, gone by SavedWallMs
     bool Paused = false;
+    int OnlyTimer = -1; // the timer a named start counts alone; -1 for every active one
     std::vector<std::uint32_t> NextDue; // one per timer, in index order
 
     bool operator==(const CountdownState&) const = default;
 };
 
 // The longest a state is offered again: a countdown left for longer is not worth taking up.
-inline constexpr std::int64_t CountdownStateMaxAgeSeconds = 7 * 24 * 60 * 60;
+inline constexpr std::int64_t CountdownStateMaxAgeMs = std::int64_t{7} * 24 * 60 * 60 * 1000;
+// The most minutes a countdown counts (over 4000 years of real minutes), and so the highest
+// count a state may hold: any timer's next due minute (at most a length ahead, and lengths fit
+// in 31 bits) still fits the count's range, so the count can reach it. A countdown that gets
+// there ends.
+inline constexpr std::uint32_t CountdownStateMostElapsed = 0x80000000;
 
 std::string WriteCountdownState(const CountdownState& state);
-// The state the text holds, or nothing when it does not parse, was saved after wallNowSeconds
-// or started after it was saved (a clock set back since, or a damaged text), or is older than
-// CountdownStateMaxAgeSeconds.
-std::optional<CountdownState> ReadCountdownState(std::string_view text, std::int64_t wallNowSeconds);
+// The state the text holds, or nothing when it does not parse, was saved after wallNowMs, is
+// older than CountdownStateMaxAgeMs, or holds what no countdown can have written: started after
+// it was saved, a part of a minute not less than a minute or longer than the countdown had run,
+// a count above CountdownStateMostElapsed, a pending timer due at a minute already counted or
+// further ahead than any length, or a named start with other timers pending. The text of the
+// build before, in whole seconds, is read too.
+std::optional<CountdownState> ReadCountdownState(std::string_view text, std::int64_t wallNowMs);
 
 } // namespace engine

@@ -273,17 +273,19 @@ public:
     // countdown goes on with the rest of its minute. A paused one stays paused.
     bool TakeUpCountdown(const CountdownState& state);
     // Runs whenever the countdown's state moves (Start, a counted minute, pause, resume, taking
-    // up, the end): lets the owner store CurrentCountdownState, or remove it when none runs.
-    // Edits change the bag, whose own hook covers them.
+    // up, the end) and at each change of the table during a countdown, running or paused (New, a
+    // length, an Active flag): lets the owner store CurrentCountdownState, or remove it when
+    // none runs, so that the kept state always matches the settings stored beside it.
     std::function<void()> OnCountdownChange;
 
     // ---- Commands from the command line, snooze ----
 
     // The first timer whose name is name, compared without case; -1 when there is none.
     int FindTimerByName(std::string_view name);
-    // Starts the countdown with timer n alone, as if it were the only active one; the others
-    // keep their settings but are not counted. False when it cannot run (a countdown runs, or
-    // the timer is not active).
+    // Starts the countdown with timer n alone, as if it were the only active one, whether its
+    // Active box is ticked or not (the box is left as it is); the others keep their settings but
+    // are not counted, whatever is edited, until the countdown ends. False when it cannot run (a
+    // countdown runs, or the timer has no length).
     bool StartTimer(int n);
     // Carries out a countdown command (start, start by name, cancel, pause, resume). Returns
     // why nothing was done, or an empty text when it was; other commands are the window's.
@@ -305,12 +307,19 @@ private:
     void ReadTimerField(const TimerFieldRow& row, int n, const FieldDefault& fallback, TimerFields& fields);
     void FireTimer(int n);
     void UpdateStatusCaption();
+    // Whether timer n is counted by the countdown: every active timer, or after a named start
+    // (only not -1) that timer alone, active or not. Every schedule asks here.
+    bool InCountdown(int n) const { return InCountdown(n, onlyTimer_); }
+    bool InCountdown(int n, int only) const;
+    // A change of the table during a countdown: the owner keeps the state again.
+    void CountdownEdited();
 
     DingletView& view_;
     std::vector<TimerStructure> timers_;
     std::uint32_t elapsedMinutes_ = 0;
     int nextTimer_ = -1;
     bool running_ = false;
+    int onlyTimer_ = -1; // the timer a named start counts alone; -1 for a full countdown
 
     // ---- Time by the clock, pause, keeping the computer awake ----
     // FireTimer with a mark after the alert text.
@@ -318,6 +327,11 @@ private:
     // Counts minutes; fires what came due in them, in order of due minute, each timer at most
     // once. firstMinuteStartMs is when the first of them began (clock time; unused without).
     void CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStartMs);
+    // What the count may still take before CountdownStateMostElapsed.
+    std::uint32_t MinutesLeftToCount() const
+    {
+        return elapsedMinutes_ < CountdownStateMostElapsed ? CountdownStateMostElapsed - elapsedMinutes_ : 0;
+    }
     bool CountingByClock();
     std::int64_t NowMs() const;
     // Counts the whole minutes gone since the last counted one, a moment up to earlyMs before
@@ -332,7 +346,7 @@ private:
     bool CountdownFits(const CountdownState& state) const;
 
     const Clock* clock_ = nullptr;
-    std::int64_t startWallSeconds_ = 0;
+    std::int64_t startMs_ = 0; // clock time of Start, dated back when a countdown is taken up
     unsigned minuteMs_ = MinuteMs;
     std::int64_t minuteStartMs_ = 0; // clock time at which the minute not yet counted began
     std::int64_t pausedLeftMs_ = 0;  // what was left of the current minute at the pause

@@ -49,23 +49,37 @@ void DingletEngine::LoadTimer(int n)
 {
     RefreshTimer(n);
     FindNextTimer();
+    CountdownEdited();
+}
+
+bool DingletEngine::InCountdown(int n, int only) const
+{
+    const TimerStructure& timer = Timer(n);
+    return only < 0 ? timer.Active : n == only && timer.Minutes != 0;
+}
+
+void DingletEngine::CountdownEdited()
+{
+    if (running_ && OnCountdownChange)
+        OnCountdownChange();
 }
 
 void DingletEngine::RefreshTimer(int n)
 {
     TimerStructure& timer = At(n);
     const std::int32_t oldMinutes = timer.Minutes;
-    const bool wasActive = timer.Active;
+    const bool wasCounted = InCountdown(n);
 
     // A negative length would schedule the timer near the top of the unsigned range, where it
     // never comes due yet keeps a countdown running; it counts as no length at all.
     timer.Minutes = std::max(SavedSettings.GetSettingInt(TimerKey(keys::MinutesStem, n), 0), 0);
     timer.Active = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false) && timer.Minutes != 0;
 
-    if (timer.Active && wasActive) {
+    const bool counted = InCountdown(n);
+    if (counted && wasCounted) {
         if (timer.Minutes != oldMinutes)
             timer.NextDue = ShiftSchedule(timer.NextDue, std::int64_t{timer.Minutes} - oldMinutes, elapsedMinutes_);
-    } else if (timer.Active) {
+    } else if (counted) {
         timer.NextDue = static_cast<std::uint32_t>(timer.Minutes) + elapsedMinutes_;
     } else {
         timer.NextDue = 0;
@@ -78,7 +92,7 @@ void DingletEngine::FindNextTimer()
     nextTimer_ = -1;
     for (int n = 0; n < TimerCount(); ++n) {
         const TimerStructure& timer = timers_[static_cast<std::size_t>(n)];
-        if (!timer.Active || timer.NextDue == 0)
+        if (timer.NextDue == 0 || !InCountdown(n))
             continue;
         if (nextTimer_ == -1 || timer.NextDue < timers_[static_cast<std::size_t>(nextTimer_)].NextDue)
             nextTimer_ = n;
@@ -247,6 +261,7 @@ int DingletEngine::NewTimer()
     // Keys left at this index by an earlier delete are overwritten.
     WriteTimerFields(n, {"New Timer", "0", "", "", false, false});
     SavedSettings.SetSettingInt(keys::Count, TimerCount());
+    CountdownEdited();
     return n;
 }
 

@@ -96,7 +96,7 @@ void TDinglet::OfferStoredCountdown()
         return;
     // A state that does not read, is from the future or too old, or no longer fits the timers
     // is dropped without a word; one the user declines is dropped too.
-    if (const auto state = engine::ReadCountdownState(*storedCountdownState_, systemClock_.WallSeconds())) {
+    if (const auto state = engine::ReadCountdownState(*storedCountdownState_, systemClock_.WallMs())) {
         // The question belongs to this window, which a box takes for its owner when it is active.
         if (IsWindowVisible(Handle()))
             SetActiveWindow(Handle());

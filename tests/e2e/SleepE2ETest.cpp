@@ -302,6 +302,43 @@ TEST_F(SleepE2E, AKilledCountdownIsOfferedAndGoesOnByTheClock)
     EXPECT_TRUE(QuitCleanly(app, w.Window));
 }
 
+// A change made during a countdown is kept with it within about a second, not at the next
+// counted minute: killed right after a New, the next start still offers the countdown (a kept
+// state of one timer fewer than the settings would be dropped without a question).
+TEST_F(SleepE2E, ANewTimerDuringACountdownIsKeptWithIt)
+{
+    StoreTimers({{"30", "Tea"}});
+    // A real minute: no counted minute rewrites the kept state while the test looks.
+    const EnvChanges realMinute{{"DINGLETS_TICK_MS", "60000"}};
+    {
+        App app = App::Start(Exe(), {}, realMinute);
+        DingletWindow w(WaitMainWindow(app));
+        ASSERT_TRUE(w.Complete());
+        OpenEverySheet(w.Window);
+        Click(w.Start);
+        ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Tea (30 Minutes Left.)"; }, 2000));
+        ASSERT_TRUE(WaitFor([] { return StoredCountdown().has_value(); }, 5000)) << "the countdown was not kept";
+        w.ShowSheet(w.Advanced.Sheet);
+        Click(w.Advanced.New);
+        ASSERT_TRUE(WaitFor([] { return StoredHas("Count", "2"); }, 5000)) << Stored();
+        Sleep(2000);
+        app.Kill();
+        ASSERT_TRUE(app.WaitExit(10000));
+    }
+
+    App app = App::Start(Exe(), {}, realMinute);
+    HWND main = WaitMainWindow(app);
+    ASSERT_NE(main, nullptr);
+    HWND box = WaitMessageBox(app, OfferCaption);
+    ASSERT_NE(box, nullptr) << "nothing was offered: " << StoredCountdown().value_or("<none>");
+    ASSERT_TRUE(ClickButton(box, "&Yes"));
+    DingletWindow w(main);
+    EXPECT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Tea (30 Minutes Left.)"; }, 2000)) << w.Caption();
+    EXPECT_EQ(w.Entries(), (std::vector<std::string>{"Tea", "New Timer"}));
+    Click(w.Cancel);
+    EXPECT_TRUE(QuitCleanly(app, w.Window));
+}
+
 // The session's end never waits on the program, even during a countdown, and keeps the
 // countdown for the next start; declined there, it is gone.
 TEST_F(SleepE2E, TheSessionsEndKeepsTheCountdownWithoutAskingAndNoDropsIt)

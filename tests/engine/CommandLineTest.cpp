@@ -1,6 +1,7 @@
 // The switches that drive the countdown from a shortcut, a script or a second start.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,14 @@
 
 using engine::Command;
 using engine::CommandRequest;
+
+namespace engine {
+// Failures print the request as it reads.
+void PrintTo(const CommandRequest& request, std::ostream* os)
+{
+    *os << "{kind " << static_cast<int>(request.Kind) << ", name \"" << request.Name << "\"}";
+}
+} // namespace engine
 
 TEST(CommandLine, SplitsAsTheRunTimeDoes)
 {
@@ -124,7 +133,7 @@ TEST(CommandLine, CommandsThatMakeNoSenseSayWhyAndChangeNothing)
         {"start", false, false, Start(), "", true, false},
         {"start while running", true, false, Start(), "A countdown is already running.", true, false},
         {"start unknown name", false, false, Start("Nope"), "No timer is named Nope.", false, false},
-        {"start inactive timer", false, false, Start("off"), "Timer off is not active.", false, false},
+        {"start inactive timer", false, false, Start("off"), "", true, false},
         {"cancel", true, false, {Command::Cancel, ""}, "", false, false},
         {"cancel while paused", true, true, {Command::Cancel, ""}, "", false, false},
         {"cancel idle", false, false, {Command::Cancel, ""}, "No countdown is running.", false, false},
@@ -237,4 +246,96 @@ TEST(CommandLine, SnoozeFollowsTheFiredTimerThroughADeletion)
         f.engine.ReplayLastFired();
         EXPECT_EQ(f.view.played, c.replayed);
     }
+}
+
+// A named start counts its timer alone, whatever the table says of it or becomes: a timer left
+// out stays out through every kind of edit, the named one runs even with its Active box clear,
+// and only the end of the countdown or a full Start brings the others back.
+TEST(CommandLine, ANamedStartCountsItsTimerAloneThroughEveryEdit)
+{
+    struct Case {
+        const char* what;
+        std::function<void(EngineFixture&)> edit; // on timer 0 (Basic) or a new one, at minute 2
+    };
+    auto fieldsOf = [](EngineFixture& f, int n) { return f.engine.ReadTimerFields(n); };
+    const std::vector<Case> cases = {
+        {"Basic retyped 20 to 25", [](EngineFixture& f) { f.SetMinutes(0, "25"); }},
+        {"Basic cleared then retyped", [](EngineFixture& f) { f.SetMinutes(0, ""); f.SetMinutes(0, "3"); }},
+        {"Basic unticked then ticked", [](EngineFixture& f) { f.SetActive(0, false); f.SetActive(0, true); }},
+        {"Basic toggled twice", [](EngineFixture& f) { f.engine.ToggleTimerActive(0); f.engine.ToggleTimerActive(0); }},
+        {"Basic through the Advanced editor",
+         [&](EngineFixture& f) {
+             engine::TimerFields fields = fieldsOf(f, 0);
+             fields.Minutes = "3";
+             f.engine.UpdateTimer(0, fields);
+         }},
+        {"Basic's length as a field", [&](EngineFixture& f) {
+             engine::TimerFields fields = fieldsOf(f, 0);
+             fields.Minutes = "4";
+             f.engine.SetTimerField(0, engine::TimerField::Minutes, fields);
+         }},
+        {"a new timer given a length and ticked", [](EngineFixture& f) {
+             const int n = f.engine.NewTimer();
+             f.SetMinutes(n, "1");
+             f.SetActive(n, true);
+         }},
+        {"Basic made re-occurring", [](EngineFixture& f) { f.engine.SetTimerReaccuring(0, true); }},
+    };
+    for (const bool teaTicked : {true, false}) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (teaTicked ? ", Tea ticked" : ", Tea not ticked"));
+        EngineFixture f({TimerSetup("20", true, false, "Basic"), TimerSetup("2", teaTicked, true, "Tea")});
+        ASSERT_EQ(f.engine.RunCommand(Start("Tea")), "");
+        EXPECT_EQ(f.engine.SavedSettings.GetSettingBool(engine::TimerKey("Active_", 1), !teaTicked), teaTicked)
+            << "the named timer's own box is left as it was";
+        f.Ticks(1);
+        c.edit(f);
+        std::vector<std::string> captions;
+        for (int minute = 2; minute <= 30; ++minute) {
+            f.Ticks(1);
+            captions.push_back(f.view.caption);
+        }
+        EXPECT_TRUE(f.engine.Running());
+        for (const std::string& caption : captions)
+            EXPECT_EQ(caption.rfind("Dinglet - Tea (", 0), 0u) << caption;
+        EXPECT_EQ(f.NextDue(0), 0u);
+        // A full Start counts every active timer again.
+        f.engine.CancelButtonClick();
+        f.engine.StartButtonClick();
+        EXPECT_NE(f.NextDue(0), 0u);
+        EXPECT_EQ(f.NextDue(1) != 0, teaTicked) << "a full Start counts the ticked timers";
+    }
+    }
+}
+
+TEST(CommandLine, ANamedStartNeedsALengthNotATick)
+{
+    EngineFixture f({TimerSetup("3", true, false, "Eggs"), TimerSetup("0", true, false, "Empty"),
+                     TimerSetup("2", false, false, "Off")});
+    EXPECT_EQ(f.engine.RunCommand(Start("empty")), "Timer empty has no length.");
+    EXPECT_FALSE(f.engine.Running());
+    EXPECT_FALSE(f.engine.StartTimer(1));
+    EXPECT_TRUE(f.engine.StartTimer(2));
+    EXPECT_EQ(f.view.caption, "Dinglet - Off (2 Minutes Left.)");
+}
+
+// The switches after "/start" end its name; a name that begins with "/" is quoted.
+TEST(CommandLine, SwitchesAfterStartAreNoName)
+{
+    struct Case {
+        std::string line;
+        CommandRequest request;
+    };
+    const std::vector<Case> cases = {
+        {"Dinglets.exe /start /-AUTOUPDATE", {Command::Start, ""}},
+        {"Dinglets.exe /start Tea /-AUTOUPDATE", {Command::Start, "Tea"}},
+        {"Dinglets.exe /start /? Tea", {Command::Start, ""}},
+        {"Dinglets.exe /start \"/odd\"", {Command::Start, "/odd"}},
+        {"Dinglets.exe /start \"/odd\" name /x", {Command::Start, "/odd name"}},
+        {"Dinglets.exe /start \"/tray\"", {Command::Start, "/tray"}},
+        {"Dinglets.exe /start a/b", {Command::Start, "a/b"}},
+        {"Dinglets.exe /start /\"odd\"", {Command::Start, ""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::ParseCommandLine(c.line), c.request) << c.line;
 }

@@ -594,3 +594,49 @@ TEST(ClockCountdown, AWholeRunWithDefaultsStoresTheSameText)
     EXPECT_FALSE(f.view.alertLines.empty());
     EXPECT_EQ(engine::EncodeSettings(f.engine.SavedSettings), before);
 }
+
+// A missed timer's due time is told to the millisecond: a 5-minute timer started at 14:00:59.9
+// was due at 14:05:59.9, whatever second the wake-up falls on.
+TEST(ClockCountdown, AMissedDueTimeIsItsOwnMinute)
+{
+    ClockFixture f({{"5", true, false, "Tea", "", "Tea"}, {"60"}});
+    f.clock.wallMs += 59900;
+    f.Start();
+    f.RunUntil(150000);
+    WakeUp(f, 420150 - 150000, Wake::ResumeThenTick); // to 14:08:00.050
+    EXPECT_EQ(f.view.alertLines, std::vector<std::string>{"Tea (due 14:05, missed)"});
+}
+
+// After a catch-up the caption tells the true time left before the missed timers' sounds play,
+// so a long sound never plays under a caption that is minutes behind.
+TEST(ClockCountdown, TheCaptionComesBeforeTheSoundsOfACatchUp)
+{
+    struct OrderView : ClockedView {
+        std::vector<std::string> order;
+        void SetCaption(const std::string& text) override
+        {
+            order.push_back("caption " + text);
+            ClockedView::SetCaption(text);
+        }
+        bool PlaySoundFile(const std::string& path) override
+        {
+            order.push_back("sound " + path);
+            return ClockedView::PlaySoundFile(path);
+        }
+    };
+    struct OrderFixture : EngineFixtureOf<OrderView> {
+        FakeClock clock;
+        OrderFixture() : EngineFixtureOf<OrderView>({{"2", true, false, "A", "a.wav"}, {"3", true, false, "B", "b.wav"},
+                                                     {"10", true, false, "C", "c.wav"}})
+        {
+            view.clock = &clock;
+            view.playableSounds = {"a.wav", "b.wav"};
+            engine.SetClock(&clock);
+        }
+    } f;
+    f.engine.StartButtonClick();
+    f.clock.Pass(4 * Minute + 1000);
+    f.view.order.clear();
+    f.engine.SystemResumed();
+    EXPECT_EQ(f.view.order, (std::vector<std::string>{"caption Dinglet - C (6 Minutes Left.)", "sound a.wav", "sound b.wav"}));
+}

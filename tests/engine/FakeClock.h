@@ -15,7 +15,7 @@ struct FakeClock : engine::Clock {
     std::int64_t wallMs = StartWallMs;
 
     std::uint64_t MonotonicMs() const override { return monotonicMs; }
-    std::int64_t WallSeconds() const override { return wallMs / 1000; }
+    std::int64_t WallMs() const override { return wallMs; }
     std::string LocalHourMinute(std::int64_t wallSeconds) const override
     {
         const std::int64_t minuteOfDay = (wallSeconds % 86400) / 60;

@@ -652,7 +652,7 @@ TEST_F(SettingsTest, SessionEndDuringACountdownAsksNothingAndKeepsTheCountdown)
     EXPECT_TRUE(app_->Terminated());
     const StoredValue state = ReadStored(stateValue);
     ASSERT_TRUE(state.Exists) << "the countdown was not kept";
-    const auto read = engine::ReadCountdownState(reinterpret_cast<const char*>(state.Data.data()), clock.WallSeconds());
+    const auto read = engine::ReadCountdownState(reinterpret_cast<const char*>(state.Data.data()), clock.WallMs());
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->NextDue, std::vector<std::uint32_t>{5});
     EXPECT_EQ(read->ElapsedMinutes, 0u);

@@ -10,7 +10,7 @@ namespace {
 class HandClock final : public engine::Clock {
 public:
     std::uint64_t MonotonicMs() const override { return ms; }
-    std::int64_t WallSeconds() const override { return 1'700'000'000 + static_cast<std::int64_t>(ms / 1000); }
+    std::int64_t WallMs() const override { return 1'700'000'000'000 + static_cast<std::int64_t>(ms); }
     std::string LocalHourMinute(std::int64_t) const override { return "14:05"; }
     std::uint64_t ms = 1'000'000;
 };
