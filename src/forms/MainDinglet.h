@@ -177,6 +177,9 @@ private:
     void StopAnimation() override;
     bool PlaySoundFile(const std::string& path) override;
     void AddAlertLine(const std::string& text) override;
+    // The alert window in sight, for a firing or the end of a snooze alike, below any question
+    // that is open.
+    void ShowAlertWindow();
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     bool OptionChecked(engine::Option option) const override;
 
@@ -315,6 +318,9 @@ private:
     // The stored snooze length in the Options row, once the settings are loaded.
     void ShowSnoozeLength();
     void UpdatePauseItem();
+    // The menu item says which of the two it does when the menu opens; the Pause key takes the
+    // countdown as it is.
+    void PauseOrResume(bool resume);
     void RunPendingCommands();
     std::vector<engine::CommandRequest> pendingCommands_;
 };

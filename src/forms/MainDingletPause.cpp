@@ -8,7 +8,7 @@
 void TDinglet::SetUpPauseAndCommands()
 {
     // Hidden until a countdown runs, so the menu reads as it always did otherwise.
-    PopupMenu1.InsertAfter("N1", "PopupPause", "&Pause", [this] { PauseMenuClick(); }).Visible = false;
+    PopupMenu1.InsertAfter("N1", "PopupPause", "&Pause").Visible = false;
     PopupMenu1.InsertAfter("PopupPause", "PopupPauseLine", "-").Visible = false;
     PopupMenu1.OnPopup = [this] { UpdatePauseItem(); };
 
@@ -47,13 +47,19 @@ void TDinglet::UpdatePauseItem()
 {
     ui::TMenuItem* item = PopupMenu1.Find("PopupPause");
     item->Visible = Engine.Running();
-    item->Caption = Engine.Paused() ? "&Resume" : "&Pause";
+    const bool resume = Engine.Paused();
+    item->Caption = resume ? "&Resume" : "&Pause";
+    // The item does what it said when the menu opened: a script that paused or resumed while
+    // the menu was open must not be undone by a click on the stale caption.
+    item->OnClick = [this, resume] { PauseOrResume(resume); };
     PopupMenu1.Find("PopupPauseLine")->Visible = item->Visible;
 }
 
-void TDinglet::PauseMenuClick()
+void TDinglet::PauseMenuClick() { PauseOrResume(Engine.Paused()); }
+
+void TDinglet::PauseOrResume(bool resume)
 {
-    if (Engine.Paused())
+    if (resume)
         Engine.ResumeCountdown();
     else
         Engine.PauseCountdown();
@@ -77,8 +83,7 @@ void TDinglet::SnoozeTimerTimer()
     // A firing meanwhile has shown it already, and a Close since has emptied it.
     if (!DingletBox || DingletBox->Visible() || DingletBox->Events.Lines().empty())
         return;
-    DingletBox->Show();
-    SetForegroundWindow(DingletBox->Handle());
+    ShowAlertWindow();
     Engine.ReplayLastFired();
 }
 

@@ -41,6 +41,11 @@ void TDinglet::AddAlertLine(const std::string& text)
     if (!DingletBox)
         return;
     DingletBox->Events.Add(text);
+    ShowAlertWindow();
+}
+
+void TDinglet::ShowAlertWindow()
+{
     DingletBox->Show();
     SetForegroundWindow(DingletBox->Handle());
     // A question open at this moment (the close question, a box) must stay answerable: behind

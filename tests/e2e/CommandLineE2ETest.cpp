@@ -3,7 +3,10 @@
 // process sends is checked before anything is done with it.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Dinglets.h"
@@ -174,14 +177,7 @@ TEST_F(CommandLineE2E, TrayStartsHiddenWithTheIconAndShowBringsItBack)
 {
     App first = Start({"/tray"});
     ASSERT_TRUE(WaitFor([&] { return NamedMutexExists(InstanceMutex); }));
-    HWND icon = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (HWND w : TopLevelWindows())
-            for (HWND child : Children(w))
-                if (ClassName(child) == "__winex11_tray_icon")
-                    icon = child;
-        return icon != nullptr;
-    })) << "no icon in the notification area";
+    ASSERT_TRUE(WaitFor([] { return TrayIconWindow() != nullptr; })) << "no icon in the notification area";
     HWND main = MainWindowOf(first);
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(IsWindowVisible(main));
@@ -298,3 +294,179 @@ TEST_F(CommandLineE2E, SnoozeHidesTheAlertAndBringsItBackWithTheTimerAgain)
     ASSERT_TRUE(ClickButton(alert, "&Close"));
     EXPECT_TRUE(QuitCleanly(first, main));
 }
+
+namespace {
+
+// Where the main window is when a switch arrives: up, in the notification area, or minimised.
+enum class Place { Shown, Tray, Minimised };
+const char* const PlaceNames[] = {"shown", "in the notification area", "minimised"};
+
+// What the user sees of the program.
+struct Sight {
+    bool MainVisible = false;
+    bool Minimised = false; // the application's window, which carries the taskbar button
+    bool Icon = false;
+    std::vector<std::string> Taskbar;
+    bool operator==(const Sight&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Sight& s)
+{
+    os << "{main " << (s.MainVisible ? "shown" : "hidden") << (s.Minimised ? ", minimised" : "") << ", icon "
+       << (s.Icon ? "up" : "none") << ", taskbar [";
+    for (const std::string& t : s.Taskbar)
+        os << '"' << t << "\" ";
+    return os << "]}";
+}
+
+// The window up with the application's taskbar button; in the notification area, with the icon
+// and no button (the application's window stays minimised there, for a second start to restore).
+const Sight WindowUp{true, false, false, {MainCaption}};
+const Sight InTray{false, true, true, {}};
+
+// A first run's window, the Basic timer at 3 minutes with a text and a sound that cannot play,
+// "Minimize On Timer Start" on as it is by default.
+class SwitchSightE2E : public CommandLineE2E {
+protected:
+    static Sight Seen(const App& app, HWND main)
+    {
+        return {IsWindowVisible(main) != FALSE, IsIconic(ApplicationWindowOf(app)) != FALSE,
+                TrayIconWindow() != nullptr, TaskbarTitles(app)};
+    }
+    static HWND ApplicationWindowOf(const App& app)
+    {
+        for (HWND w : app.Windows(false))
+            if (ClassName(w) == ApplicationClass)
+                return w;
+        return nullptr;
+    }
+    // Takes the window from where it is up to its place as a user does: the window's minimise box,
+    // or "minimise all windows" from outside.
+    static void MoveTo(const App& app, HWND main, Place place)
+    {
+        if (place == Place::Tray)
+            PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        if (place == Place::Minimised)
+            ShowWindow(main, SW_MINIMIZE);
+        if (place == Place::Tray) {
+            ASSERT_TRUE(WaitFor([&] { return Seen(app, main) == InTray; })) << Seen(app, main);
+        } else if (place == Place::Shown) {
+            ASSERT_TRUE(WaitFor([&] { return Seen(app, main) == WindowUp; })) << Seen(app, main);
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return IsIconic(main) != FALSE; })) << Seen(app, main);
+        }
+    }
+};
+
+// Stands for the program the user works in while a script or a hotkey gives the switch: a window
+// with a thread of its own that answers its messages, as a program does.
+class OtherProgram {
+public:
+    OtherProgram()
+    {
+        thread_ = std::thread([this] {
+            HWND window = CreateWindowExA(0, "STATIC", "Another program", WS_POPUP | WS_VISIBLE | WS_CAPTION, 10, 10,
+                                          200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+            window_.store(window);
+            MSG msg;
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+                DispatchMessageA(&msg);
+            DestroyWindow(window);
+        });
+        WaitFor([&] { return window_.load() != nullptr; });
+    }
+    ~OtherProgram()
+    {
+        PostThreadMessageA(GetWindowThreadProcessId(window_.load(), nullptr), WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    HWND Handle() const { return window_.load(); }
+
+private:
+    std::atomic<HWND> window_{nullptr};
+    std::thread thread_;
+};
+
+} // namespace
+
+// A switch from a second start does what the window's own buttons and menus do, wherever the
+// window is: a countdown it starts goes into the notification area with its icon and shows its
+// alert, the application's button never stands alone, and only /show takes the foreground.
+TEST_F(SwitchSightE2E, EachSwitchInEachPlaceLooksAsTheButtonDoes)
+{
+    enum class Before { Idle, Running, Paused };
+    struct Case {
+        std::vector<std::string> Args;
+        Before Countdown;
+        bool Fires;
+    };
+    const Case cases[] = {
+        {{"/start"}, Before::Idle, true},   {{"/start", "basic"}, Before::Idle, true},
+        {{"/resume"}, Before::Paused, false}, {{"/cancel"}, Before::Running, false},
+        {{"/pause"}, Before::Idle, false}, // refused: it only says why, in the caption
+        {{"/show"}, Before::Idle, false},
+    };
+    for (const Case& c : cases) {
+        for (Place place : {Place::Shown, Place::Tray, Place::Minimised}) {
+            const std::string name = c.Args.front() + " " + PlaceNames[static_cast<int>(place)];
+            SCOPED_TRACE(name);
+            // A countdown started before the switch must not end during it, and leaves the window up
+            // for the move to its place: a restore's late focus events would blur what the switch did.
+            const std::vector<std::pair<std::string, std::string>> keepUp = {{"MinimizeOnTimerStart", "false"}};
+            StoreSettings({{"Basic", c.Fires ? "3" : "300", "C:\\none.wav", "Time is up", false, true}},
+                          c.Countdown == Before::Idle ? decltype(keepUp){} : keepUp);
+            // The case before was ended without a word: its countdown must not be offered.
+            reg::DeleteValue(HKEY_CURRENT_USER, SettingsKey, CountdownStateValue);
+            App first = Start();
+            HWND main = WaitMainWindow(first);
+            ASSERT_NE(main, nullptr);
+            if (c.Countdown != Before::Idle) {
+                DingletWindow w(main);
+                Click(w.Start);
+                ASSERT_TRUE(StatusEnds(main, "Basic", " Left.)"));
+                if (c.Countdown == Before::Paused) {
+                    Second({"/pause"});
+                    ASSERT_TRUE(StatusEnds(main, "Basic", " Left, paused.)"));
+                }
+            }
+            MoveTo(first, main, place);
+            ASSERT_FALSE(HasFatalFailure());
+
+            const OtherProgram other;
+            SetForegroundWindow(other.Handle());
+            ASSERT_EQ(GetForegroundWindow(), other.Handle());
+            const Sight before = Seen(first, main);
+            Second(c.Args);
+            const bool show = c.Args.front() == "/show";
+            const bool starts = c.Args.front() == "/start";
+            if (starts || c.Args.front() == "/resume") {
+                EXPECT_TRUE(StatusEnds(main, "Basic", " Left.)"));
+            } else if (c.Args.front() == "/cancel") {
+                EXPECT_TRUE(CaptionBecomes(main, MainCaption));
+            } else if (c.Args.front() == "/pause") {
+                EXPECT_TRUE(CaptionBecomes(main, "No countdown is running."));
+            }
+            // A switch that does not move the window leaves it where it was.
+            const Sight expected = show ? WindowUp : starts ? InTray : before;
+            EXPECT_TRUE(WaitFor([&] { return Seen(first, main) == expected; }, 3000))
+                << "before " << before << ", now " << Seen(first, main) << ", expected " << expected;
+            if (show) {
+                EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == main && !IsIconic(main); }))
+                    << "not brought to the front: " << ClassName(GetForegroundWindow()) << " \""
+                    << WindowText(GetForegroundWindow()) << "\"" << (IsIconic(main) ? ", minimised" : "");
+            } else if (!c.Fires || AlertLines(first).empty()) {
+                const HWND front = GetForegroundWindow();
+                EXPECT_EQ(front, other.Handle())
+                    << "the switch took the foreground: " << ClassName(front) << " \"" << WindowText(front) << "\"";
+            }
+            if (c.Fires) {
+                EXPECT_TRUE(WaitFor([&] { return AlertLines(first) == std::vector<std::string>{"Time is up"}; },
+                                    8 * Minute))
+                    << "no alert window in sight";
+                EXPECT_EQ(Seen(first, main), InTray) << "after the alarm";
+            }
+            first.Kill();
+            ASSERT_TRUE(WaitFor([] { return !NamedMutexExists(InstanceMutex); }));
+        }
+    }
+}
+

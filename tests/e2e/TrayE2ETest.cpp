@@ -33,16 +33,6 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main_); })) << "the window stayed up";
     }
 
-    // The icon as the notification area shows it: Wine's window for it, which tells the
-    // program of clicks exactly as the shell does (the mouse messages, then the menu request).
-    HWND TrayIconWindow() const
-    {
-        for (HWND w : TopLevelWindows())
-            for (HWND icon : Children(w))
-                if (ClassName(icon) == "__winex11_tray_icon")
-                    return icon;
-        return nullptr;
-    }
     // The menu the program shows, or null.
     HWND OpenMenu() const
     {

@@ -148,6 +148,24 @@ bool QuitCleanly(App& app, HWND main, DWORD ms)
     return app.CloseAndWait(main, ms, &code) && code == 0;
 }
 
+HWND TrayIconWindow()
+{
+    for (HWND w : TopLevelWindows())
+        for (HWND icon : Children(w))
+            if (ClassName(icon) == "__winex11_tray_icon")
+                return icon;
+    return nullptr;
+}
+
+std::vector<std::string> TaskbarTitles(const App& app)
+{
+    std::vector<std::string> titles;
+    for (HWND w : app.Windows(true))
+        if (!GetWindow(w, GW_OWNER) || (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_APPWINDOW))
+            titles.push_back(WindowText(w));
+    return titles;
+}
+
 std::string AlertText(const App& app)
 {
     for (HWND w : app.Windows(true))

@@ -103,6 +103,13 @@ HWND WaitMainWindow(const App& app, DWORD ms = 10000);
 // Closes the main window as a user does; true when the program then ended with code 0.
 bool QuitCleanly(App& app, HWND main, DWORD ms = 10000);
 
+// The icon the program has up in the notification area: Wine shows each icon in a window of its
+// own, which tells the program of clicks exactly as the shell does. Null while none is up.
+HWND TrayIconWindow();
+// The program's buttons on the taskbar, by their titles: its visible top-level windows that have
+// no owner or ask for a button of their own.
+std::vector<std::string> TaskbarTitles(const App& app);
+
 // The alert window's text, and its lines; empty while it is hidden.
 std::string AlertText(const App& app);
 std::vector<std::string> AlertLines(const App& app);

@@ -138,3 +138,55 @@ TEST_F(PauseWindowTest, OnlyAWellFormedCommandLineIsTaken)
     EXPECT_TRUE(main_->Engine.Running());
     main_->CancelButtonClick();
 }
+
+TEST_F(PauseWindowTest, AMenuItemDoesWhatItSaidWhenTheMenuOpened)
+{
+    StartThreeMinutes();
+    // A script pauses or resumes while the menu is open: the item shown does only its own work.
+    for (const bool pausedAtOpen : {false, true}) {
+        SCOPED_TRACE(pausedAtOpen ? "&Resume shown" : "&Pause shown");
+        if (pausedAtOpen)
+            main_->Engine.PauseCountdown();
+        ASSERT_EQ(main_->Engine.Paused(), pausedAtOpen);
+        MenuAsOpened();
+        const ui::TMenuItem& item = *main_->PopupMenu1.Find("PopupPause");
+        EXPECT_EQ(item.Caption, pausedAtOpen ? "&Resume" : "&Pause");
+        if (pausedAtOpen)
+            main_->Engine.ResumeCountdown();
+        else
+            main_->Engine.PauseCountdown();
+        item.Click();
+        EXPECT_EQ(main_->Engine.Paused(), !pausedAtOpen) << "the item did the opposite of its caption";
+        // Opened again, it shows the state as it is and acts on it.
+        MenuAsOpened();
+        main_->PopupMenu1.Find("PopupPause")->Click();
+        EXPECT_EQ(main_->Engine.Paused(), pausedAtOpen);
+    }
+    main_->CancelButtonClick();
+}
+
+TEST_F(PauseWindowTest, ASnoozeThatEndsUnderTheCloseQuestionLeavesTheQuestionInFront)
+{
+    StartThreeMinutes();
+    ASSERT_NE(DingletBox, nullptr);
+    // Snoozed: out of sight with its line.
+    DingletBox->Events.Add("Tea is ready");
+    bool alertShown = false;
+    HWND front = nullptr;
+    HWND question = nullptr;
+    {
+        BoxAnswerer answer("Dinglets are Running", IDNO);
+        answer.WhileOpen = [&](HWND box) {
+            question = box;
+            main_->SnoozeTimerTimer();
+            alertShown = IsWindowVisible(DingletBox->Handle()) != FALSE;
+            front = GetForegroundWindow();
+        };
+        main_->Close();
+        EXPECT_EQ(answer.Count(), 1);
+    }
+    EXPECT_TRUE(alertShown);
+    EXPECT_EQ(front, question) << "the alert window covered the question";
+    EXPECT_TRUE(main_->Engine.Running());
+    main_->CancelButtonClick();
+}
