@@ -169,9 +169,11 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         AfterLoadingSleepSettings();
         LoadLogOnAndNotification();
         ShowSnoozeLength();
+        // Every save reads timer 0 back from the Basic sheet, also in a run whose window never
+        // shows (a start in the notification area): it holds the loaded values from here on.
+        BasicSheetShow();
     };
     OnDestroy = [this] { SaveProperties(); };
-    OnShow = [this] { FormShow(); };
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
 
@@ -193,4 +195,19 @@ TDinglet::~TDinglet()
         Dinglet = nullptr;
 }
 
-void TDinglet::FormShow() { initializing_ = false; }
+void TDinglet::StartUp(bool show)
+{
+    // Shown first, so the question stands on its window; a start in the notification area asks
+    // with nothing shown, at once rather than at a first show that may come hours later.
+    if (show)
+        Show();
+    OfferStoredCountdown();
+    if (Ending())
+        return; // the session ended during the question
+    if (!show)
+        MinimizeToTray();
+    initializing_ = false;
+    // The start's own switch first, then those another start handed over meanwhile, each
+    // finding the window where the start put it and the answer to the question given.
+    RunPendingCommands();
+}

@@ -336,6 +336,41 @@ TEST_F(SleepE2E, TheSessionsEndKeepsTheCountdownWithoutAskingAndNoDropsIt)
     EXPECT_TRUE(QuitCleanly(app, w.Window));
 }
 
+// The session ending while the question is still open leaves the kept countdown as it was: the
+// user never ended it, and the next start offers it again.
+TEST_F(SleepE2E, TheSessionsEndDuringTheQuestionKeepsTheCountdown)
+{
+    StoreTimers({{"30", "Tea"}});
+    {
+        App app = Start();
+        DingletWindow w(WaitMainWindow(app));
+        ASSERT_TRUE(w.Complete());
+        Click(w.Start);
+        ASSERT_TRUE(WaitFor([] { return StoredCountdown().has_value(); }, 5000)) << "the countdown was not kept";
+        app.Kill();
+        ASSERT_TRUE(app.WaitExit(10000));
+    }
+    const std::optional<std::string> kept = StoredCountdown();
+    ASSERT_TRUE(kept);
+    {
+        App app = Start();
+        ASSERT_NE(WaitMessageBox(app, OfferCaption), nullptr) << "nothing was offered";
+        App session = App::Start(Wineboot(), {"--end-session"});
+        DWORD sessionCode = 999;
+        ASSERT_TRUE(session.WaitExit(60000, &sessionCode)) << "the session's end was held up";
+        EXPECT_EQ(sessionCode, 0u) << "the session's end was refused";
+        EXPECT_TRUE(app.WaitExit(10000)) << "the program outlived the session";
+    }
+    EXPECT_EQ(StoredCountdown(), kept) << "the countdown the question was about is gone";
+
+    App app = Start();
+    HWND box = WaitMessageBox(app, OfferCaption);
+    ASSERT_NE(box, nullptr) << "nothing was offered after the session's end";
+    ASSERT_TRUE(ClickButton(box, "&No"));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 2000));
+    EXPECT_TRUE(QuitCleanly(app, WaitMainWindow(app)));
+}
+
 // Quit answered Yes ends the countdown for good: nothing is kept to offer.
 TEST_F(SleepE2E, QuitAnsweredYesLeavesNothingToOffer)
 {
