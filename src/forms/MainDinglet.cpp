@@ -169,9 +169,6 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         AfterLoadingSleepSettings();
         LoadLogOnAndNotification();
         ShowSnoozeLength();
-        // Every save reads timer 0 back from the Basic sheet, also in a run whose window never
-        // shows (a start in the notification area): it holds the loaded values from here on.
-        BasicSheetShow();
     };
     OnDestroy = [this] { SaveProperties(); };
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
@@ -201,6 +198,8 @@ void TDinglet::StartUp(bool show)
     // with nothing shown, at once rather than at a first show that may come hours later.
     if (show)
         Show();
+    else
+        BasicSheetShow(); // every save reads timer 0 back from the sheet, shown or not
     OfferStoredCountdown();
     if (Ending())
         return; // the session ended during the question

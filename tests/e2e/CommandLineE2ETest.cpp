@@ -336,6 +336,19 @@ protected:
         ASSERT_TRUE(run.WaitExit(10000));
         ASSERT_TRUE(StoredCountdown().has_value());
     }
+    // A start that meets a countdown a killed run kept, with the question open; second starts
+    // hand their switches over meanwhile.
+    App StartAtTheOffer(HWND& box, const std::vector<std::string>& args = {},
+                        const std::vector<std::vector<std::string>>& handedOver = {})
+    {
+        KeepACountdown(false);
+        App app = Start(args);
+        box = WaitMessageBox(app, OfferCaption);
+        EXPECT_NE(box, nullptr) << "nothing was offered";
+        for (const std::vector<std::string>& switches : handedOver)
+            Second(switches);
+        return app;
+    }
     // The offer of the kept countdown, answered; false when none came.
     bool AnswerOffer(const App& app, const char* button)
     {
@@ -433,10 +446,9 @@ TEST_F(FirstStartE2E, TheSwitchIsCarriedOutAfterTheKeptCountdownIsAnswered)
 // that was never shown.
 TEST_F(FirstStartE2E, ATrayStartAsksAtOnceWithTheQuestionInFront)
 {
-    KeepACountdown(false);
-    App first = Start({"/tray"});
-    HWND box = WaitMessageBox(first, OfferCaption);
-    ASSERT_NE(box, nullptr) << "nothing was offered";
+    HWND box = nullptr;
+    App first = StartAtTheOffer(box, {"/tray"});
+    ASSERT_NE(box, nullptr);
     HWND main = MainWindowOf(first);
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(IsWindowVisible(main));
@@ -450,7 +462,7 @@ TEST_F(FirstStartE2E, ATrayStartAsksAtOnceWithTheQuestionInFront)
 
     EXPECT_TRUE(QuitCleanly(first, main));
     EXPECT_TRUE(StoredHas("Minutes_0", "30")) << Stored();
-    EXPECT_TRUE(StoredHas("Text_0", "Tea is ready")) << Stored();
+    EXPECT_TRUE(StoredHas("Sound_0", "C:\\none.wav")) << Stored();
 }
 
 // A second start while the first is still starting hands its switch over: before the first has
@@ -476,13 +488,11 @@ TEST_F(FirstStartE2E, ASecondStartDuringTheFirstsStartUpHandsItsSwitchOver)
         EXPECT_TRUE(QuitCleanly(first, main));
     }
 
-    KeepACountdown(false);
-    App first = Start();
-    HWND box = WaitMessageBox(first, OfferCaption);
-    ASSERT_NE(box, nullptr) << "nothing was offered";
+    HWND box = nullptr;
+    App first = StartAtTheOffer(box, {}, {{"/start", "tea"}});
+    ASSERT_NE(box, nullptr);
     HWND main = MainWindowOf(first);
     ASSERT_NE(main, nullptr);
-    Second({"/start", "tea"});
     Sleep(2 * Minute);
     EXPECT_EQ(WindowText(main), "Dinglet") << "carried out while the question was open";
     ASSERT_TRUE(ClickButton(box, "&No"));
@@ -497,13 +507,10 @@ TEST_F(FirstStartE2E, ASecondStartDuringTheFirstsStartUpHandsItsSwitchOver)
 // ends nothing: the switch behind it is carried out.
 TEST_F(FirstStartE2E, AQuitEndsTheBatchUnlessItIsAnsweredNo)
 {
-    KeepACountdown(false);
     {
-        App first = Start();
-        HWND box = WaitMessageBox(first, OfferCaption);
-        ASSERT_NE(box, nullptr) << "nothing was offered";
-        Second({"/quit"});
-        Second({"/start"});
+        HWND box = nullptr;
+        App first = StartAtTheOffer(box, {}, {{"/quit"}, {"/start"}});
+        ASSERT_NE(box, nullptr);
         ASSERT_TRUE(ClickButton(box, "&No"));
         DWORD code = 999;
         EXPECT_TRUE(first.WaitExit(10000, &code)) << "the quit was not carried out";
@@ -511,12 +518,9 @@ TEST_F(FirstStartE2E, AQuitEndsTheBatchUnlessItIsAnsweredNo)
         EXPECT_FALSE(StoredCountdown()) << "a countdown was started behind the quit";
     }
 
-    KeepACountdown(false);
-    App first = Start();
-    HWND box = WaitMessageBox(first, OfferCaption);
-    ASSERT_NE(box, nullptr) << "nothing was offered";
-    Second({"/quit"});
-    Second({"/cancel"});
+    HWND box = nullptr;
+    App first = StartAtTheOffer(box, {}, {{"/quit"}, {"/cancel"}});
+    ASSERT_NE(box, nullptr);
     ASSERT_TRUE(ClickButton(box, "&Yes"));
     HWND question = WaitMessageBox(first, "Dinglets are Running");
     ASSERT_NE(question, nullptr) << "the quit did not ask during the countdown taken up";

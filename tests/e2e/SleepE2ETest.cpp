@@ -143,6 +143,17 @@ protected:
         return App::Start(Exe(), {}, {{"DINGLETS_TICK_MS", TickMs}, {"DL_AWAKE_RECORD", awakeRecord_}});
     }
 
+    // A run whose countdown of the stored timers runs and is kept beside the settings.
+    App RunAKeptCountdown()
+    {
+        App app = Start();
+        DingletWindow w(WaitMainWindow(app));
+        EXPECT_TRUE(w.Complete());
+        Click(w.Start);
+        EXPECT_TRUE(WaitFor([] { return StoredCountdown().has_value(); }, 5000)) << "the countdown was not kept";
+        return app;
+    }
+
     // The execution state the program holds, read from inside it.
     EXECUTION_STATE AwakeState(HWND main)
     {
@@ -342,11 +353,7 @@ TEST_F(SleepE2E, TheSessionsEndDuringTheQuestionKeepsTheCountdown)
 {
     StoreTimers({{"30", "Tea"}});
     {
-        App app = Start();
-        DingletWindow w(WaitMainWindow(app));
-        ASSERT_TRUE(w.Complete());
-        Click(w.Start);
-        ASSERT_TRUE(WaitFor([] { return StoredCountdown().has_value(); }, 5000)) << "the countdown was not kept";
+        App app = RunAKeptCountdown();
         app.Kill();
         ASSERT_TRUE(app.WaitExit(10000));
     }

@@ -57,6 +57,12 @@ void WriteStored(const StoredValue& v, const char* name = kValue)
     RegCloseKey(key);
 }
 
+// Removes a value when a test ends, whatever the test left there.
+struct DropValue {
+    const char* name;
+    ~DropValue() { RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, name); }
+};
+
 StoredValue Text(const std::string& text, DWORD type = REG_SZ)
 {
     StoredValue v{true, type, {}};
@@ -612,10 +618,7 @@ TEST_F(SettingsTest, DelayedSaveWritesOnlyWhenTheTextDiffers)
 TEST_F(SettingsTest, SessionEndDuringACountdownAsksNothingAndKeepsTheCountdown)
 {
     const char* const stateValue = TDinglet::CountdownStateValue;
-    struct DropState {
-        const char* name;
-        ~DropState() { RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, name); }
-    } dropState{stateValue};
+    const DropValue dropState{stateValue};
     CreateAndShow();
     TSystemClock clock;
     main_->Engine.SetClock(&clock);   // a countdown is kept only when it is counted by a clock
@@ -670,10 +673,7 @@ TEST_F(SettingsTest, SessionEndDuringACountdownAsksNothingAndKeepsTheCountdown)
 TEST_F(SettingsTest, AHiddenStartAsksAtOnceAndCarriesOutWhatCameMeanwhileAfterTheAnswer)
 {
     const char* const stateValue = TDinglet::CountdownStateValue;
-    struct DropState {
-        const char* name;
-        ~DropState() { RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, name); }
-    } dropState{stateValue};
+    const DropValue dropState{stateValue};
     TSystemClock clock;
     // A countdown of 5 minutes, kept as a run that was killed during it keeps it.
     CreateAndShow();
