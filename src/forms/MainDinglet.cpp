@@ -171,7 +171,6 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         ShowSnoozeLength();
     };
     OnDestroy = [this] { SaveProperties(); };
-    OnShow = [this] { FormShow(); };
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
 
@@ -193,4 +192,21 @@ TDinglet::~TDinglet()
         Dinglet = nullptr;
 }
 
-void TDinglet::FormShow() { initializing_ = false; }
+void TDinglet::StartUp(bool show)
+{
+    // Shown first, so the question stands on its window; a start in the notification area asks
+    // with nothing shown, at once rather than at a first show that may come hours later.
+    if (show)
+        Show();
+    else
+        BasicSheetShow(); // every save reads timer 0 back from the sheet, shown or not
+    OfferStoredCountdown();
+    if (Ending())
+        return; // the session ended during the question
+    if (!show)
+        MinimizeToTray();
+    initializing_ = false;
+    // The start's own switch first, then those another start handed over meanwhile, each
+    // finding the window where the start put it and the answer to the question given.
+    RunPendingCommands();
+}

@@ -101,8 +101,14 @@ public:
     // The box while it is shown: a second request brings it forward instead of stacking another.
     class TAboutBox* ShownAboutBox() const { return aboutBox_; }
 
-    // True from construction until the window first shows: its settings are still being set.
+    // True from construction until start-up is done: the settings are still being set, and a
+    // command handed over meanwhile waits.
     bool Initializing() const { return initializing_; }
+    // The one order of a start: the settings are loaded (at creation), the window is put where
+    // the start asks (shown, or hidden in the notification area: the question needs its window
+    // on the screen when there will be one), then the countdown the last run kept is offered,
+    // then the switch this start was given and those handed over meanwhile are carried out.
+    void StartUp(bool show) override;
 
 protected:
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -113,7 +119,6 @@ private:
 
     // Life cycle and the notification area (MainDinglet.cpp, MainDingletTray.cpp; FormCreate: MainDingletAbout.cpp).
     void FormCreate();
-    void FormShow();
     void WMSysCommand(WPARAM command, LPARAM lParam);
     void TrayIconClick(ui::TMouseButton button, int x, int y);
     void PopupRestoreClick();
@@ -248,16 +253,18 @@ private:
     void KeepAwakeClick();
     // Writes what the countdown now is into the stored state, or removes it when none runs.
     void SaveCountdownState();
-    // Asks whether to go on with a countdown the last run left, once, after the window shows.
+    // Asks whether to go on with a countdown the last run left; once, at start-up.
     void OfferStoredCountdown();
-    // The power, session and offer messages; true when handled, with its result.
+    // The power and session messages; true when handled, with its result.
     bool SleepDispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     std::optional<std::string> ReadStoredCountdownState() const;
     // The stored state as far as this run knows; nothing while the value is absent.
     std::optional<std::string> storedCountdownState_;
-    // Set once the session ends: what is stored then is what the next start offers.
-    bool countdownStateKept_ = false;
-    bool countdownOfferPosted_ = false;
+    // Whose the stored state is: the last run's until its offer is answered (the user has not
+    // ended that countdown yet), this run's from then on, and the next start's once the session
+    // has ended. Only this run's is written.
+    enum class StoredCountdownOwner { LastRun, ThisRun, NextStart };
+    StoredCountdownOwner storedCountdownOwner_ = StoredCountdownOwner::LastRun;
 
     // Start at log-on and the notification when a timer fires (MainDingletLogOn.cpp).
 public:
@@ -321,7 +328,10 @@ private:
     // The menu item says which of the two it does when the menu opens; the Pause key takes the
     // countdown as it is.
     void PauseOrResume(bool resume);
+    // Carries out the commands waiting, in order; a quit that ends the program ends the batch.
     void RunPendingCommands();
+    // The program is ending (a quit, the session's end): no command is carried out any more.
+    static bool Ending();
     std::vector<engine::CommandRequest> pendingCommands_;
 };
 

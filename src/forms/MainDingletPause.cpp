@@ -4,6 +4,7 @@
 
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
+#include "ui/Application.h"
 
 void TDinglet::SetUpPauseAndCommands()
 {
@@ -27,13 +28,11 @@ void TDinglet::SetUpPauseAndCommands()
             SnoozeTimer.SetEnabled(true);
         };
 
-    // A switch this instance was started with is carried out once the settings are loaded,
-    // which the window's creation does before the message loop reads this.
+    // The switch this instance was started with waits for start-up, which carries it out after
+    // the kept countdown's question; starting hidden is start-up's own business.
     const engine::CommandRequest request = engine::ParseCommandLine(GetCommandLineA());
-    if (request.Kind != engine::Command::None)
+    if (request.Kind != engine::Command::None && request.Kind != engine::Command::Tray)
         pendingCommands_.push_back(request);
-    if (Handle())
-        PostMessageA(Handle(), RunCommandsMessage, 0, 0);
 }
 
 void TDinglet::ShowSnoozeLength()
@@ -105,12 +104,23 @@ bool TDinglet::ReceiveCommandLine(const COPYDATASTRUCT* data)
     return true;
 }
 
+bool TDinglet::Ending() { return ui::Application && ui::Application->Terminated(); }
+
 void TDinglet::RunPendingCommands()
 {
+    // Handed over during start-up (from inside a question's own message loop): start-up runs
+    // them once it is done.
+    if (initializing_)
+        return;
     std::vector<engine::CommandRequest> commands;
     commands.swap(pendingCommands_);
-    for (const engine::CommandRequest& request : commands)
+    for (const engine::CommandRequest& request : commands) {
+        // A quit that ends the program ends the batch: what came after it would start a
+        // countdown during the close, to be kept and offered at the next start.
+        if (Ending())
+            return;
         RunCommand(request);
+    }
 }
 
 void TDinglet::RunCommand(const engine::CommandRequest& request)
@@ -119,7 +129,6 @@ void TDinglet::RunCommand(const engine::CommandRequest& request)
     case engine::Command::None: return;
     case engine::Command::Show: RestoreFromTray(); return;
     case engine::Command::Quit: Quit1Click(); return;
-    case engine::Command::Tray: MinimizeToTray(); return;
     default: break;
     }
     const std::string why = Engine.RunCommand(request);

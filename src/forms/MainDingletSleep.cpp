@@ -7,18 +7,6 @@
 #include "ui/Application.h"
 #include "ui/Registry.h"
 
-namespace {
-
-// Asked for by the window itself once it has shown, so that the question comes with the window
-// on the screen and not from inside its showing.
-UINT OfferCountdownMessage()
-{
-    static const UINT message = RegisterWindowMessageA("Dinglets.OfferCountdown");
-    return message;
-}
-
-} // namespace
-
 void TDinglet::AfterLoadingSleepSettings()
 {
     // Setters raise no events: showing the stored states writes nothing.
@@ -29,7 +17,7 @@ void TDinglet::AfterLoadingSleepSettings()
     CountdownSaveTimer.SetInterval(PropsSaveDelayMs);
     CountdownSaveTimer.OnTimer = [this] { SaveCountdownState(); };
     Engine.OnCountdownChange = [this] {
-        if (!countdownStateKept_)
+        if (storedCountdownOwner_ == StoredCountdownOwner::ThisRun)
             CountdownSaveTimer.SetEnabled(true);
     };
 }
@@ -64,9 +52,10 @@ std::optional<std::string> TDinglet::ReadStoredCountdownState() const
 void TDinglet::SaveCountdownState()
 {
     CountdownSaveTimer.SetEnabled(false);
-    // After the session's end the stored state is the one the next start offers: the close
-    // that follows ends the countdown only for this run.
-    if (countdownStateKept_)
+    // Before the offer is answered the stored state is the last run's; after the session's end
+    // it is the one the next start offers: the close that follows ends the countdown only for
+    // this run.
+    if (storedCountdownOwner_ != StoredCountdownOwner::ThisRun)
         return;
     std::optional<std::string> text;
     if (const std::optional<engine::CountdownState> state = Engine.CurrentCountdownState())
@@ -92,16 +81,21 @@ void TDinglet::SaveCountdownState()
 void TDinglet::OfferStoredCountdown()
 {
     storedCountdownState_ = ReadStoredCountdownState();
-    if (!storedCountdownState_)
-        return;
     // A state that does not read, is from the future or too old, or no longer fits the timers
     // is dropped without a word; one the user declines is dropped too.
-    if (const auto state = engine::ReadCountdownState(*storedCountdownState_, systemClock_.WallMs())) {
-        // The question belongs to this window, which a box takes for its owner when it is active.
-        if (IsWindowVisible(Handle()))
-            SetActiveWindow(Handle());
-        Engine.OfferCountdown(*state);
+    if (storedCountdownState_) {
+        if (const auto state = engine::ReadCountdownState(*storedCountdownState_, systemClock_.WallMs())) {
+            // The question belongs to this window, which a box takes for its owner when it is
+            // active; while it is hidden the box stands alone, in front.
+            if (IsWindowVisible(Handle()))
+                SetActiveWindow(Handle());
+            Engine.OfferCountdown(*state);
+        }
     }
+    // A session that ended while the question was open leaves the state to the next start.
+    if (storedCountdownOwner_ != StoredCountdownOwner::LastRun)
+        return;
+    storedCountdownOwner_ = StoredCountdownOwner::ThisRun;
     SaveCountdownState();
 }
 
@@ -121,21 +115,10 @@ bool TDinglet::SleepDispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result)
     case WM_ENDSESSION:
         if (wParam && ui::Application && ui::Application->MainForm() == this) {
             SaveCountdownState();
-            countdownStateKept_ = true;
+            storedCountdownOwner_ = StoredCountdownOwner::NextStart;
         }
         return false; // the form closes and saves the settings before the process may go
-    case WM_SHOWWINDOW:
-        if (wParam && !countdownOfferPosted_) {
-            countdownOfferPosted_ = true;
-            PostMessageA(Handle(), OfferCountdownMessage(), 0, 0);
-        }
-        return false;
     default:
-        if (msg == OfferCountdownMessage()) {
-            OfferStoredCountdown();
-            result = 0;
-            return true;
-        }
         return false;
     }
 }

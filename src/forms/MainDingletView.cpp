@@ -56,6 +56,10 @@ void TDinglet::ShowAlertWindow()
 
 int TDinglet::ShowBox(const std::string& text, const std::string& caption, UINT flags)
 {
+    // With this window hidden (a start in the notification area, the tray's Quit) nothing of
+    // ours is on the screen for the box to stand on: it comes to the front by itself.
+    if (!IsWindowVisible(Handle()))
+        flags |= MB_SETFOREGROUND;
     if (ui::Application)
         return ui::Application->MessageBox(text, caption, flags);
     return MessageBoxA(Handle(), text.c_str(), caption.c_str(), flags);

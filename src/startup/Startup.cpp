@@ -69,16 +69,29 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM data)
     return TRUE;
 }
 
-// Hands this start's whole command line to the running instance, which carries it out itself;
-// it is not brought forward, so a script or a hotkey leaves the user where they were.
-void SendCommandLineToRunningInstance()
+// How long a second start waits for the running instance's main window: the first may still be
+// starting (its window not made yet, its settings loading).
+const DWORD MainWindowWaitMs = 5000;
+
+HWND RunningMainWindow()
 {
     HWND running = FindRunningApplication();
     if (!running)
-        return;
+        return nullptr;
     MainWindowSearch search;
     EnumThreadWindows(GetWindowThreadProcessId(running, nullptr), FindMainWindow, reinterpret_cast<LPARAM>(&search));
-    if (!search.found)
+    return search.found;
+}
+
+// Hands this start's whole command line to the running instance, which carries it out itself
+// (after its own start-up, when it is still starting); it is not brought forward, so a script
+// or a hotkey leaves the user where they were.
+void SendCommandLineToRunningInstance()
+{
+    HWND main = nullptr;
+    for (const DWORD began = GetTickCount(); !(main = RunningMainWindow()) && GetTickCount() - began < MainWindowWaitMs;)
+        Sleep(50);
+    if (!main)
         return;
     std::string line = GetCommandLineA();
     if (line.size() > engine::MaxCommandLineBytes)
@@ -89,7 +102,7 @@ void SendCommandLineToRunningInstance()
     data.lpData = line.data();
     DWORD_PTR result = 0;
     // A running instance that hangs must not hang this start too.
-    SendMessageTimeoutA(search.found, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000,
+    SendMessageTimeoutA(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000,
                         &result);
 }
 

@@ -73,8 +73,8 @@ void TApplication::AdoptForm(std::unique_ptr<Form> form)
 
 void TApplication::Run()
 {
-    if (mainForm_ && ShowMainForm)
-        mainForm_->Show();
+    if (mainForm_)
+        mainForm_->StartUp(ShowMainForm);
     while (!terminated_) {
         if (!HandleMessage())
             break;

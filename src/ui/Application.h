@@ -42,7 +42,8 @@ public:
     }
     Form* MainForm() const { return mainForm_; }
 
-    // Shows the main form (when ShowMainForm) and pumps messages until the application ends.
+    // Starts the main form (it shows itself when ShowMainForm) and pumps messages until the
+    // application ends.
     void Run();
     // Ends the message loop; closing the main form calls it.
     void Terminate();

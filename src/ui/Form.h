@@ -78,6 +78,14 @@ public:
     void Show();
     void Hide();
     bool Visible() const;
+    // Runs once, as the application's message loop begins, for the main form: shows it unless
+    // start-up asked it to stay hidden. A form whose start has steps of its own (a question,
+    // a command it was started with) takes this over, so that they come in one order.
+    virtual void StartUp(bool show)
+    {
+        if (show)
+            Show();
+    }
     void BringToFront();
     // Asks the form to close: close query, close event, then the close action.
     void Close();

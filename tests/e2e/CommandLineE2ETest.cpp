@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iterator>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -292,6 +295,236 @@ TEST_F(CommandLineE2E, SnoozeHidesTheAlertAndBringsItBackWithTheTimerAgain)
     EXPECT_TRUE(WaitFor([&] { return played() > firstSound; })) << "the sound did not come back";
     EXPECT_TRUE(WaitFor([] { return StoredHas("SnoozeMinutes", "1"); }));
     ASSERT_TRUE(ClickButton(alert, "&Close"));
+    EXPECT_TRUE(QuitCleanly(first, main));
+}
+
+// ---- a first start's switch, start-up's order, and switches that come while it is starting ----
+
+namespace {
+
+const char* const OfferCaption = "Dinglet";
+
+class FirstStartE2E : public CommandLineE2E {
+protected:
+    static std::optional<std::string> StoredCountdown()
+    {
+        return reg::ReadString(HKEY_CURRENT_USER, SettingsKey, CountdownStateValue);
+    }
+    // A run killed during a countdown of both timers (paused, when asked), which the next start
+    // offers to continue.
+    void KeepACountdown(bool paused)
+    {
+        App run = Start({"/start"});
+        HWND main = MainWindowOf(run);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(StatusEnds(main, "Eggs", " Minutes Left.)"));
+        if (paused) {
+            Second({"/pause"});
+            ASSERT_TRUE(StatusEnds(main, "Eggs", " Minutes Left, paused.)"));
+        }
+        // The stored state's seventh word is its paused flag.
+        ASSERT_TRUE(WaitFor([&] {
+            std::istringstream words(StoredCountdown().value_or(""));
+            const std::vector<std::string> state{std::istream_iterator<std::string>(words), {}};
+            return state.size() > 6 && state[6] == (paused ? "1" : "0");
+        })) << StoredCountdown().value_or("<none>");
+        run.Kill();
+        ASSERT_TRUE(run.WaitExit(10000));
+        ASSERT_TRUE(StoredCountdown().has_value());
+    }
+    // A start that meets a countdown a killed run kept, with the question open; second starts
+    // hand their switches over meanwhile.
+    App StartAtTheOffer(HWND& box, const std::vector<std::string>& args = {},
+                        const std::vector<std::vector<std::string>>& handedOver = {})
+    {
+        KeepACountdown(false);
+        App app = Start(args);
+        box = WaitMessageBox(app, OfferCaption);
+        EXPECT_NE(box, nullptr) << "nothing was offered";
+        for (const std::vector<std::string>& switches : handedOver)
+            Second(switches);
+        return app;
+    }
+    // The offer of the kept countdown, answered; false when none came.
+    bool AnswerOffer(const App& app, const char* button)
+    {
+        HWND box = WaitMessageBox(app, OfferCaption);
+        if (!box)
+            return false;
+        EXPECT_NE(ReadMessageBox(box).Text.find("Continue it?"), std::string::npos) << ReadMessageBox(box).Text;
+        EXPECT_TRUE(ClickButton(box, button));
+        return WaitFor([&] { return !IsWindow(box); });
+    }
+};
+
+} // namespace
+
+// Each switch of a first start with nothing kept: the refusals say why in the caption and go,
+// /show shows the window, /quit ends the program.
+TEST_F(FirstStartE2E, EachSwitchOfAFirstStartIsCarriedOutOrRefused)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* refusal; // shown in the caption, or null
+    };
+    const Case cases[] = {
+        {{"/pause"}, "No countdown is running."},
+        {{"/resume"}, "No countdown is paused."},
+        {{"/cancel"}, "No countdown is running."},
+        {{"/start", "Nobody"}, "No timer is named Nobody."},
+        {{"/show"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        App first = Start(c.args);
+        HWND main = MainWindowOf(first);
+        ASSERT_NE(main, nullptr);
+        if (c.refusal) {
+            EXPECT_TRUE(CaptionBecomes(main, c.refusal));
+        }
+        EXPECT_TRUE(CaptionBecomes(main, "Dinglet", 10000));
+        EXPECT_TRUE(IsWindowVisible(main));
+        EXPECT_FALSE(StoredCountdown()) << "no countdown ran";
+        EXPECT_TRUE(QuitCleanly(first, main));
+    }
+
+    App quitting = Start({"/quit"});
+    DWORD code = 999;
+    EXPECT_TRUE(quitting.WaitExit(10000, &code)) << "/quit did not end the program";
+    EXPECT_EQ(code, 0u);
+}
+
+// A first start with a switch meets a kept countdown: the question comes first, and the switch
+// is carried out on what the answer left; no switch throws the kept countdown away unasked.
+TEST_F(FirstStartE2E, TheSwitchIsCarriedOutAfterTheKeptCountdownIsAnswered)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool keptPaused;
+        const char* answer;
+        const char* caption; // the whole caption, or the end of the status of Eggs
+        bool whole, shown;
+    };
+    const Case cases[] = {
+        {{"/resume"}, true, "&Yes", " Minutes Left.)", false, true},
+        {{"/start"}, false, "&No", "Dinglet - Eggs (20 Minutes Left.)", true, true},
+        {{"/pause"}, false, "&Yes", " Minutes Left, paused.)", false, true},
+        {{"/cancel"}, false, "&Yes", "Dinglet", true, true},
+        {{"/start", "tea"}, false, "&Yes", " Minutes Left.)", false, true}, // already running: refused
+        {{"/tray"}, false, "&Yes", " Minutes Left.)", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.answer);
+        KeepACountdown(c.keptPaused);
+        if (HasFatalFailure())
+            return;
+        App first = Start(c.args);
+        ASSERT_TRUE(AnswerOffer(first, c.answer)) << "nothing was offered";
+        HWND main = MainWindowOf(first);
+        ASSERT_NE(main, nullptr);
+        if (c.whole) {
+            EXPECT_TRUE(CaptionBecomes(main, c.caption)) << WindowText(main);
+        } else {
+            EXPECT_TRUE(StatusEnds(main, "Eggs", c.caption, 10000)) << WindowText(main);
+        }
+        EXPECT_EQ(IsWindowVisible(main) != FALSE, c.shown);
+        if (std::string(c.caption) == "Dinglet") {
+            EXPECT_TRUE(WaitFor([] { return !StoredCountdown(); })) << "a cancelled countdown is not kept";
+        }
+        Second({"/cancel"});
+        ASSERT_TRUE(CaptionBecomes(main, "Dinglet"));
+        EXPECT_TRUE(QuitCleanly(first, main));
+    }
+}
+
+// A /tray start asks at once, with nothing of its own shown but the question, in front; the
+// window stays in the notification area, and what is stored was loaded, not taken from a sheet
+// that was never shown.
+TEST_F(FirstStartE2E, ATrayStartAsksAtOnceWithTheQuestionInFront)
+{
+    HWND box = nullptr;
+    App first = StartAtTheOffer(box, {"/tray"});
+    ASSERT_NE(box, nullptr);
+    HWND main = MainWindowOf(first);
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(IsWindowVisible(main));
+    EXPECT_EQ(first.Windows(true), std::vector<HWND>{box}) << "something but the question showed";
+    EXPECT_EQ(GetForegroundWindow(), box);
+    ASSERT_TRUE(ClickButton(box, "&No"));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+    EXPECT_FALSE(IsWindowVisible(main));
+    EXPECT_EQ(WindowText(main), "Dinglet");
+    EXPECT_TRUE(WaitFor([] { return !StoredCountdown(); })) << "a declined countdown is not offered again";
+
+    EXPECT_TRUE(QuitCleanly(first, main));
+    EXPECT_TRUE(StoredHas("Minutes_0", "30")) << Stored();
+    EXPECT_TRUE(StoredHas("Sound_0", "C:\\none.wav")) << Stored();
+}
+
+// A second start while the first is still starting hands its switch over: before the first has
+// a main window (its "/?" box open), and while its start-up question is open, where the switch
+// waits for the answer rather than running inside the question.
+TEST_F(FirstStartE2E, ASecondStartDuringTheFirstsStartUpHandsItsSwitchOver)
+{
+    {
+        App first = Start({"/?"});
+        HWND help = WaitMessageBox(first, "Command Line Parameters");
+        ASSERT_NE(help, nullptr);
+        App second = Start({"/start", "tea"});
+        Sleep(1000);
+        ASSERT_TRUE(ClickButton(help, "OK"));
+        DWORD code = 999;
+        ASSERT_TRUE(second.WaitExit(10000, &code));
+        EXPECT_EQ(code, 0u);
+        HWND main = MainWindowOf(first);
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(CaptionBecomes(main, "Dinglet - Tea (30 Minutes Left.)")) << WindowText(main);
+        Second({"/cancel"});
+        ASSERT_TRUE(CaptionBecomes(main, "Dinglet"));
+        EXPECT_TRUE(QuitCleanly(first, main));
+    }
+
+    HWND box = nullptr;
+    App first = StartAtTheOffer(box, {}, {{"/start", "tea"}});
+    ASSERT_NE(box, nullptr);
+    HWND main = MainWindowOf(first);
+    ASSERT_NE(main, nullptr);
+    Sleep(2 * Minute);
+    EXPECT_EQ(WindowText(main), "Dinglet") << "carried out while the question was open";
+    ASSERT_TRUE(ClickButton(box, "&No"));
+    EXPECT_TRUE(CaptionBecomes(main, "Dinglet - Tea (30 Minutes Left.)")) << WindowText(main);
+    Second({"/cancel"});
+    ASSERT_TRUE(CaptionBecomes(main, "Dinglet"));
+    EXPECT_TRUE(QuitCleanly(first, main));
+}
+
+// A quit that ends the program ends the batch: a /start behind it is not carried out (it would
+// start a countdown during the close, kept and offered at the next start). A quit answered No
+// ends nothing: the switch behind it is carried out.
+TEST_F(FirstStartE2E, AQuitEndsTheBatchUnlessItIsAnsweredNo)
+{
+    {
+        HWND box = nullptr;
+        App first = StartAtTheOffer(box, {}, {{"/quit"}, {"/start"}});
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(ClickButton(box, "&No"));
+        DWORD code = 999;
+        EXPECT_TRUE(first.WaitExit(10000, &code)) << "the quit was not carried out";
+        EXPECT_EQ(code, 0u);
+        EXPECT_FALSE(StoredCountdown()) << "a countdown was started behind the quit";
+    }
+
+    HWND box = nullptr;
+    App first = StartAtTheOffer(box, {}, {{"/quit"}, {"/cancel"}});
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(ClickButton(box, "&Yes"));
+    HWND question = WaitMessageBox(first, "Dinglets are Running");
+    ASSERT_NE(question, nullptr) << "the quit did not ask during the countdown taken up";
+    ASSERT_TRUE(ClickButton(question, "&No"));
+    HWND main = MainWindowOf(first);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(CaptionBecomes(main, "Dinglet")) << "the /cancel behind the quit answered No was not carried out";
+    EXPECT_TRUE(first.Running());
     EXPECT_TRUE(QuitCleanly(first, main));
 }
 

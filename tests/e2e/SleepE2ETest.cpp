@@ -143,6 +143,17 @@ protected:
         return App::Start(Exe(), {}, {{"DINGLETS_TICK_MS", TickMs}, {"DL_AWAKE_RECORD", awakeRecord_}});
     }
 
+    // A run whose countdown of the stored timers runs and is kept beside the settings.
+    App RunAKeptCountdown()
+    {
+        App app = Start();
+        DingletWindow w(WaitMainWindow(app));
+        EXPECT_TRUE(w.Complete());
+        Click(w.Start);
+        EXPECT_TRUE(WaitFor([] { return StoredCountdown().has_value(); }, 5000)) << "the countdown was not kept";
+        return app;
+    }
+
     // The execution state the program holds, read from inside it.
     EXECUTION_STATE AwakeState(HWND main)
     {
@@ -371,6 +382,37 @@ TEST_F(SleepE2E, TheSessionsEndKeepsTheCountdownWithoutAskingAndNoDropsIt)
     EXPECT_TRUE(IsWindowEnabled(w.Start));
     EXPECT_FALSE(StoredCountdown()) << "a declined countdown is not offered again";
     EXPECT_TRUE(QuitCleanly(app, w.Window));
+}
+
+// The session ending while the question is still open leaves the kept countdown as it was: the
+// user never ended it, and the next start offers it again.
+TEST_F(SleepE2E, TheSessionsEndDuringTheQuestionKeepsTheCountdown)
+{
+    StoreTimers({{"30", "Tea"}});
+    {
+        App app = RunAKeptCountdown();
+        app.Kill();
+        ASSERT_TRUE(app.WaitExit(10000));
+    }
+    const std::optional<std::string> kept = StoredCountdown();
+    ASSERT_TRUE(kept);
+    {
+        App app = Start();
+        ASSERT_NE(WaitMessageBox(app, OfferCaption), nullptr) << "nothing was offered";
+        App session = App::Start(Wineboot(), {"--end-session"});
+        DWORD sessionCode = 999;
+        ASSERT_TRUE(session.WaitExit(60000, &sessionCode)) << "the session's end was held up";
+        EXPECT_EQ(sessionCode, 0u) << "the session's end was refused";
+        EXPECT_TRUE(app.WaitExit(10000)) << "the program outlived the session";
+    }
+    EXPECT_EQ(StoredCountdown(), kept) << "the countdown the question was about is gone";
+
+    App app = Start();
+    HWND box = WaitMessageBox(app, OfferCaption);
+    ASSERT_NE(box, nullptr) << "nothing was offered after the session's end";
+    ASSERT_TRUE(ClickButton(box, "&No"));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 2000));
+    EXPECT_TRUE(QuitCleanly(app, WaitMainWindow(app)));
 }
 
 // Quit answered Yes ends the countdown for good: nothing is kept to offer.

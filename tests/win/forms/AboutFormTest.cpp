@@ -460,7 +460,7 @@ protected:
     {
         AboutBoxTest::SetUp();
         main_ = app_->CreateForm<TDinglet>();
-        main_->Show();
+        main_->StartUp(true);
         Pump();
     }
     static void PressClose(TAboutBox& box) { box.CloseButton.Click(); }

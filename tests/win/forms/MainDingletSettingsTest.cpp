@@ -57,6 +57,12 @@ void WriteStored(const StoredValue& v, const char* name = kValue)
     RegCloseKey(key);
 }
 
+// Removes a value when a test ends, whatever the test left there.
+struct DropValue {
+    const char* name;
+    ~DropValue() { RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, name); }
+};
+
 StoredValue Text(const std::string& text, DWORD type = REG_SZ)
 {
     StoredValue v{true, type, {}};
@@ -109,7 +115,7 @@ protected:
     TDinglet* CreateAndShow()
     {
         Create();
-        main_->Show();
+        main_->StartUp(true);
         Pump();
         return main_;
     }
@@ -612,10 +618,7 @@ TEST_F(SettingsTest, DelayedSaveWritesOnlyWhenTheTextDiffers)
 TEST_F(SettingsTest, SessionEndDuringACountdownAsksNothingAndKeepsTheCountdown)
 {
     const char* const stateValue = TDinglet::CountdownStateValue;
-    struct DropState {
-        const char* name;
-        ~DropState() { RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, name); }
-    } dropState{stateValue};
+    const DropValue dropState{stateValue};
     CreateAndShow();
     TSystemClock clock;
     main_->Engine.SetClock(&clock);   // a countdown is kept only when it is counted by a clock
@@ -661,6 +664,64 @@ TEST_F(SettingsTest, SessionEndDuringACountdownAsksNothingAndKeepsTheCountdown)
     app_->DestroyForms();
     EXPECT_EQ(StoredText(), "marker") << "saved once, at the session end";
     EXPECT_TRUE(ReadStored(stateValue).Exists) << "the close after the session's end keeps the countdown";
+}
+
+// Start-up in one order, hidden in the notification area as at log-on: the countdown the last
+// run kept is asked about at once, with the window still hidden; a switch handed over while the
+// question is open waits for the answer, and is carried out on the countdown taken up; once
+// start-up is done, a change is stored although the window never showed.
+TEST_F(SettingsTest, AHiddenStartAsksAtOnceAndCarriesOutWhatCameMeanwhileAfterTheAnswer)
+{
+    const char* const stateValue = TDinglet::CountdownStateValue;
+    const DropValue dropState{stateValue};
+    TSystemClock clock;
+    // A countdown of 5 minutes, kept as a run that was killed during it keeps it.
+    CreateAndShow();
+    main_->Engine.SetClock(&clock);
+    main_->MinimizeOnStart.SetChecked(false);
+    UserTypes(main_->TheCounter, "5");
+    main_->StartButtonClick();
+    ASSERT_TRUE(main_->Engine.Running());
+    const std::string kept = engine::WriteCountdownState(*main_->Engine.CurrentCountdownState());
+    main_->CancelButtonClick();
+    app_->DestroyForms();
+    WriteStored(Text(kept), stateValue);
+
+    Create();
+    main_->Engine.SetClock(&clock);
+    bool hiddenWhileAsked = false, takenWhileAsked = false, runningWhileAsked = true;
+    BoxAnswerer answer("Dinglet", IDYES);
+    answer.WhileOpen = [&](HWND) {
+        hiddenWhileAsked = !IsWindowVisible(main_->Handle());
+        const std::string line = std::string("Dinglets.exe /pause") + '\0';
+        COPYDATASTRUCT data{engine::CommandLineCopyDataId, static_cast<DWORD>(line.size()), const_cast<char*>(line.data())};
+        takenWhileAsked = main_->ReceiveCommandLine(&data);
+        Pump();
+        runningWhileAsked = main_->Engine.Running();
+    };
+    main_->StartUp(false);
+    EXPECT_EQ(answer.Count(), 1) << "the kept countdown was not offered at start-up";
+    EXPECT_NE(answer.Text().find("Continue it?"), std::string::npos) << answer.Text();
+    EXPECT_TRUE(hiddenWhileAsked);
+    EXPECT_TRUE(takenWhileAsked);
+    EXPECT_FALSE(runningWhileAsked);
+    EXPECT_TRUE(main_->Engine.Running()) << "Yes did not take the countdown up";
+    EXPECT_TRUE(main_->Engine.Paused()) << "the switch handed over during the question was not carried out after it";
+    EXPECT_FALSE(IsWindowVisible(main_->Handle()));
+    EXPECT_TRUE(main_->TrayIcon.Active());
+    EXPECT_FALSE(main_->Initializing());
+
+    main_->SnoozeEdit.SetText("12");
+    main_->SnoozeEditChange();
+    WaitForDelayedSave();
+    engine::SettingsBag written;
+    engine::DecodeSettings(StoredText(), written);
+    ASSERT_NE(written.Find("SnoozeMinutes"), nullptr) << StoredText();
+    EXPECT_EQ(written.Find("SnoozeMinutes")->Value, "12");
+    // The Basic sheet was never shown: what is stored for it is what was loaded.
+    ASSERT_NE(written.Find("Minutes_0"), nullptr) << StoredText();
+    EXPECT_EQ(written.Find("Minutes_0")->Value, "5");
+    main_->CancelButtonClick();
 }
 
 // The two boxes of time across sleep show what is stored, and only switching one off stores it.

@@ -12,7 +12,7 @@ protected:
         main_ = app_->CreateForm<TDinglet>();
         // The tests deliver the ticks by hand: each one is a minute, whatever the clock says.
         main_->Engine.SetClock(nullptr);
-        main_->Show();
+        main_->StartUp(true);
         Pump();
     }
 
