@@ -31,7 +31,7 @@ std::string TSystemClock::LocalHourMinute(std::int64_t wallSeconds) const
     SYSTEMTIME universal{}, local{};
     // The rules of the zone at that date, daylight saving included, not today's offset.
     if (wallSeconds < -kUnixEpochInFileTimeSeconds || !FileTimeToSystemTime(&utc, &universal) ||
-        !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local))
+        !SystemTimeToTzSpecificLocalTime(zone_, &universal, &local))
         return "--:--";
     char text[8];
     std::snprintf(text, sizeof text, "%02u:%02u", static_cast<unsigned>(local.wHour) % 100u,

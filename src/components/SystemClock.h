@@ -3,9 +3,18 @@
 #pragma once
 #include "engine/Clock.h"
 
+struct _TIME_ZONE_INFORMATION;
+
 class TSystemClock final : public engine::Clock {
 public:
+    // Local times in the system's time zone, or in the one given (which must outlive the clock):
+    // a test reads them against known rules without changing the machine's zone.
+    explicit TSystemClock(const _TIME_ZONE_INFORMATION* zone = nullptr) : zone_(zone) {}
+
     std::uint64_t MonotonicMs() const override;
     std::int64_t WallMs() const override;
     std::string LocalHourMinute(std::int64_t wallSeconds) const override;
+
+private:
+    const _TIME_ZONE_INFORMATION* zone_;
 };

@@ -1,8 +1,10 @@
-// The system's clocks as the countdown reads them. Run with TZ=America/New_York: Wine takes the
-// time zone from it, so local times have known answers, daylight saving included.
+// The system's clocks as the countdown reads them. Local times are read in a zone given to the
+// clock, with the rules of New York, so they have known answers, daylight saving included,
+// whatever zone the machine runs in.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -10,8 +12,17 @@
 
 TEST(SystemClock, LocalTimeFollowsTheZoneRulesOfThatDate)
 {
-    const char* zone = std::getenv("TZ");
-    ASSERT_TRUE(zone && std::string(zone) == "America/New_York") << "the test needs its time zone";
+    // Five hours behind UTC; an hour less from the second Sunday of March to the first Sunday
+    // of November, each at 02:00.
+    TIME_ZONE_INFORMATION newYork{};
+    newYork.Bias = 300;
+    newYork.StandardDate.wMonth = 11;
+    newYork.StandardDate.wDay = 1;
+    newYork.StandardDate.wHour = 2;
+    newYork.DaylightDate.wMonth = 3;
+    newYork.DaylightDate.wDay = 2;
+    newYork.DaylightDate.wHour = 2;
+    newYork.DaylightBias = -60;
     struct Case {
         const char* what;
         std::int64_t wallSeconds;
@@ -22,9 +33,11 @@ TEST(SystemClock, LocalTimeFollowsTheZoneRulesOfThatDate)
         {"2026-07-15 12:34:56 UTC, daylight saving", 1784118896, "08:34"},
         {"the second before a minute", 1768478459, "07:00"},
         {"1970-01-01 00:00:00 UTC", 0, "19:00"},
+        {"2026-03-08 06:59:00 UTC, the minute before the clocks go forward", 1772953140, "01:59"},
+        {"2026-03-08 07:00:00 UTC, the clocks gone forward", 1772953200, "03:00"},
         {"before the system's calendar", -11644473601, "--:--"},
     };
-    const TSystemClock clock;
+    const TSystemClock clock(&newYork);
     for (const Case& c : cases)
         EXPECT_EQ(clock.LocalHourMinute(c.wallSeconds), c.local) << c.what;
 }
