@@ -203,8 +203,16 @@ void TDinglet::StartUp(bool show)
     OfferStoredCountdown();
     if (Ending())
         return; // the session ended during the question
-    if (!show)
+    if (!show) {
+        // What the windows' making queued goes first: under Wine, an application window minimised
+        // and hidden before its own first messages are read can be restored again by them, and
+        // the main window with it.
+        if (ui::Application)
+            ui::Application->ProcessMessages();
+        if (Ending())
+            return;
         MinimizeToTray();
+    }
     initializing_ = false;
     // The start's own switch first, then those another start handed over meanwhile, each
     // finding the window where the start put it and the answer to the question given.

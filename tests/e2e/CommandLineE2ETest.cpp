@@ -184,7 +184,8 @@ TEST_F(CommandLineE2E, TrayStartsHiddenWithTheIconAndShowBringsItBack)
     HWND main = MainWindowOf(first);
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(IsWindowVisible(main));
-    EXPECT_TRUE(first.Windows(true).empty()) << "a window or taskbar button showed";
+    for (HWND w : first.Windows(true))
+        ADD_FAILURE() << "a window or taskbar button showed: " << ClassName(w) << " \"" << WindowText(w) << "\"";
 
     Second({"/show"});
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }));
