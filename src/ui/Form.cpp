@@ -427,10 +427,12 @@ int Form::ShowModal()
             break;
     }
     TApplication::EnableTaskWindows(disabled);
-    Hide();
-    modal_ = false;
+    // The window that was active takes the activation back before this one goes: hidden first,
+    // the system (and Wine's X11 focus, late) hands the foreground to whatever is behind.
     if (previous && IsWindow(previous))
         SetActiveWindow(previous);
+    Hide();
+    modal_ = false;
     return ModalResult;
 }
 
