@@ -17,8 +17,7 @@ public:
     // The wall clock: milliseconds since 1970-01-01 00:00 UTC. Used to say when something was
     // due and to measure the time the program was not running, never to count while it runs.
     virtual std::int64_t WallMs() const = 0;
-    // The wall clock's whole seconds, rounded down.
-    std::int64_t WallSeconds() const { return FloorSeconds(WallMs()); }
+    // Whole seconds, rounded down, of a wall-clock time in milliseconds.
     static std::int64_t FloorSeconds(std::int64_t ms) { return ms / 1000 - (ms % 1000 < 0 ? 1 : 0); }
     // A wall-clock time as the user reads it: local "HH:MM".
     virtual std::string LocalHourMinute(std::int64_t wallSeconds) const = 0;
