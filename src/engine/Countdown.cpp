@@ -127,8 +127,7 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
     // edit left at or below the count alike, the latter as due in the first counted minute. They
     // fire in order of due minute, lowest index first on ties, so one counted minute fires in
     // index order. A re-occurring one moves on to the first minute of its period after the
-    // count, so it fires once however far behind it was. The caption tells the time left before
-    // any sound plays, which may take long.
+    // count, so it fires once however far behind it was.
     struct Due {
         std::uint32_t Minute;
         int Index;
@@ -157,6 +156,16 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
         TimerStructure& timer = At(entry.Index);
         timer.NextDue = timer.Reaccuring ? NextPeriodAfter(timer, elapsedMinutes_) : 0;
     }
+    // A tick's timers sound before the caption moves on, so the alert window already holds
+    // their lines when the caption tells the next period. A catch-up over several minutes is
+    // the exception: its caption must not stay minutes behind while the missed sounds play.
+    const bool catchingUp = minutes > 1;
+    const auto fireDue = [&] {
+        for (std::size_t i = 0; i < due.size(); ++i)
+            FireTimer(due[i].Index, marks[i]);
+    };
+    if (!catchingUp)
+        fireDue();
     FindNextTimer();
     // The count's range ends here (every next period still fits below its top): a countdown
     // this long is over.
@@ -164,8 +173,8 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
         CancelButtonClick();
     if (running_)
         UpdateStatusCaption();
-    for (std::size_t i = 0; i < due.size(); ++i)
-        FireTimer(due[i].Index, marks[i]);
+    if (catchingUp)
+        fireDue();
 }
 
 void DingletEngine::CancelButtonClick()

@@ -607,9 +607,11 @@ TEST(ClockCountdown, AMissedDueTimeIsItsOwnMinute)
     EXPECT_EQ(f.view.alertLines, std::vector<std::string>{"Tea (due 14:05, missed)"});
 }
 
-// After a catch-up the caption tells the true time left before the missed timers' sounds play,
-// so a long sound never plays under a caption that is minutes behind.
-TEST(ClockCountdown, TheCaptionComesBeforeTheSoundsOfACatchUp)
+// A tick's timers sound and write their lines before the caption tells the next period, so
+// whoever reads the caption finds the lines of what has fired. After a catch-up the caption
+// tells the true time left before the missed timers' sounds play, so a long sound never plays
+// under a caption that is minutes behind.
+TEST(ClockCountdown, TheCaptionFollowsATicksSoundsAndPrecedesACatchUps)
 {
     struct OrderView : ClockedView {
         std::vector<std::string> order;
@@ -633,10 +635,26 @@ TEST(ClockCountdown, TheCaptionComesBeforeTheSoundsOfACatchUp)
             view.playableSounds = {"a.wav", "b.wav"};
             engine.SetClock(&clock);
         }
-    } f;
-    f.engine.StartButtonClick();
-    f.clock.Pass(4 * Minute + 1000);
-    f.view.order.clear();
-    f.engine.SystemResumed();
-    EXPECT_EQ(f.view.order, (std::vector<std::string>{"caption Dinglet - C (6 Minutes Left.)", "sound a.wav", "sound b.wav"}));
+    };
+    {
+        OrderFixture f;
+        f.engine.StartButtonClick();
+        f.clock.Pass(Minute);
+        f.engine.CountDownTimerTimer();
+        f.clock.Pass(Minute);
+        f.view.order.clear();
+        f.engine.CountDownTimerTimer();
+        EXPECT_EQ(f.view.order, (std::vector<std::string>{"sound a.wav", "caption Dinglet - B (1 Minute Left.)"}))
+            << "a tick";
+    }
+    {
+        OrderFixture f;
+        f.engine.StartButtonClick();
+        f.clock.Pass(4 * Minute + 1000);
+        f.view.order.clear();
+        f.engine.SystemResumed();
+        EXPECT_EQ(f.view.order,
+                  (std::vector<std::string>{"caption Dinglet - C (6 Minutes Left.)", "sound a.wav", "sound b.wav"}))
+            << "a catch-up";
+    }
 }
