@@ -7,6 +7,7 @@
 
 #include "engine/VersionText.h"
 #include "ui/Application.h"
+#include "ui/Text.h"
 
 TExeVersion::TExeVersion(ui::TComponent* owner) : ui::TComponent(owner), FileName(ui::TApplication::ExeName()) {}
 
@@ -45,7 +46,10 @@ int GetFileVersionField(const char* fileName, const char* fieldName, char* buffe
     const int length = static_cast<int>(strnlen(text, valueLength));
 
     if (buffer && bufferSize > 0) {
-        const int copied = length < bufferSize - 1 ? length : bufferSize - 1;
+        // A field cut to the buffer ends where a character ends.
+        const int copied = static_cast<int>(
+            ui::CutToField(std::string_view(text, static_cast<std::size_t>(length)), static_cast<std::size_t>(bufferSize - 1))
+                .size());
         std::memcpy(buffer, text, static_cast<std::size_t>(copied));
         buffer[copied] = '\0';
         buffer[bufferSize - 1] = '\0';

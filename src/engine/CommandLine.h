@@ -25,7 +25,7 @@ inline constexpr std::uintptr_t CommandLineCopyDataId = 0x444C4331;
 // The most a command line can hold; anything longer did not come from one.
 inline constexpr std::size_t MaxCommandLineBytes = 32767;
 
-// Compares ASCII letters without case, as switches and timer names are compared.
+// Compares ASCII letters without case, as the switches are compared (they are all ASCII).
 bool EqualsWithoutCase(std::string_view a, std::string_view b);
 
 // One argument of a command line, and whether its first character stood inside double quotes:

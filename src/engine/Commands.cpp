@@ -5,8 +5,9 @@ namespace engine {
 
 int DingletEngine::FindTimerByName(std::string_view name)
 {
+    const std::string wanted(name);
     for (int n = 0; n < TimerCount(); ++n)
-        if (EqualsWithoutCase(SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), ""), name))
+        if (view_.NamesMatch(SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), ""), wanted))
             return n;
     return -1;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "engine/Utf8.h"
+
 namespace engine {
 
 // The Options check boxes; the countdown reads them at the moment it needs them, so a change
@@ -56,6 +58,12 @@ public:
         (void)name;
         (void)text;
     }
+
+    // ---- Names typed by the user ----
+    // Whether two timer names are the same without regard to case, in any script. The texts are
+    // in the process code page, which only the system knows for certain; a window without the
+    // system's comparison reads them as UTF-8.
+    virtual bool NamesMatch(const std::string& a, const std::string& b) const { return SameTextIgnoringCase(a, b); }
 };
 
 } // namespace engine

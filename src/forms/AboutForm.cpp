@@ -63,7 +63,7 @@ TAboutBox::TAboutBox(ui::TComponent* owner) : ui::Form("TAboutBox", owner)
         {&URLLabel1, nullptr, 24, 176, 0, 0, "Email a BUG report and/or a Enhancements report."},
         {&CloseButton, nullptr, 272, 232, 83, 25, "&Close"},
         {&Bevel2, nullptr, 4, 276, 377, 18},
-        {&Label2, nullptr, 26, 278, 0, 0, "Copyright \xA9 2026"},
+        {&Label2, nullptr, 26, 278, 0, 0, "Copyright \u00A9 2026"},
         {&Quorvane, nullptr, 151, 278, 94, 13, "Quorvane."},
         {&Label1, nullptr, 258, 278, 0, 0, "All rights reserved."},
     });

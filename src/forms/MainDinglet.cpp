@@ -111,7 +111,7 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         {&StartButton, nullptr, 48, 176, 75, 25, "&Start"},
         {&CancelButton, nullptr, 302, 176, 75, 25, "&Cancel"},
         {&Bevel2, nullptr, 0, 211, 434, 18},
-        {&Label9, nullptr, 66, 213, 0, 0, "Copyright \xA9 2026"},
+        {&Label9, nullptr, 66, 213, 0, 0, "Copyright \u00A9 2026"},
         {&Quorvane, nullptr, 183, 213, 0, 0, "Quorvane"},
         {&Label10, nullptr, 290, 213, 0, 0, "Made for busy people."},
     });

@@ -187,6 +187,8 @@ private:
     void ShowAlertWindow();
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     bool OptionChecked(engine::Option option) const override;
+    // The system's comparison, which knows the code page the texts are in.
+    bool NamesMatch(const std::string& a, const std::string& b) const override;
 
     void SetRestoreItemsVisible(bool visible);
     // A box owned by the application when there is one (it keeps every window of the program

@@ -6,6 +6,7 @@
 #include "forms/MainDinglet.h"
 #include "ui/Application.h"
 #include "ui/SystemLibrary.h"
+#include "ui/Text.h"
 
 void TDinglet::SetButtons(bool startEnabled, bool cancelEnabled)
 {
@@ -71,6 +72,8 @@ bool TDinglet::AskYesNo(const std::string& text, const std::string& caption)
 }
 
 bool TDinglet::OptionChecked(engine::Option option) const { return OptionBox(option).Checked(); }
+
+bool TDinglet::NamesMatch(const std::string& a, const std::string& b) const { return ui::SameTextIgnoringCase(a, b); }
 
 namespace {
 struct ModalSearch {

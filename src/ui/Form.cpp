@@ -9,6 +9,7 @@
 #include "ui/Control.h"
 #include "ui/Dpi.h"
 #include "ui/PopupMenu.h"
+#include "ui/Text.h"
 #include "ui/WindowClass.h"
 
 namespace ui {
@@ -16,6 +17,9 @@ namespace ui {
 namespace {
 // WM_GETDPISCALEDSIZE, which the headers declare for newer targets only.
 constexpr UINT kGetDpiScaledSize = 0x02E4;
+
+// The tables are written in UTF-8; a form on an older Windows shows them in its own code page.
+std::string RowCaption(const ControlRow& row) { return row.Caption ? OwnText(row.Caption) : std::string(); }
 } // namespace
 
 // Until its window is made, a form answers with the DPI the window will most likely get.
@@ -237,8 +241,7 @@ void Form::CreateRows(const std::vector<ControlRow>& rows)
             row.Control->pendingForm_ = this;
             if (group == container) {
                 later.push_back(container);
-                container->Reserve(*this, row.Parent ? row.Parent->Handle() : handle_, row.Caption ? row.Caption : "",
-                                   id);
+                container->Reserve(*this, row.Parent ? row.Parent->Handle() : handle_, RowCaption(row), id);
             }
             continue;
         }
@@ -259,7 +262,7 @@ RECT Form::ScaledRect(const ControlRow& row) const
 void Form::CreateRow(const ControlRow& row, int id)
 {
     HWND parent = row.Parent ? row.Parent->Handle() : handle_;
-    row.Control->Create(*this, parent, ScaledRect(row), row.Caption ? row.Caption : "", id);
+    row.Control->Create(*this, parent, ScaledRect(row), RowCaption(row), id);
     row.Control->FitCaption();
     placed_.push_back(row);
 }

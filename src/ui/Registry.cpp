@@ -1,5 +1,7 @@
 #include "ui/Registry.h"
 
+#include "ui/Text.h"
+
 #include <cstring>
 #include <vector>
 
@@ -13,14 +15,6 @@ std::string WithoutLeadingSlash(const std::string& key)
 }
 
 bool IsAbsolute(const std::string& key) { return !key.empty() && key[0] == '\\'; }
-
-std::wstring Widen(const std::string& text)
-{
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
 
 } // namespace
 

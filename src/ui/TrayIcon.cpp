@@ -6,6 +6,7 @@
 
 #include "ui/PopupMenu.h"
 #include "ui/SystemLibrary.h"
+#include "ui/Text.h"
 #include "ui/UtilityWindow.h"
 
 namespace ui {
@@ -20,19 +21,6 @@ BOOL SystemNotify(DWORD message, NOTIFYICONDATAA& data)
     return notify ? notify(message, &data) : FALSE;
 }
 
-// The longest start of text that fits in max bytes without splitting a double-byte character
-// of the system code page: the shell would show half a character as garbage.
-std::string CutToField(const std::string& text, size_t max)
-{
-    size_t end = 0;
-    while (end < text.size()) {
-        const size_t step = IsDBCSLeadByte(static_cast<BYTE>(text[end])) && end + 1 < text.size() ? 2 : 1;
-        if (end + step > max)
-            break;
-        end += step;
-    }
-    return text.substr(0, end);
-}
 } // namespace
 
 TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner), ShellNotifyIcon(SystemNotify)
@@ -81,7 +69,7 @@ void TTrayIcon::Fill(NOTIFYICONDATAA& data, UINT flags)
     data.uFlags = flags;
     data.uCallbackMessage = kCallbackMessage;
     data.hIcon = CurrentIcon();
-    shellTip_ = hint_.substr(0, kMaxHint);
+    shellTip_ = CutToField(hint_, kMaxHint);
     lstrcpynA(data.szTip, shellTip_.c_str(), static_cast<int>(kMaxHint + 1));
 }
 

@@ -118,6 +118,25 @@ TEST(CommandLine, NamedStartRunsThatTimerAlone)
     EXPECT_EQ(f.NextDue(1), 2u);
 }
 
+// A name is found in another case in any script, through the window's comparison of names.
+TEST(CommandLine, ANamedStartFindsItsTimerInAnyScriptThroughTheWindowsComparison)
+{
+    EngineFixture f({TimerSetup("3", true, false, "Basic"), TimerSetup("2", true, false, "Чай"),
+                     TimerSetup("4", true, false, "Straße")});
+    EXPECT_EQ(f.engine.FindTimerByName("ЧАЙ"), 1);
+    EXPECT_EQ(f.engine.FindTimerByName("STRASSE"), 2);
+    EXPECT_EQ(f.engine.FindTimerByName("Чаи"), -1);
+    EXPECT_EQ(f.engine.RunCommand(Start("чай")), "");
+    EXPECT_EQ(f.view.caption, "Dinglet - Чай (2 Minutes Left.)");
+
+    struct OwnComparison : FakeView {
+        bool NamesMatch(const std::string& a, const std::string& b) const override { return a == b + "!"; }
+    };
+    EngineFixtureOf<OwnComparison> g({TimerSetup("3", true, false, "Basic"), TimerSetup("2", true, false, "Tea!")});
+    EXPECT_EQ(g.engine.FindTimerByName("Tea"), 1) << "the window decides what matches";
+    EXPECT_EQ(g.engine.FindTimerByName("tea"), -1);
+}
+
 TEST(CommandLine, CommandsThatMakeNoSenseSayWhyAndChangeNothing)
 {
     struct Case {
