@@ -208,22 +208,39 @@ std::string WindowText(HWND window)
 {
     // WM_GETTEXT with a timeout: a hung program must not hang the test. The text may change
     // between asking its length and reading it (a countdown's caption), so the read is retried
-    // until it fits whole.
+    // until it fits whole. Read wide, so that every script comes back as it is, in UTF-8.
     for (int attempt = 0; attempt < 5; ++attempt) {
         DWORD_PTR length = 0;
-        if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+        if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
             return std::string();
-        std::string text(length + 64, '\0');
+        std::wstring text(length + 64, L'\0');
         DWORD_PTR copied = 0;
-        if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+        if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
                                  SMTO_ABORTIFHUNG, 2000, &copied))
             return std::string();
         if (copied + 1 < text.size()) {
             text.resize(copied);
-            return text;
+            return Utf8(text);
         }
     }
     return std::string();
+}
+
+std::wstring Wide(const std::string& utf8)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Utf8(const std::wstring& wide)
+{
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
+    return text;
 }
 
 std::string ClassName(HWND window)
@@ -306,8 +323,10 @@ bool ClickButton(HWND dialog, const std::string& caption)
 
 void Type(HWND edit, const std::string& text)
 {
+    // Wide, as a keyboard types into any window, whatever code page the program runs in.
+    const std::wstring wide = Wide(text);
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 2000,
+    SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG, 2000,
                         &ignored);
 }
 
@@ -404,11 +423,7 @@ std::vector<std::string> ListItems(HWND list)
         const LRESULT copied =
             text.empty() ? 0 : SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
         text.resize(copied == LB_ERR ? 0 : static_cast<size_t>(copied));
-        std::string ansi(text.size() * 2 + 1, '\0');
-        const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), ansi.data(),
-                                          static_cast<int>(ansi.size()), nullptr, nullptr);
-        ansi.resize(n > 0 ? static_cast<size_t>(n) : 0);
-        items.push_back(ansi);
+        items.push_back(Utf8(text));
     }
     return items;
 }

@@ -61,7 +61,10 @@ bool NamedMutexExists(const std::string& name);
 
 // ---- windows ---------------------------------------------------------------------------------
 
+// Texts in UTF-8 (the tests are written in it and run with it as their code page), read wide.
 std::string WindowText(HWND window);
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const std::wstring& wide);
 std::string ClassName(HWND window);
 DWORD ProcessOf(HWND window);
 // First child (at any depth) with this class and, when given, this text.
@@ -86,7 +89,7 @@ HWND WaitMessageBox(const App& app, const std::string& caption, DWORD ms = 10000
 void Click(HWND button);
 // Presses the button with this caption inside a dialog; false when there is none.
 bool ClickButton(HWND dialog, const std::string& caption);
-// Replaces an edit's text (WM_SETTEXT), which raises its change notification.
+// Replaces an edit's text (WM_SETTEXT, sent wide), which raises its change notification.
 void Type(HWND edit, const std::string& text);
 
 // Presses a button and returns once the program has handled the click (for clicks that open

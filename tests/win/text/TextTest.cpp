@@ -9,6 +9,7 @@
 
 #include "NameCases.h"
 #include "components/QVCounter.h"
+#include "ui/TrayIcon.h"
 #include "ui/Text.h"
 
 TEST(Text, TheProcessRunsInUtf8AsItsManifestAsks) { EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8)); }
@@ -57,4 +58,41 @@ TEST(Text, TheCounterFileTakesAPathInAnyScript)
     EXPECT_NE(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES) << "the file is where its name says";
     DeleteFileW(file.c_str());
     RemoveDirectoryW(folder.c_str());
+}
+
+// What the shell is handed for the tip (63 bytes) and a notification (63 and 255): in UTF-8 a
+// character of two, three or four bytes that would cross the end is left out whole.
+TEST(Text, TheTrayIconsFieldsEndWhereACharacterEnds)
+{
+    std::string tip, title, text;
+    {
+        ui::TTrayIcon icon;
+        icon.ShellNotifyIcon = [&](DWORD message, NOTIFYICONDATAA& data) {
+            if (message == NIM_ADD)
+                tip = data.szTip;
+            if (message == NIM_MODIFY && (data.uFlags & NIF_INFO)) {
+                title = data.szInfoTitle;
+                text = data.szInfo;
+            }
+            return TRUE;
+        };
+        icon.SetIcon(LoadIconA(nullptr, MAKEINTRESOURCEA(32512))); // IDI_APPLICATION
+        icon.SetHint("Dinglet - Чайник " + std::string(40, 'x') + "茶茶茶茶 (5 Minutes Left.)");
+        std::string longTitle = "xx";
+        for (int n = 0; n < 31; ++n)
+            longTitle += "é";
+        std::string longText;
+        for (int n = 0; n < 64; ++n)
+            longText += "🍵";
+        ASSERT_TRUE(icon.ShowBalloon(longTitle, longText));
+        EXPECT_EQ(icon.ShellTip(), tip);
+    }
+    // "Dinglet - " and "Чайник " take 23 bytes, the x's 40 more: the first 茶 would cross 63.
+    EXPECT_EQ(tip, "Dinglet - Чайник " + std::string(40, 'x'));
+    std::string title62 = "xx";
+    for (int n = 0; n < 30; ++n)
+        title62 += "é";
+    EXPECT_EQ(title, title62) << "the 31st é would take bytes 64 and 65";
+    EXPECT_EQ(text.size(), 252u) << "63 whole four-byte characters";
+    EXPECT_EQ(ui::Widen(text).size(), 126u) << "and every one of them read back whole";
 }
