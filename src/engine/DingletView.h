@@ -56,6 +56,14 @@ public:
         (void)name;
         (void)text;
     }
+
+    // ---- The alert window driven from the command line ----
+    // Whether the alert window is up for Snooze and Close to be pressed; a window without one
+    // has nothing to press.
+    virtual bool AlertShown() const { return false; }
+    // Press the alert window's Snooze and Close exactly as a click does.
+    virtual void PressAlertSnooze() {}
+    virtual void PressAlertClose() {}
 };
 
 } // namespace engine
