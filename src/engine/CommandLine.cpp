@@ -153,9 +153,11 @@ CommandRequest ParseReceivedCommandLine(const char* data, std::size_t size)
 
 CommandAnswer AnswerOfReply(std::uintptr_t reply)
 {
-    if (reply < CommandReplyBase || reply > CommandReply(CommandAnswer::NotRunning))
-        return CommandAnswer::NotRunning;
-    return static_cast<CommandAnswer>(reply - CommandReplyBase);
+    switch (reply) {
+    case 1: return CommandAnswer::Done;
+    case 2: return CommandAnswer::Refused;
+    default: return CommandAnswer::Unreadable;
+    }
 }
 
 std::string AnswerTextName(std::uint32_t processId) { return "DingletsAnswer." + std::to_string(processId); }

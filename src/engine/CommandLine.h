@@ -34,14 +34,13 @@ enum class CommandAnswer : int {
     NotRunning = 3, // no running instance answered
 };
 
-// The handed-over message's result carries the answer on a base of its own, so that a copy that
-// answers no codes (its TRUE or FALSE) or a message that never arrived reads as no answer.
-inline constexpr std::uintptr_t CommandReplyBase = 0x444C4100;
+// The hand-over message's result: TRUE for a command taken and FALSE for data that holds none,
+// as it always was (a copy that answers no more than that is understood), and a value of its own
+// for a refusal. No reply at all (a message that timed out) is no running instance.
 inline constexpr std::uintptr_t CommandReply(CommandAnswer answer)
 {
-    return CommandReplyBase + static_cast<std::uintptr_t>(answer);
+    return answer == CommandAnswer::Done ? 1 : answer == CommandAnswer::Refused ? 2 : 0;
 }
-// The answer a reply carries; NotRunning for anything that is no reply of ours.
 CommandAnswer AnswerOfReply(std::uintptr_t reply);
 
 // The words that go back with an answer (a refusal's reason, the status lines) travel through a

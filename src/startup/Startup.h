@@ -13,6 +13,9 @@ struct TGlobalStartupStruct {
     std::string FileVersion;  // version resource "FileVersion", trimmed
     std::string InternalName; // version resource "InternalName", trimmed, else ExeFileName
     HANDLE MutexHandle = nullptr;
+    // What the process exits with: a second start's answer from the running instance
+    // (engine::CommandAnswer), 0 for every other start.
+    int ExitCode = 0;
 };
 
 extern TGlobalStartupStruct GlobalStartupStruct;

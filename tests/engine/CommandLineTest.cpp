@@ -269,15 +269,14 @@ TEST(CommandLine, StatusLinesTellTheStateTheNextTimerAndWhenItIsDue)
     EXPECT_EQ(f.engine.StatusLines(), (std::vector<std::string>{"state=idle"}));
 }
 
-TEST(CommandLine, AnswersTravelOnTheirOwnBase)
+TEST(CommandLine, RepliesKeepTheHandOversTrueAndFalse)
 {
-    for (CommandAnswer a : {CommandAnswer::Done, CommandAnswer::Refused, CommandAnswer::Unreadable,
-                            CommandAnswer::NotRunning})
+    // A command taken is TRUE and data without one FALSE, as a copy that gives no codes answers.
+    EXPECT_EQ(engine::CommandReply(CommandAnswer::Done), 1u);
+    EXPECT_EQ(engine::CommandReply(CommandAnswer::Unreadable), 0u);
+    for (CommandAnswer a : {CommandAnswer::Done, CommandAnswer::Refused, CommandAnswer::Unreadable})
         EXPECT_EQ(engine::AnswerOfReply(engine::CommandReply(a)), a);
-    // An older copy's TRUE or FALSE, or no reply at all, is no answer.
-    for (std::uintptr_t reply : {std::uintptr_t{0}, std::uintptr_t{1}, engine::CommandReplyBase - 1,
-                                 engine::CommandReply(CommandAnswer::NotRunning) + 1})
-        EXPECT_EQ(engine::AnswerOfReply(reply), CommandAnswer::NotRunning) << reply;
+    EXPECT_EQ(engine::AnswerOfReply(7), CommandAnswer::Unreadable);
 }
 
 TEST(CommandLine, NoActiveTimerToStart)
