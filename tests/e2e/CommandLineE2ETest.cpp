@@ -544,7 +544,8 @@ TEST_F(FirstStartE2E, TheSwitchIsCarriedOutAfterTheKeptCountdownIsAnswered)
         if (std::string(c.caption) == "Dinglet") {
             EXPECT_TRUE(WaitFor([] { return !StoredCountdown(); })) << "a cancelled countdown is not kept";
         }
-        Second({"/cancel"});
+        // Refused where the switch has cancelled it already.
+        Second({"/cancel"}, std::string(c.caption) == "Dinglet" ? 1 : 0);
         ASSERT_TRUE(CaptionBecomes(main, "Dinglet"));
         EXPECT_TRUE(QuitCleanly(first, main));
     }
