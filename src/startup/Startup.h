@@ -26,6 +26,7 @@ using TStartupProgress = std::function<void(const std::string&)>;
 enum : int {
     STARTUP_Complete = 1,    // create the main window and run
     STARTUP_OtherRunning = 0, // another instance runs; it has been brought forward or given the command line
+                              // (also /status with none running: it is never started for that)
     STARTUP_NoTempDir = -1,  // the temporary directory is unusable; the user has been told
 };
 
