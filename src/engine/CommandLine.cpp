@@ -13,7 +13,7 @@ struct SwitchName {
     std::string_view Text;
     Command Kind;
 };
-constexpr std::array<SwitchName, 7> Switches = {{
+constexpr std::array<SwitchName, 11> Switches = {{
     {"/start", Command::Start},
     {"/cancel", Command::Cancel},
     {"/pause", Command::Pause},
@@ -21,6 +21,10 @@ constexpr std::array<SwitchName, 7> Switches = {{
     {"/show", Command::Show},
     {"/quit", Command::Quit},
     {"/tray", Command::Tray},
+    {"/toggle", Command::Toggle},
+    {"/snooze", Command::Snooze},
+    {"/dismiss", Command::Dismiss},
+    {"/status", Command::Status},
 }};
 
 Command SwitchOf(std::string_view arg)
@@ -146,5 +150,16 @@ CommandRequest ParseReceivedCommandLine(const char* data, std::size_t size)
         return {};
     return ParseCommandLine(std::string_view(data, static_cast<std::size_t>(static_cast<const char*>(nul) - data)));
 }
+
+CommandAnswer AnswerOfReply(std::uintptr_t reply)
+{
+    switch (reply) {
+    case 1: return CommandAnswer::Done;
+    case 2: return CommandAnswer::Refused;
+    default: return CommandAnswer::Unreadable;
+    }
+}
+
+std::string AnswerTextName(std::uint32_t processId) { return "DingletsAnswer." + std::to_string(processId); }
 
 } // namespace engine

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-enum class Command { None, Start, Cancel, Pause, Resume, Show, Quit, Tray };
+enum class Command { None, Start, Cancel, Pause, Resume, Show, Quit, Tray, Toggle, Snooze, Dismiss, Status };
 
 struct CommandRequest {
     Command Kind = Command::None;
@@ -24,6 +24,30 @@ inline constexpr std::uintptr_t CommandLineCopyDataId = 0x444C4331;
 
 // The most a command line can hold; anything longer did not come from one.
 inline constexpr std::size_t MaxCommandLineBytes = 32767;
+
+// What a second start exits with: the running instance's answer to its switch, or what it could
+// tell without one. A script branches on these, so they never change.
+enum class CommandAnswer : int {
+    Done = 0,       // carried out (or, for /show and /quit, taken to be carried out)
+    Refused = 1,    // not possible now; the reason is the text the caption shows
+    Unreadable = 2, // no command could be read from the command line
+    NotRunning = 3, // no running instance answered
+};
+
+// The hand-over message's result: TRUE for a command taken and FALSE for data that holds none,
+// as it always was (a copy that answers no more than that is understood), and a value of its own
+// for a refusal. No reply at all (a message that timed out) is no running instance.
+inline constexpr std::uintptr_t CommandReply(CommandAnswer answer)
+{
+    return answer == CommandAnswer::Done ? 1 : answer == CommandAnswer::Refused ? 2 : 0;
+}
+CommandAnswer AnswerOfReply(std::uintptr_t reply);
+
+// The words that go back with an answer (a refusal's reason, the status lines) travel through a
+// block of shared memory the second start makes under a name of its own process id, which the
+// running instance finds from the window the message came from.
+inline constexpr std::size_t AnswerTextBytes = 4096;
+std::string AnswerTextName(std::uint32_t processId);
 
 // Compares ASCII letters without case, as the switches are compared (they are all ASCII).
 bool EqualsWithoutCase(std::string_view a, std::string_view b);
@@ -64,6 +88,10 @@ inline constexpr const char* CommandHelpLines = "/START = Start the countdown\n"
                                                 "/RESUME = Resume a paused countdown\n"
                                                 "/SHOW = Show the running Dinglets\n"
                                                 "/QUIT = Quit the running Dinglets\n"
+                                                "/TOGGLE = Pause, resume or start the countdown\n"
+                                                "/SNOOZE = Press Snooze in the alert window\n"
+                                                "/DISMISS = Press Close in the alert window\n"
+                                                "/STATUS = Write the countdown's state to the console\n"
                                                 "/TRAY = Start in the notification area";
 
 } // namespace engine

@@ -1,6 +1,8 @@
 // The countdown driven from the command line, and the snooze's replay of the last alarm.
 #include "engine/DingletEngine.h"
 
+#include <algorithm>
+
 namespace engine {
 
 int DingletEngine::FindTimerByName(std::string_view name)
@@ -20,37 +22,103 @@ bool DingletEngine::StartTimer(int n)
     return running_;
 }
 
-std::string DingletEngine::RunCommand(const CommandRequest& request)
+std::string DingletEngine::CommandRefusal(const CommandRequest& request)
 {
-    switch (request.Kind) {
+    // A toggle is whichever of the three its state calls for, refused for the same reasons.
+    Command kind = request.Kind;
+    if (kind == Command::Toggle)
+        kind = !running_ ? Command::Start : paused_ ? Command::Resume : Command::Pause;
+    switch (kind) {
     case Command::Start:
         if (running_)
             return "A countdown is already running.";
-        if (request.Name.empty()) {
-            StartButtonClick();
-            return running_ ? "" : "No active timer to start.";
+        if (request.Kind == Command::Toggle || request.Name.empty()) {
+            for (int n = 0; n < TimerCount(); ++n)
+                if (InCountdown(n, -1))
+                    return "";
+            return "No active timer to start.";
         }
         if (const int n = FindTimerByName(request.Name); n < 0)
             return "No timer is named " + request.Name + ".";
-        else if (!StartTimer(n))
+        else if (Timer(n).Minutes == 0)
             return "Timer " + request.Name + " has no length.";
         return "";
     case Command::Cancel:
-        if (!running_)
-            return "No countdown is running.";
-        CancelButtonClick();
-        return "";
+        return running_ ? "" : "No countdown is running.";
     case Command::Pause:
         if (!running_)
             return "No countdown is running.";
         if (paused_)
             return "The countdown is already paused.";
-        return PauseCountdown() ? "" : "The countdown cannot be paused.";
+        return CanPause() ? "" : "The countdown cannot be paused.";
     case Command::Resume:
-        return ResumeCountdown() ? "" : "No countdown is paused.";
+        return running_ && paused_ ? "" : "No countdown is paused.";
+    case Command::Snooze:
+    case Command::Dismiss:
+        return view_.AlertShown() ? "" : "The alert window is not shown.";
     default:
         return "";
     }
+}
+
+CommandAnswer DingletEngine::AnswerTo(const CommandRequest& request)
+{
+    switch (request.Kind) {
+    case Command::None:
+    case Command::Tray: // the first start's own business: handed over, it is no command
+        return CommandAnswer::Unreadable;
+    default:
+        return CommandRefusal(request).empty() ? CommandAnswer::Done : CommandAnswer::Refused;
+    }
+}
+
+std::string DingletEngine::RunCommand(const CommandRequest& request)
+{
+    if (std::string why = CommandRefusal(request); !why.empty())
+        return why;
+    switch (request.Kind) {
+    case Command::Start:
+        if (request.Name.empty())
+            StartButtonClick();
+        else
+            StartTimer(FindTimerByName(request.Name));
+        return "";
+    case Command::Toggle:
+        if (!running_)
+            StartButtonClick();
+        else if (paused_)
+            ResumeCountdown();
+        else
+            PauseCountdown();
+        return "";
+    case Command::Cancel: CancelButtonClick(); return "";
+    case Command::Pause: return PauseCountdown() ? "" : "The countdown cannot be paused.";
+    case Command::Resume: ResumeCountdown(); return "";
+    case Command::Snooze: view_.PressAlertSnooze(); return "";
+    case Command::Dismiss: view_.PressAlertClose(); return "";
+    default: return "";
+    }
+}
+
+std::vector<std::string> DingletEngine::StatusLines()
+{
+    if (!running_ || nextTimer_ == -1)
+        return {"state=idle"};
+    const TimerStructure& timer = Timer(nextTimer_);
+    const std::uint32_t left = timer.NextDue > elapsedMinutes_ ? timer.NextDue - elapsedMinutes_ : 0;
+    std::vector<std::string> lines = {
+        paused_ ? "state=paused" : "state=running",
+        "next=" + SavedSettings.GetSettingString(TimerKey(keys::NameStem, nextTimer_), ""),
+        "left=" + std::to_string(left),
+    };
+    if (clock_) {
+        // The minute under way ends when its rest has gone; the others follow it whole.
+        const std::int64_t restOfMinute =
+            paused_ ? pausedLeftMs_ : std::max<std::int64_t>(minuteStartMs_ + minuteMs_ - NowMs(), 0);
+        const std::int64_t toDue = left == 0 ? 0 : restOfMinute + std::int64_t{left - 1} * minuteMs_;
+        lines.push_back("due=" + clock_->LocalHourMinute(Clock::FloorSeconds(clock_->WallMs() + toDue)));
+    }
+    return lines;
 }
 
 void DingletEngine::ShowStatus()

@@ -287,9 +287,19 @@ public:
     // are not counted, whatever is edited, until the countdown ends. False when it cannot run (a
     // countdown runs, or the timer has no length).
     bool StartTimer(int n);
-    // Carries out a countdown command (start, start by name, cancel, pause, resume). Returns
-    // why nothing was done, or an empty text when it was; other commands are the window's.
+    // Why a command cannot be carried out now, the words the caption shows; empty when it can.
+    // The one check behind both the refusal and a second start's exit code.
+    std::string CommandRefusal(const CommandRequest& request);
+    // The code a second start exits with for this command in the present state.
+    CommandAnswer AnswerTo(const CommandRequest& request);
+    // Carries out a countdown command (start, start by name, cancel, pause, resume, toggle) or
+    // presses the alert window's Snooze or Close. Returns why nothing was done, or an empty text
+    // when it was; other commands are the window's.
     std::string RunCommand(const CommandRequest& request);
+    // What /status writes, one "field=value" line each: the state, and while a countdown runs
+    // the next timer's name, the whole minutes left as the caption counts them and the local time
+    // it is due (while paused, the time it would be due when resumed now).
+    std::vector<std::string> StatusLines();
     // Writes the status the countdown shows now into the caption and the tip (after a message
     // took their place for a moment).
     void ShowStatus();

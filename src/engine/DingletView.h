@@ -64,6 +64,14 @@ public:
     // in the process code page, which only the system knows for certain; a window without the
     // system's comparison reads them as UTF-8.
     virtual bool NamesMatch(const std::string& a, const std::string& b) const { return SameTextIgnoringCase(a, b); }
+
+    // ---- The alert window driven from the command line ----
+    // Whether the alert window is up for Snooze and Close to be pressed; a window without one
+    // has nothing to press.
+    virtual bool AlertShown() const { return false; }
+    // Press the alert window's Snooze and Close exactly as a click does.
+    virtual void PressAlertSnooze() {}
+    virtual void PressAlertClose() {}
 };
 
 } // namespace engine

@@ -185,6 +185,10 @@ private:
     // The alert window in sight, for a firing or the end of a snooze alike, below any question
     // that is open.
     void ShowAlertWindow();
+    // The alert window's buttons for /snooze and /dismiss: the same clicks as the user's.
+    bool AlertShown() const override;
+    void PressAlertSnooze() override;
+    void PressAlertClose() override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     bool OptionChecked(engine::Option option) const override;
     // The system's comparison, which knows the code page the texts are in.
@@ -312,8 +316,12 @@ public:
     void SnoozeTimerTimer();
     // Carries out a command from the command line; one that makes no sense now says why.
     void RunCommand(const engine::CommandRequest& request);
-    // A command line another start of the program sent; false when it is none.
-    bool ReceiveCommandLine(const COPYDATASTRUCT* data);
+    // A command line another start of the program sent; true when its command is queued. The
+    // answer for the sender is decided first and goes to answer (none when the data is not a
+    // hand-over at all); its words (a refusal's reason, the status) go to the sending window's
+    // process.
+    bool ReceiveCommandLine(const COPYDATASTRUCT* data, HWND sender = nullptr,
+                            std::optional<engine::CommandAnswer>* answer = nullptr);
     ui::TTimer SnoozeTimer;
 
 private:
@@ -323,6 +331,8 @@ private:
     ui::TUpDown SnoozeUpDown;
     // How long a command that did nothing says why in the caption and the tip.
     static constexpr unsigned CommandRefusalMs = 4000;
+    // Says in the caption and the tip, for a few seconds, why a command did nothing.
+    void ShowRefusal(const std::string& why);
     void SetUpPauseAndCommands();
     // The stored snooze length in the Options row, once the settings are loaded.
     void ShowSnoozeLength();

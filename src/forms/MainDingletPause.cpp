@@ -1,10 +1,14 @@
 // Pause and resume, snooze, and the commands a shortcut, a script or a second start gives.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
 #include "ui/Application.h"
+#include "ui/Handles.h"
 
 void TDinglet::SetUpPauseAndCommands()
 {
@@ -86,7 +90,39 @@ void TDinglet::SnoozeTimerTimer()
     Engine.ReplayLastFired();
 }
 
-bool TDinglet::ReceiveCommandLine(const COPYDATASTRUCT* data)
+namespace {
+// Writes the words of an answer where the second start that sent the command reads them: the
+// block it made under its own process id, found from the window the message came from. A block
+// that is not there, or smaller than an answer, gets nothing.
+void WriteAnswerText(HWND sender, const std::string& text)
+{
+    DWORD process = 0;
+    if (!sender || text.empty() || !GetWindowThreadProcessId(sender, &process))
+        return;
+    const ui::UniqueKernelHandle block(
+        OpenFileMappingA(FILE_MAP_WRITE, FALSE, engine::AnswerTextName(process).c_str()));
+    if (!block)
+        return;
+    void* view = MapViewOfFile(block.Get(), FILE_MAP_WRITE, 0, 0, engine::AnswerTextBytes);
+    if (!view)
+        return;
+    const std::size_t size = std::min(text.size(), engine::AnswerTextBytes - 1);
+    std::memcpy(view, text.data(), size);
+    static_cast<char*>(view)[size] = '\0';
+    UnmapViewOfFile(view);
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+} // namespace
+
+bool TDinglet::ReceiveCommandLine(const COPYDATASTRUCT* data, HWND sender,
+                                  std::optional<engine::CommandAnswer>* answer)
 {
     // Another process wrote this: nothing in it is taken on trust, and nothing past its size is
     // read.
@@ -94,9 +130,26 @@ bool TDinglet::ReceiveCommandLine(const COPYDATASTRUCT* data)
         return false;
     const engine::CommandRequest request =
         engine::ParseReceivedCommandLine(static_cast<const char*>(data->lpData), data->cbData);
-    // Starting hidden is for the first start alone.
-    if (request.Kind == engine::Command::None || request.Kind == engine::Command::Tray)
+    // Decided before anything is queued, by the check that refuses it when it runs. While this
+    // start is still starting (its question open) the state is not settled yet: the command
+    // waits for it and is taken, its outcome shown in the caption as a first start's is.
+    engine::CommandAnswer decided = Engine.AnswerTo(request);
+    if (initializing_ && decided == engine::CommandAnswer::Refused)
+        decided = engine::CommandAnswer::Done;
+    if (answer)
+        *answer = decided;
+    if (request.Kind == engine::Command::Status) {
+        WriteAnswerText(sender, JoinLines(Engine.StatusLines()));
         return false;
+    }
+    if (decided == engine::CommandAnswer::Unreadable)
+        return false;
+    if (decided == engine::CommandAnswer::Refused) {
+        const std::string why = Engine.CommandRefusal(request);
+        WriteAnswerText(sender, why + "\r\n");
+        ShowRefusal(why);
+        return false;
+    }
     // Carried out after the sender has its answer: a question (Quit while a countdown runs)
     // must not keep the other process waiting.
     pendingCommands_.push_back(request);
@@ -131,9 +184,12 @@ void TDinglet::RunCommand(const engine::CommandRequest& request)
     case engine::Command::Quit: Quit1Click(); return;
     default: break;
     }
-    const std::string why = Engine.RunCommand(request);
-    if (why.empty())
-        return;
+    if (const std::string why = Engine.RunCommand(request); !why.empty())
+        ShowRefusal(why);
+}
+
+void TDinglet::ShowRefusal(const std::string& why)
+{
     // Said where a user looks without stopping a script with a box; the status comes back by
     // itself.
     SetCaption(why);

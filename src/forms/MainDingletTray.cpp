@@ -19,8 +19,11 @@ LRESULT TDinglet::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
         WMSysCommand(wParam, lParam);
         return 0;
     }
-    if (msg == WM_COPYDATA)
-        return ReceiveCommandLine(reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? TRUE : FALSE;
+    if (msg == WM_COPYDATA) {
+        std::optional<engine::CommandAnswer> answer;
+        ReceiveCommandLine(reinterpret_cast<const COPYDATASTRUCT*>(lParam), reinterpret_cast<HWND>(wParam), &answer);
+        return answer ? static_cast<LRESULT>(engine::CommandReply(*answer)) : FALSE;
+    }
     if (msg == RunCommandsMessage) {
         RunPendingCommands();
         return 0;

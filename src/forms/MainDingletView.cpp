@@ -55,6 +55,12 @@ void TDinglet::ShowAlertWindow()
         SetForegroundWindow(popup);
 }
 
+bool TDinglet::AlertShown() const { return DingletBox && DingletBox->Visible(); }
+
+void TDinglet::PressAlertSnooze() { DingletBox->SnoozeButtonClick(); }
+
+void TDinglet::PressAlertClose() { DingletBox->Button1Click(); }
+
 int TDinglet::ShowBox(const std::string& text, const std::string& caption, UINT flags)
 {
     // With this window hidden (a start in the notification area, the tray's Quit) nothing of

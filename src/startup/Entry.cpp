@@ -31,5 +31,5 @@ int RunProgram(ui::TApplication& application, const std::function<void()>& creat
     // closes it on the way out, the last thing it does.
     const ui::UniqueKernelHandle mutex(GlobalStartupStruct.MutexHandle);
     GlobalStartupStruct.MutexHandle = nullptr;
-    return 0;
+    return GlobalStartupStruct.ExitCode;
 }

@@ -3,6 +3,7 @@
 #include <io.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -73,6 +74,9 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM data)
 // starting (its window not made yet, its settings loading).
 const DWORD MainWindowWaitMs = 5000;
 
+// What /status writes when no instance answers.
+const char* const NotRunningStatus = "state=not running";
+
 HWND RunningMainWindow()
 {
     HWND running = FindRunningApplication();
@@ -83,27 +87,86 @@ HWND RunningMainWindow()
     return search.found;
 }
 
-// Hands this start's whole command line to the running instance, which carries it out itself
-// (after its own start-up, when it is still starting); it is not brought forward, so a script
-// or a hotkey leaves the user where they were.
-void SendCommandLineToRunningInstance()
+// Writes to where this start came from: its standard output when that was redirected (a file or
+// a pipe, as a script's redirection or capture gives it), else the console of the process that
+// started it, if it has one. A program started from the desktop has neither and writes nothing.
+void WriteToStarter(const std::string& text)
+{
+    if (text.empty())
+        return;
+    DWORD written = 0;
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out && out != INVALID_HANDLE_VALUE) {
+        const DWORD type = GetFileType(out);
+        if ((type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) &&
+            WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+            return;
+    }
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    const ui::UniqueFile console(CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                             nullptr, OPEN_EXISTING, 0, nullptr));
+    if (console)
+        WriteFile(console.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    FreeConsole();
+}
+
+// The block of shared memory the running instance writes an answer's words into, under this
+// process's id. One already there under that name was not made by this start and is not read.
+class AnswerText {
+public:
+    AnswerText()
+        : block_(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                    static_cast<DWORD>(engine::AnswerTextBytes),
+                                    engine::AnswerTextName(GetCurrentProcessId()).c_str()))
+    {
+        if (block_ && GetLastError() == ERROR_ALREADY_EXISTS)
+            block_.Reset();
+    }
+    std::string Read() const
+    {
+        if (!block_)
+            return {};
+        const char* view = static_cast<const char*>(MapViewOfFile(block_.Get(), FILE_MAP_READ, 0, 0, 0));
+        if (!view)
+            return {};
+        // The writer ends its words with a NUL; nothing past the block is read either way.
+        const std::string text(view, strnlen(view, engine::AnswerTextBytes));
+        UnmapViewOfFile(view);
+        return text;
+    }
+
+private:
+    ui::UniqueKernelHandle block_;
+};
+
+// Hands this start's whole command line to the running instance, which answers at once whether
+// it will carry it out (after its own start-up, when it is still starting) and does so after
+// the answer; it is not brought forward, so a script or a hotkey leaves the user where they
+// were. Returns the answer; its words, when there are any, are written where the start came from.
+engine::CommandAnswer SendCommandLineToRunningInstance()
 {
     HWND main = nullptr;
     for (const DWORD began = GetTickCount(); !(main = RunningMainWindow()) && GetTickCount() - began < MainWindowWaitMs;)
         Sleep(50);
     if (!main)
-        return;
+        return engine::CommandAnswer::NotRunning;
     std::string line = GetCommandLineA();
     if (line.size() > engine::MaxCommandLineBytes)
-        return;
+        return engine::CommandAnswer::Unreadable;
+    const AnswerText answerText;
     COPYDATASTRUCT data{};
     data.dwData = engine::CommandLineCopyDataId;
     data.cbData = static_cast<DWORD>(line.size() + 1); // with its terminator
     data.lpData = line.data();
     DWORD_PTR result = 0;
-    // A running instance that hangs must not hang this start too.
-    SendMessageTimeoutA(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000,
-                        &result);
+    // A running instance that hangs must not hang this start too. The application window is
+    // the sender the running instance finds this process by.
+    if (!SendMessageTimeoutA(main, WM_COPYDATA, reinterpret_cast<WPARAM>(ui::Application->Handle()),
+                             reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000, &result))
+        return engine::CommandAnswer::NotRunning;
+    WriteToStarter(answerText.Read());
+    return engine::AnswerOfReply(result);
 }
 
 std::vector<std::string> CommandLineArguments()
@@ -242,6 +305,7 @@ int RunStartup(const TStartupProgress& progress, bool prepareTempDir)
 {
     GlobalStartupStruct.TempPath.clear();
     GlobalStartupStruct.MutexHandle = nullptr;
+    GlobalStartupStruct.ExitCode = 0;
     ui::Application->ShowMainForm = false;
 
     Report(progress, "Initializing...");
@@ -254,15 +318,26 @@ int RunStartup(const TStartupProgress& progress, bool prepareTempDir)
     // Never owned or waited on: its existence under this name is the whole signal.
     SetLastError(ERROR_SUCCESS);
     GlobalStartupStruct.MutexHandle = CreateMutexA(nullptr, FALSE, GlobalStartupStruct.InternalName.c_str());
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        const engine::Command command = engine::ParseCommand(CommandLineArguments()).Kind;
+    const bool otherRunning = GetLastError() == ERROR_ALREADY_EXISTS;
+    const engine::Command command = engine::ParseCommand(CommandLineArguments()).Kind;
+    if (otherRunning) {
         // Starting hidden is for the first start alone; a second one just leaves.
         if (command == engine::Command::Tray)
             return STARTUP_OtherRunning;
-        if (command != engine::Command::None)
-            SendCommandLineToRunningInstance();
+        if (command != engine::Command::None) {
+            const engine::CommandAnswer answer = SendCommandLineToRunningInstance();
+            if (answer == engine::CommandAnswer::NotRunning && command == engine::Command::Status)
+                WriteToStarter(std::string(NotRunningStatus) + "\r\n");
+            GlobalStartupStruct.ExitCode = static_cast<int>(answer);
+        }
         if (command == engine::Command::None || command == engine::Command::Show)
             BringRunningInstanceForward();
+        return STARTUP_OtherRunning;
+    }
+    // Asking after the state never starts the program.
+    if (command == engine::Command::Status) {
+        WriteToStarter(std::string(NotRunningStatus) + "\r\n");
+        GlobalStartupStruct.ExitCode = static_cast<int>(engine::CommandAnswer::NotRunning);
         return STARTUP_OtherRunning;
     }
 

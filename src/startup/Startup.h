@@ -13,6 +13,9 @@ struct TGlobalStartupStruct {
     std::string FileVersion;  // version resource "FileVersion", trimmed
     std::string InternalName; // version resource "InternalName", trimmed, else ExeFileName
     HANDLE MutexHandle = nullptr;
+    // What the process exits with: a second start's answer from the running instance
+    // (engine::CommandAnswer), 0 for every other start.
+    int ExitCode = 0;
 };
 
 extern TGlobalStartupStruct GlobalStartupStruct;
@@ -23,6 +26,7 @@ using TStartupProgress = std::function<void(const std::string&)>;
 enum : int {
     STARTUP_Complete = 1,    // create the main window and run
     STARTUP_OtherRunning = 0, // another instance runs; it has been brought forward or given the command line
+                              // (also /status with none running: it is never started for that)
     STARTUP_NoTempDir = -1,  // the temporary directory is unusable; the user has been told
 };
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -42,13 +44,21 @@ protected:
                            {"TMP", std::nullopt},
                            {"DL_MENU_RECORD", menuRecord}});
     }
-    // A second start with the switches; it must leave at once with code 0 and show nothing.
-    void Second(const std::vector<std::string>& args)
+    // A second start with the switches; it must leave at once with the running instance's
+    // answer (1 for a switch it refuses) and show nothing.
+    void Second(const std::vector<std::string>& args, DWORD answer = 0)
     {
         App second = Start(args);
         DWORD code = 999;
         ASSERT_TRUE(second.WaitExit(10000, &code)) << args.front();
-        EXPECT_EQ(code, 0u);
+        EXPECT_EQ(code, answer);
+    }
+    // A start with the switches as a batch file runs it, its output redirected.
+    ScriptRun Script(const std::vector<std::string>& args)
+    {
+        return RunAsScript(Exe(), args,
+                           {{"DINGLETS_TICK_MS", TickMs}, {"TEMP", scratch.Path()}, {"TMP", std::nullopt}},
+                           scratch / "answer.txt");
     }
     // The menu as the window's context menu opens it, read inside the program by the probe.
     std::vector<std::string> ContextMenu(HWND main)
@@ -126,7 +136,7 @@ TEST_F(CommandLineE2E, EachSwitchFromASecondStartDrivesTheRunningInstance)
     ASSERT_TRUE(StatusEnds(main, "Tea", " Minutes Left, paused.)"));
     const std::string paused = WindowText(main);
     EXPECT_EQ(ContextMenu(main), (std::vector<std::string>{"&About", "-", "&Resume", "-", "&Quit", ""}));
-    Second({"/pause"});
+    Second({"/pause"}, 1);
     EXPECT_TRUE(CaptionBecomes(main, "The countdown is already paused."));
     EXPECT_TRUE(CaptionBecomes(main, paused, 10000));
     Second({"/resume"});
@@ -135,7 +145,7 @@ TEST_F(CommandLineE2E, EachSwitchFromASecondStartDrivesTheRunningInstance)
     ASSERT_TRUE(CaptionBecomes(main, "Dinglet"));
     EXPECT_TRUE(AlertLines(first).empty());
 
-    Second({"/start", "Nobody"});
+    Second({"/start", "Nobody"}, 1);
     EXPECT_TRUE(CaptionBecomes(main, "No timer is named Nobody."));
     EXPECT_TRUE(CaptionBecomes(main, "Dinglet", 10000));
 
@@ -154,6 +164,108 @@ TEST_F(CommandLineE2E, EachSwitchFromASecondStartDrivesTheRunningInstance)
     DWORD code = 999;
     EXPECT_TRUE(first.WaitExit(10000, &code));
     EXPECT_EQ(code, 0u);
+}
+
+// What a script learns: each switch's exit code and, written to its redirected output, why a
+// switch was refused and the status. "/status" never starts the program.
+TEST_F(CommandLineE2E, AScriptReadsEachSwitchsAnswerAndTheStatus)
+{
+    using Lines = std::vector<std::string>;
+    ScriptRun run = Script({"/status"});
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.ExitCode, 3u);
+    EXPECT_EQ(run.Lines, Lines{"state=not running"});
+    EXPECT_FALSE(NamedMutexExists(InstanceMutex)) << "/status started the program";
+
+    App first = Start();
+    HWND main = WaitMainWindow(first);
+    ASSERT_NE(main, nullptr);
+    run = Script({"/status"});
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_EQ(run.Lines, Lines{"state=idle"});
+    // Refused: code 1 and the caption's words.
+    struct Refusal {
+        Lines Args;
+        std::string Why;
+    };
+    for (const Refusal& r : {Refusal{{"/pause"}, "No countdown is running."},
+                             Refusal{{"/resume"}, "No countdown is paused."},
+                             Refusal{{"/start", "Nobody"}, "No timer is named Nobody."},
+                             Refusal{{"/snooze"}, "The alert window is not shown."},
+                             Refusal{{"/dismiss"}, "The alert window is not shown."}}) {
+        SCOPED_TRACE(r.Args.front());
+        run = Script(r.Args);
+        EXPECT_EQ(run.ExitCode, 1u);
+        EXPECT_EQ(run.Lines, Lines{r.Why});
+    }
+    EXPECT_TRUE(CaptionBecomes(main, "The alert window is not shown."));
+
+    // One switch starts, pauses and resumes.
+    run = Script({"/toggle"});
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_EQ(run.Lines, Lines{});
+    ASSERT_TRUE(StatusEnds(main, "Eggs", " Minutes Left.)"));
+    run = Script({"/status"});
+    EXPECT_EQ(run.ExitCode, 0u);
+    ASSERT_EQ(run.Lines.size(), 4u) << ::testing::PrintToString(run.Lines);
+    EXPECT_EQ(run.Lines[0], "state=running");
+    EXPECT_EQ(run.Lines[1], "next=Eggs");
+    const int runningLeft = std::atoi(run.Lines[2].c_str() + 5);
+    EXPECT_EQ(run.Lines[2].rfind("left=", 0), 0u);
+    EXPECT_TRUE(runningLeft >= 1 && runningLeft <= 20) << run.Lines[2];
+    EXPECT_TRUE(std::regex_match(run.Lines[3], std::regex("due=[0-2][0-9]:[0-5][0-9]"))) << run.Lines[3];
+
+    EXPECT_EQ(Script({"/toggle"}).ExitCode, 0u);
+    ASSERT_TRUE(StatusEnds(main, "Eggs", " Minutes Left, paused.)"));
+    run = Script({"/status"});
+    EXPECT_EQ(run.ExitCode, 0u);
+    ASSERT_EQ(run.Lines.size(), 4u) << ::testing::PrintToString(run.Lines);
+    EXPECT_EQ(run.Lines[0], "state=paused");
+    EXPECT_EQ(run.Lines[1], "next=Eggs");
+    // Paused, the count stands still: the minutes left are the caption's.
+    EXPECT_EQ("Dinglet - Eggs (" + run.Lines[2].substr(5) + " Minutes Left, paused.)", WindowText(main));
+    EXPECT_TRUE(std::regex_match(run.Lines[3], std::regex("due=[0-2][0-9]:[0-5][0-9]"))) << run.Lines[3];
+    EXPECT_EQ(Script({"/pause"}).Lines, Lines{"The countdown is already paused."});
+
+    EXPECT_EQ(Script({"/toggle"}).ExitCode, 0u);
+    ASSERT_TRUE(StatusEnds(main, "Eggs", " Minutes Left.)"));
+    EXPECT_EQ(Script({"/start"}).ExitCode, 1u);
+    EXPECT_EQ(Script({"/cancel"}).ExitCode, 0u);
+    ASSERT_TRUE(CaptionBecomes(main, "Dinglet"));
+
+    run = Script({"/quit"});
+    EXPECT_EQ(run.ExitCode, 0u);
+    DWORD code = 999;
+    EXPECT_TRUE(first.WaitExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+}
+
+// /snooze and /dismiss press the alert window's buttons: the window goes, and a snooze brings it
+// back; with the window gone both are refused.
+TEST_F(CommandLineE2E, SnoozeAndDismissPressTheAlertWindowsButtons)
+{
+    StoreSettings({{"Tea", "1", "C:\\none.wav", "Tea is ready", false, true}},
+                  {{"MinimizeOnTimerStart", "false"}, {"SnoozeMinutes", "10"}});
+    App first = Start({"/start"});
+    HWND main = MainWindowOf(first);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return AlertLines(first) == std::vector<std::string>{"Tea is ready"}; }, 6 * Minute));
+
+    EXPECT_EQ(Script({"/snooze"}).ExitCode, 0u);
+    EXPECT_TRUE(WaitFor([&] { return AlertLines(first).empty(); })) << "the alert window stayed up";
+    EXPECT_EQ(Script({"/dismiss"}).ExitCode, 1u) << "pressed Close on a window out of sight";
+    // Back after the snooze with its line kept and the timer's text again.
+    ASSERT_TRUE(WaitFor([&] {
+        return AlertLines(first) == std::vector<std::string>{"Tea is ready", "Tea is ready"};
+    }, 15 * Minute));
+
+    EXPECT_EQ(Script({"/dismiss"}).ExitCode, 0u);
+    EXPECT_TRUE(WaitFor([&] { return AlertLines(first).empty(); })) << "the alert window stayed up";
+    // Closed, not hidden: no snooze brings its lines back.
+    Sleep(3 * Minute);
+    EXPECT_TRUE(AlertLines(first).empty());
+    EXPECT_EQ(Script({"/snooze"}).ExitCode, 1u);
+    EXPECT_TRUE(QuitCleanly(first, main));
 }
 
 TEST_F(CommandLineE2E, AFirstStartCarriesOutItsSwitchAndQuitAsksWhileRunning)
@@ -432,7 +544,8 @@ TEST_F(FirstStartE2E, TheSwitchIsCarriedOutAfterTheKeptCountdownIsAnswered)
         if (std::string(c.caption) == "Dinglet") {
             EXPECT_TRUE(WaitFor([] { return !StoredCountdown(); })) << "a cancelled countdown is not kept";
         }
-        Second({"/cancel"});
+        // Refused where the switch has cancelled it already.
+        Second({"/cancel"}, std::string(c.caption) == "Dinglet" ? 1 : 0);
         ASSERT_TRUE(CaptionBecomes(main, "Dinglet"));
         EXPECT_TRUE(QuitCleanly(first, main));
     }
@@ -669,7 +782,7 @@ TEST_F(SwitchSightE2E, EachSwitchInEachPlaceLooksAsTheButtonDoes)
             SetForegroundWindow(other.Handle());
             ASSERT_EQ(GetForegroundWindow(), other.Handle());
             const Sight before = Seen(first, main);
-            Second(c.Args);
+            Second(c.Args, c.Args.front() == "/pause" ? 1 : 0);
             const bool show = c.Args.front() == "/show";
             const bool starts = c.Args.front() == "/start";
             if (starts || c.Args.front() == "/resume") {

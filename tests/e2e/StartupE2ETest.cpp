@@ -196,6 +196,10 @@ TEST_F(StartupE2E, HelpSwitchShowsItsBoxOncePerSwitchThenTheWindow)
                              "/RESUME = Resume a paused countdown\n"
                              "/SHOW = Show the running Dinglets\n"
                              "/QUIT = Quit the running Dinglets\n"
+                             "/TOGGLE = Pause, resume or start the countdown\n"
+                             "/SNOOZE = Press Snooze in the alert window\n"
+                             "/DISMISS = Press Close in the alert window\n"
+                             "/STATUS = Write the countdown's state to the console\n"
                              "/TRAY = Start in the notification area");
         EXPECT_FALSE(info.HasIcon);
         EXPECT_EQ(info.Buttons, std::vector<std::string>{"OK"});

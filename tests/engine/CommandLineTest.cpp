@@ -1,6 +1,7 @@
 // The switches that drive the countdown from a shortcut, a script or a second start.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/CommandLine.h"
 
 using engine::Command;
+using engine::CommandAnswer;
 using engine::CommandRequest;
 
 namespace engine {
@@ -60,6 +62,10 @@ TEST(CommandLine, FindsTheFirstSwitchWithoutCase)
         {"Dinglets.exe /pause name", {Command::Pause, ""}},
         {"Dinglets.exe /Resume", {Command::Resume, ""}},
         {"Dinglets.exe /show", {Command::Show, ""}},
+        {"Dinglets.exe /Toggle", {Command::Toggle, ""}},
+        {"Dinglets.exe /SNOOZE /dismiss", {Command::Snooze, ""}},
+        {"Dinglets.exe /dismiss", {Command::Dismiss, ""}},
+        {"Dinglets.exe /status /start", {Command::Status, ""}},
         {"Dinglets.exe /QUIT /start", {Command::Quit, ""}},
         {"\"C:\\Program Files\\Dinglets.exe\" /tray", {Command::Tray, ""}},
         {"\"C:\\Program Files\\Dinglets.exe\"/cancel", {Command::Cancel, ""}},
@@ -176,6 +182,120 @@ TEST(CommandLine, CommandsThatMakeNoSenseSayWhyAndChangeNothing)
         EXPECT_EQ(f.engine.Running(), c.runningAfter);
         EXPECT_EQ(f.engine.Paused(), c.pausedAfter);
     }
+}
+
+// The code a second start exits with, for each switch in each state: decided by the same check
+// that refuses the command, so a refusal is never carried out and an answer 0 always is.
+TEST(CommandLine, EachSwitchAnswersInEachState)
+{
+    enum State { Idle, Running, Paused, AlertUp, StateCount };
+    const char* const stateNames[StateCount] = {"idle", "running", "paused", "alert up"};
+    struct Case {
+        CommandRequest request;
+        std::array<int, StateCount> codes; // idle, running, paused, alert up (and idle)
+    };
+    const std::vector<Case> cases = {
+        {Start(), {0, 1, 1, 0}},
+        {Start("eggs"), {0, 1, 1, 0}},
+        {Start("Nope"), {1, 1, 1, 1}},
+        {Start("Empty"), {1, 1, 1, 1}},
+        {{Command::Toggle, ""}, {0, 0, 0, 0}},
+        {{Command::Cancel, ""}, {1, 0, 0, 1}},
+        {{Command::Pause, ""}, {1, 0, 1, 1}},
+        {{Command::Resume, ""}, {1, 1, 0, 1}},
+        {{Command::Snooze, ""}, {1, 1, 1, 0}},
+        {{Command::Dismiss, ""}, {1, 1, 1, 0}},
+        {{Command::Show, ""}, {0, 0, 0, 0}},
+        {{Command::Quit, ""}, {0, 0, 0, 0}},
+        {{Command::Status, ""}, {0, 0, 0, 0}},
+        {{Command::None, ""}, {2, 2, 2, 2}},
+        {{Command::Tray, ""}, {2, 2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        for (int state = Idle; state < StateCount; ++state) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.request.Kind)) + " " + c.request.Name + ", " +
+                         stateNames[state]);
+            FakeClock clock;
+            EngineFixture f({TimerSetup("3", true, false, "Eggs"), TimerSetup("0", false, false, "Empty")});
+            f.engine.SetClock(&clock);
+            if (state == Running || state == Paused)
+                f.engine.StartButtonClick();
+            if (state == Paused)
+                ASSERT_TRUE(f.engine.PauseCountdown());
+            f.view.alertShown = state == AlertUp;
+            const int code = static_cast<int>(f.engine.AnswerTo(c.request));
+            EXPECT_EQ(code, c.codes[static_cast<std::size_t>(state)]);
+            // The answer holds when the command runs: what answered 0 is carried out.
+            const bool refused = !f.engine.RunCommand(c.request).empty();
+            if (code != 2)
+                EXPECT_EQ(refused, code == 1);
+        }
+    }
+}
+
+TEST(CommandLine, ToggleStartsPausesAndResumesInTurn)
+{
+    FakeClock clock;
+    EngineFixture f({TimerSetup("3", true, false, "Eggs")});
+    f.engine.SetClock(&clock);
+    const CommandRequest toggle{Command::Toggle, ""};
+    EXPECT_EQ(f.engine.RunCommand(toggle), "");
+    EXPECT_TRUE(f.engine.Running());
+    EXPECT_EQ(f.engine.RunCommand(toggle), "");
+    EXPECT_TRUE(f.engine.Paused());
+    EXPECT_EQ(f.engine.RunCommand(toggle), "");
+    EXPECT_TRUE(f.engine.Running());
+    EXPECT_FALSE(f.engine.Paused());
+    // With nothing to start it says why, as Start does.
+    EngineFixture none({TimerSetup("3", false)});
+    EXPECT_EQ(none.engine.RunCommand(toggle), "No active timer to start.");
+}
+
+TEST(CommandLine, SnoozeAndDismissPressTheAlertWindowsButtonsOnlyWhileItIsUp)
+{
+    EngineFixture f({TimerSetup("3")});
+    EXPECT_EQ(f.engine.RunCommand({Command::Snooze, ""}), "The alert window is not shown.");
+    EXPECT_EQ(f.engine.RunCommand({Command::Dismiss, ""}), "The alert window is not shown.");
+    EXPECT_EQ(f.view.snoozePresses + f.view.closePresses, 0);
+    f.view.alertShown = true;
+    EXPECT_EQ(f.engine.RunCommand({Command::Snooze, ""}), "");
+    EXPECT_EQ(f.view.snoozePresses, 1);
+    f.view.alertShown = true;
+    EXPECT_EQ(f.engine.RunCommand({Command::Dismiss, ""}), "");
+    EXPECT_EQ(f.view.closePresses, 1);
+}
+
+// The clock starts at 14:00; one minute is 60 s here.
+TEST(CommandLine, StatusLinesTellTheStateTheNextTimerAndWhenItIsDue)
+{
+    FakeClock clock;
+    EngineFixture f({TimerSetup("5", true, false, "Tea"), TimerSetup("3", true, false, "Eggs time")});
+    f.engine.SetClock(&clock);
+    EXPECT_EQ(f.engine.StatusLines(), (std::vector<std::string>{"state=idle"}));
+    f.engine.StartButtonClick();
+    EXPECT_EQ(f.engine.StatusLines(),
+              (std::vector<std::string>{"state=running", "next=Eggs time", "left=3", "due=14:03"}));
+    // Half a minute on: the caption still counts 3 minutes, the due time stays.
+    clock.Pass(30000);
+    EXPECT_EQ(f.engine.StatusLines(),
+              (std::vector<std::string>{"state=running", "next=Eggs time", "left=3", "due=14:03"}));
+    // Paused with half a minute left of it: due when resumed, so the time moves on with the wall.
+    ASSERT_TRUE(f.engine.PauseCountdown());
+    clock.Pass(10 * 60000);
+    EXPECT_EQ(f.engine.StatusLines(),
+              (std::vector<std::string>{"state=paused", "next=Eggs time", "left=3", "due=14:13"}));
+    f.engine.CancelButtonClick();
+    EXPECT_EQ(f.engine.StatusLines(), (std::vector<std::string>{"state=idle"}));
+}
+
+TEST(CommandLine, RepliesKeepTheHandOversTrueAndFalse)
+{
+    // A command taken is TRUE and data without one FALSE, as a copy that gives no codes answers.
+    EXPECT_EQ(engine::CommandReply(CommandAnswer::Done), 1u);
+    EXPECT_EQ(engine::CommandReply(CommandAnswer::Unreadable), 0u);
+    for (CommandAnswer a : {CommandAnswer::Done, CommandAnswer::Refused, CommandAnswer::Unreadable})
+        EXPECT_EQ(engine::AnswerOfReply(engine::CommandReply(a)), a);
+    EXPECT_EQ(engine::AnswerOfReply(7), CommandAnswer::Unreadable);
 }
 
 TEST(CommandLine, NoActiveTimerToStart)

@@ -69,6 +69,14 @@ struct FakeView : engine::DingletView {
         notifications.push_back(name + ": " + text);
     }
 
+    // The alert window as the command line finds it, and its buttons pressed from there.
+    bool alertShown = false;
+    int snoozePresses = 0;
+    int closePresses = 0;
+    bool AlertShown() const override { return alertShown; }
+    void PressAlertSnooze() override { ++snoozePresses, alertShown = false; }
+    void PressAlertClose() override { ++closePresses, alertShown = false; }
+
     bool OptionChecked(engine::Option option) const override
     {
         switch (option) {

@@ -95,6 +95,11 @@ App App::Start(const std::string& exe, const std::vector<std::string>& args, con
     std::string commandLine = Quote(exe);
     for (const auto& a : args)
         commandLine += " " + Quote(a);
+    return StartCommandLine(exe, commandLine, env);
+}
+
+App App::StartCommandLine(const std::string& exe, const std::string& commandLine, const EnvChanges& env)
+{
     std::vector<char> cmd(commandLine.begin(), commandLine.end());
     cmd.push_back('\0');
     std::vector<char> block = EnvironmentBlock(env);
@@ -118,6 +123,29 @@ App App::Start(const std::string& exe, const std::vector<std::string>& args, con
         throw std::runtime_error("cannot start " + exe + " (error " + std::to_string(error) + ")");
     CloseHandle(pi.hThread);
     return App(pi.hProcess, pi.dwProcessId);
+}
+
+ScriptRun RunAsScript(const std::string& exe, const std::vector<std::string>& args, const EnvChanges& env,
+                      const std::string& outputFile, DWORD ms)
+{
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
+    const std::string cmd = std::string(system) + "\\cmd.exe";
+    std::string line = Quote(exe);
+    for (const auto& a : args)
+        line += " " + Quote(a);
+    line += " > " + Quote(outputFile);
+    DeleteFileA(outputFile.c_str());
+    // cmd takes off the outer quotes and runs the rest as a batch file's line.
+    App run = App::StartCommandLine(cmd, Quote(cmd) + " /c \"" + line + "\"", env);
+    ScriptRun result;
+    result.Ended = run.WaitExit(ms, &result.ExitCode);
+    for (std::string& text : ReadLines(outputFile)) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        result.Lines.push_back(std::move(text));
+    }
+    return result;
 }
 
 App::App(App&& other) noexcept : process_(std::exchange(other.process_, nullptr)), pid_(other.pid_) {}

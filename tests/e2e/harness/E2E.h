@@ -28,6 +28,8 @@ public:
     // environment changed as given. Throws std::runtime_error when the program cannot start.
     static App Start(const std::string& exe, const std::vector<std::string>& args = {},
                      const EnvChanges& env = {});
+    // The same with the whole command line as given (a program that reads it its own way).
+    static App StartCommandLine(const std::string& exe, const std::string& commandLine, const EnvChanges& env = {});
 
     App(App&& other) noexcept;
     App& operator=(App&& other) noexcept;
@@ -55,6 +57,18 @@ private:
     HANDLE process_ = nullptr;
     DWORD pid_ = 0;
 };
+
+// A program run as a batch file runs it: through "cmd /c" with its standard output redirected to
+// a file, which holds what it wrote. Wine's cmd (like Windows' in a batch file) waits for a
+// windowed program there and hands its exit code on; a wineconsole's screen cannot be read from
+// a test, so the redirection is how a test reads what a start writes.
+struct ScriptRun {
+    bool Ended = false; // within the time given
+    DWORD ExitCode = 999;
+    std::vector<std::string> Lines; // what it wrote, line by line, line ends taken off
+};
+ScriptRun RunAsScript(const std::string& exe, const std::vector<std::string>& args, const EnvChanges& env,
+                      const std::string& outputFile, DWORD ms = 20000);
 
 // True when a named mutex exists (the single-instance marker of a running program).
 bool NamedMutexExists(const std::string& name);

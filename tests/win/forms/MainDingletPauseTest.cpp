@@ -2,6 +2,7 @@
 // Options sheet, and the command lines the window accepts from another process.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,40 @@ TEST_F(PauseWindowTest, OnlyAWellFormedCommandLineIsTaken)
     EXPECT_FALSE(main_->Engine.Running()) << "carried out after the sender has its answer";
     Pump();
     EXPECT_TRUE(main_->Engine.Running());
+    main_->CancelButtonClick();
+}
+
+// The sender's answer is decided as the command arrives, by the check that refuses it when it
+// runs: a refusal says why at once and is never queued, a command answered 0 is queued and
+// carried out after the answer.
+TEST_F(PauseWindowTest, TheAnswerIsDecidedBeforeTheCommandIsQueued)
+{
+    std::optional<engine::CommandAnswer> answer;
+    auto send = [&](const std::string& line) {
+        const std::string whole = line + '\0';
+        COPYDATASTRUCT data{engine::CommandLineCopyDataId, static_cast<DWORD>(whole.size()),
+                            const_cast<char*>(whole.data())};
+        answer.reset();
+        return main_->ReceiveCommandLine(&data, nullptr, &answer);
+    };
+    EXPECT_FALSE(send("Dinglets.exe /pause"));
+    EXPECT_EQ(answer, engine::CommandAnswer::Refused);
+    EXPECT_EQ(main_->Caption(), "No countdown is running.") << "the refusal waited for the queue";
+    EXPECT_FALSE(send("Dinglets.exe /status"));
+    EXPECT_EQ(answer, engine::CommandAnswer::Done);
+    EXPECT_FALSE(send("Dinglets.exe /tray"));
+    EXPECT_EQ(answer, engine::CommandAnswer::Unreadable);
+    COPYDATASTRUCT foreign{engine::CommandLineCopyDataId ^ 1, 0, nullptr};
+    answer.reset();
+    EXPECT_FALSE(main_->ReceiveCommandLine(&foreign, nullptr, &answer));
+    EXPECT_EQ(answer, std::nullopt) << "answered data that is no hand-over";
+
+    StartThreeMinutes();
+    EXPECT_TRUE(send("Dinglets.exe /toggle"));
+    EXPECT_EQ(answer, engine::CommandAnswer::Done);
+    EXPECT_FALSE(main_->Engine.Paused()) << "carried out before the sender had its answer";
+    Pump();
+    EXPECT_TRUE(main_->Engine.Paused());
     main_->CancelButtonClick();
 }
 
