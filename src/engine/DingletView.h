@@ -1,6 +1,7 @@
 // What the countdown needs of the main window. The window implements it by mapping each call
 // onto its controls; the engine never asks a control what state the countdown is in.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -12,6 +13,16 @@ enum class Option { MinimizeOnStart, TrueAnimatedRevolution, AlwaysShowDingletTe
 // What the caption and the tray tip read while no countdown runs, at start and after Cancel.
 inline constexpr const char* IdleCaption = "Dinglet";
 inline constexpr const char* StoppedHint = "Dinglet - Stopped";
+
+// The taskbar button's progress: Done of Total countdown minutes toward the next due timer.
+enum class ProgressState { None, Normal, Paused };
+struct CountdownProgress {
+    ProgressState State = ProgressState::None;
+    std::uint32_t Done = 0;
+    std::uint32_t Total = 0;
+
+    bool operator==(const CountdownProgress&) const = default;
+};
 
 class DingletView {
 public:
@@ -56,6 +67,17 @@ public:
         (void)name;
         (void)text;
     }
+
+    // ---- The repeating alarm sound ----
+    // The engine decides when the sound plays again; the window only keeps a one-shot timer for
+    // it, whose tick comes back as DingletEngine::SoundRepeatTimer. A window without one plays
+    // every sound once.
+    virtual void ArmSoundRepeat(unsigned delayMs) { (void)delayMs; }
+    virtual void StopSoundRepeat() {}
+
+    // ---- The taskbar button's progress ----
+    // A window without a taskbar button (or a system without the interface) shows nothing.
+    virtual void ShowProgress(const CountdownProgress& progress) { (void)progress; }
 };
 
 } // namespace engine
