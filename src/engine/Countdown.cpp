@@ -87,6 +87,7 @@ bool DingletEngine::TakeUpCountdown(const CountdownState& state)
     view_.SetButtons(false, true);
     if (paused_) {
         pausedLeftMs_ = std::max<std::int64_t>(std::int64_t{minuteMs_} - state.PartMs, 0);
+        view_.PauseAnimation();
         UpdateStatusCaption();
         return true;
     }

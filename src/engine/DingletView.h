@@ -35,6 +35,9 @@ public:
     // Interval in milliseconds between two frames of the tray animation.
     virtual void StartAnimation(unsigned intervalMs) = 0;
     virtual void StopAnimation() = 0;
+    // The animation stops on a picture that says the countdown is paused; a window without
+    // one shows the still picture.
+    virtual void PauseAnimation() { StopAnimation(); }
     // Plays a wave file to its end; false when it could not be played.
     virtual bool PlaySoundFile(const std::string& path) = 0;
     // Appends a line to the alert window, shows it and brings it to the foreground.
