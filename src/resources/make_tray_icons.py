@@ -66,12 +66,15 @@ def clock_shader(hand_angle):
 
 
 def paused_shader():
-    """The still face under a pause mark: two bars, wide enough to stay two at 16 pixels."""
+    """The still face under a pause mark: two bars, wide enough to stay two at 16 pixels, with
+    nothing between them (the face's centre dot would join them into one letter)."""
     face = clock_shader(None)
 
     def shade(x, y):
         if 0.27 <= y <= 0.73 and (0.30 <= x <= 0.44 or 0.56 <= x <= 0.70):
             return PAUSE
+        if math.hypot(x - 0.5, y - 0.5) < 0.06:
+            return FACE
         return face(x, y)
     return shade
 
