@@ -48,22 +48,25 @@ TEST(RepeatingSound, RepeatsUntilTheAlarmIsSeenCancelledOrReplacedAndThirtyMinut
     struct Case {
         const char* what;
         std::function<void(RepeatFixture&)> act;
-        const char* playsNext; // "" when the repeat is over
+        const char* triedNext; // what the repeat timer's next tick plays, "" for nothing
+        bool goesOn;
     };
     const Case cases[] = {
-        {"left alone", [](RepeatFixture&) {}, "a.wav"},
-        {"Close or Snooze in the alert window", [](RepeatFixture& f) { f.engine.AlertDismissed(); }, ""},
-        {"Cancel", [](RepeatFixture& f) { f.engine.CancelButtonClick(); }, ""},
+        {"left alone", [](RepeatFixture&) {}, "a.wav", true},
+        {"Close or Snooze in the alert window", [](RepeatFixture& f) { f.engine.AlertDismissed(); }, "", false},
+        {"Cancel", [](RepeatFixture& f) { f.engine.CancelButtonClick(); }, "", false},
         {"a cancel from the command line",
-         [](RepeatFixture& f) { f.engine.RunCommand({engine::Command::Cancel, ""}); }, ""},
-        {"the option switched off", [](RepeatFixture& f) { f.engine.SetRepeatSound(false); }, ""},
+         [](RepeatFixture& f) { f.engine.RunCommand({engine::Command::Cancel, ""}); }, "", false},
+        {"the option switched off", [](RepeatFixture& f) { f.engine.SetRepeatSound(false); }, "", false},
         // Pasta is the last timer: the countdown ends by itself and leaves its alarm ringing.
-        {"a further firing plays its own sound", [](RepeatFixture& f) { f.RunUntil(2 * Minute); }, "b.wav"},
-        {"a pause leaves the alarm ringing", [](RepeatFixture& f) { f.engine.PauseCountdown(); }, "a.wav"},
-        {"a sound that no longer plays", [](RepeatFixture& f) { f.view.playableSounds.clear(); }, ""},
+        {"a further firing plays its own sound", [](RepeatFixture& f) { f.RunUntil(2 * Minute); }, "b.wav", true},
+        {"a pause leaves the alarm ringing", [](RepeatFixture& f) { f.engine.PauseCountdown(); }, "a.wav", true},
+        // Tried once more, and that failure ends it.
+        {"a sound that no longer plays", [](RepeatFixture& f) { f.view.playableSounds.clear(); }, "a.wav", false},
         {"just under thirty minutes",
-         [](RepeatFixture& f) { f.clock.Pass(30 * Minute - DingletEngine::RepeatGapMs - 1); }, "a.wav"},
-        {"thirty minutes", [](RepeatFixture& f) { f.clock.Pass(30 * Minute - DingletEngine::RepeatGapMs); }, ""},
+         [](RepeatFixture& f) { f.clock.Pass(30 * Minute - DingletEngine::RepeatGapMs - 1); }, "a.wav", true},
+        {"thirty minutes", [](RepeatFixture& f) { f.clock.Pass(30 * Minute - DingletEngine::RepeatGapMs); }, "",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,16 +74,11 @@ TEST(RepeatingSound, RepeatsUntilTheAlarmIsSeenCancelledOrReplacedAndThirtyMinut
         ASSERT_EQ(f.view.played, std::vector<std::string>{"a.wav"});
         ASSERT_TRUE(f.view.repeatArmed);
         c.act(f);
-        const std::string next = f.RepeatTick();
-        if (c.what == std::string("a sound that no longer plays"))
-            EXPECT_EQ(next, "a.wav"); // tried once more, and that failure ends it
-        else
-            EXPECT_EQ(next, c.playsNext);
-        const bool goesOn = *c.playsNext != '\0';
-        EXPECT_EQ(f.view.repeatArmed, goesOn);
-        EXPECT_EQ(f.engine.SoundRepeating(), goesOn);
+        EXPECT_EQ(f.RepeatTick(), c.triedNext);
+        EXPECT_EQ(f.view.repeatArmed, c.goesOn);
+        EXPECT_EQ(f.engine.SoundRepeating(), c.goesOn);
         // A tick that was already on its way when the repeat ended plays nothing.
-        if (!goesOn)
+        if (!c.goesOn)
             EXPECT_EQ(f.RepeatTick(), "");
     }
 }
