@@ -87,6 +87,7 @@ bool DingletEngine::TakeUpCountdown(const CountdownState& state)
     view_.SetButtons(false, true);
     if (paused_) {
         pausedLeftMs_ = std::max<std::int64_t>(std::int64_t{minuteMs_} - state.PartMs, 0);
+        view_.PauseAnimation();
         UpdateStatusCaption();
         return true;
     }
@@ -170,7 +171,7 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
     // The count's range ends here (every next period still fits below its top): a countdown
     // this long is over.
     if (running_ && elapsedMinutes_ >= CountdownStateMostElapsed)
-        CancelButtonClick();
+        EndCountdown();
     if (running_)
         UpdateStatusCaption();
     if (catchingUp)
@@ -178,6 +179,12 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
 }
 
 void DingletEngine::CancelButtonClick()
+{
+    StopRepeat();
+    EndCountdown();
+}
+
+void DingletEngine::EndCountdown()
 {
     running_ = false;
     paused_ = false;
@@ -188,6 +195,7 @@ void DingletEngine::CancelButtonClick()
     view_.SetCaption(IdleCaption);
     view_.SetTrayHint(StoppedHint);
     view_.StopAnimation();
+    UpdateProgress();
     if (OnCountdownChange)
         OnCountdownChange();
 }
@@ -205,17 +213,28 @@ void DingletEngine::FireTimer(int n, const std::string& textMark)
     if (!sound.empty())
         played = view_.PlaySoundFile(sound);
 
+    // A further firing ends the repeat of an earlier one; its own sound repeats instead.
+    StopRepeat();
+    const bool repeats = !sound.empty() && played && RepeatSound();
+    if (repeats)
+        StartRepeat(sound);
+
+    // A repeating sound is stopped from the alert window, so the window must come up: with the
+    // timer's text, or its name when it has none.
     const bool showText = (sound.empty() && view_.OptionChecked(Option::ShowTextIfMuted)) ||
-                          view_.OptionChecked(Option::AlwaysShowDingletText) || !played;
+                          view_.OptionChecked(Option::AlwaysShowDingletText) || !played || repeats;
     if (!showText)
         return;
-    const std::string text = SavedSettings.GetSettingString(TimerKey(keys::TextStem, n), "");
+    const std::string name = SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), "");
+    std::string text = SavedSettings.GetSettingString(TimerKey(keys::TextStem, n), "");
+    if (text.empty() && repeats)
+        text = name;
     if (text.empty())
         return;
     const std::string line = text + textMark;
     view_.AddAlertLine(line);
     if (ShowNotification())
-        view_.NotifyTimerFired(SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), ""), line);
+        view_.NotifyTimerFired(name, line);
 }
 
 void DingletEngine::UpdateStatusCaption()
@@ -223,6 +242,7 @@ void DingletEngine::UpdateStatusCaption()
     const std::string status = StatusText();
     view_.SetCaption(status);
     view_.SetTrayHint(status);
+    UpdateProgress();
     // Every step that moves a running countdown ends by writing its status.
     if (OnCountdownChange)
         OnCountdownChange();

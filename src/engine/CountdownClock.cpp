@@ -99,7 +99,7 @@ bool DingletEngine::PauseCountdown()
     pausedLeftMs_ = std::max<std::int64_t>(minuteStartMs_ + minuteMs_ - NowMs(), 0);
     paused_ = true;
     view_.SetCountDownTimer(false);
-    view_.StopAnimation();
+    view_.PauseAnimation();
     HoldAwake(false);
     UpdateStatusCaption();
     return true;

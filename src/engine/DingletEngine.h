@@ -150,6 +150,7 @@ namespace keys {
 inline constexpr std::string_view CountWhileAsleep = "CountWhileAsleep"; // default true
 inline constexpr std::string_view KeepAwake = "KeepAwake";               // default true
 inline constexpr std::string_view SnoozeMinutes = "SnoozeMinutes";       // default 5, 1 to 60
+inline constexpr std::string_view RepeatSound = "RepeatSound";           // default false
 } // namespace keys
 
 class DingletEngine {
@@ -308,6 +309,25 @@ public:
     // The last fired timer again, after a snooze: its sound, and its text as the same rules say.
     void ReplayLastFired();
 
+    // ---- The repeating alarm sound, the taskbar's progress ----
+
+    // The pause between the end of a repeated sound and its next play, in milliseconds.
+    static constexpr unsigned RepeatGapMs = 2000;
+    // How long a sound repeats at most, in countdown minutes.
+    static constexpr std::uint32_t RepeatMostMinutes = 30;
+    // Whether a fired timer's sound repeats until the alert is closed or snoozed; off unless set.
+    bool RepeatSound();
+    // Switching it off ends a repeat at once.
+    void SetRepeatSound(bool on);
+    bool SoundRepeating() const { return repeating_; }
+    // The window's repeat timer came due: the sound plays again, or the repeat ends when its
+    // time is over or the sound no longer plays.
+    void SoundRepeatTimer();
+    // Close or Snooze in the alert window: the alarm has been seen.
+    void AlertDismissed();
+    // What the taskbar button shows now: the minutes gone of the next due timer's period.
+    CountdownProgress Progress() const;
+
 private:
     TimerStructure& At(int n);
     // LoadTimer without choosing the next timer.
@@ -368,6 +388,21 @@ private:
     std::string StatusText();
     void StartCountdown(int only);
     int lastFired_ = -1;
+
+    // ---- The repeating alarm sound, the taskbar's progress ----
+    // The countdown stops: Cancel, the last timer gone, the count's end. The user's Cancel
+    // also silences the alarm; a countdown that ends by itself leaves its last alarm ringing.
+    void EndCountdown();
+    // The sound that just played repeats from here on (it replaces any other).
+    void StartRepeat(const std::string& sound);
+    void StopRepeat();
+    // Hands the progress to the view when it differs from what it last showed.
+    void UpdateProgress();
+    bool repeating_ = false;
+    std::string repeatSound_;
+    std::int64_t repeatStartMs_ = 0;
+    std::uint32_t repeatGaps_ = 0; // gaps waited, the measure without a clock
+    CountdownProgress shownProgress_;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // What the countdown needs of the main window. The window implements it by mapping each call
 // onto its controls; the engine never asks a control what state the countdown is in.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/Utf8.h"
@@ -15,6 +16,16 @@ enum class Option { MinimizeOnStart, TrueAnimatedRevolution, AlwaysShowDingletTe
 inline constexpr const char* IdleCaption = "Dinglet";
 inline constexpr const char* StoppedHint = "Dinglet - Stopped";
 
+// The taskbar button's progress: Done of Total countdown minutes toward the next due timer.
+enum class ProgressState { None, Normal, Paused };
+struct CountdownProgress {
+    ProgressState State = ProgressState::None;
+    std::uint32_t Done = 0;
+    std::uint32_t Total = 0;
+
+    bool operator==(const CountdownProgress&) const = default;
+};
+
 class DingletView {
 public:
     virtual ~DingletView() = default;
@@ -26,6 +37,9 @@ public:
     // Interval in milliseconds between two frames of the tray animation.
     virtual void StartAnimation(unsigned intervalMs) = 0;
     virtual void StopAnimation() = 0;
+    // The animation stops on a picture that says the countdown is paused; a window without
+    // one shows the still picture.
+    virtual void PauseAnimation() { StopAnimation(); }
     // Plays a wave file to its end; false when it could not be played.
     virtual bool PlaySoundFile(const std::string& path) = 0;
     // Appends a line to the alert window, shows it and brings it to the foreground.
@@ -72,6 +86,17 @@ public:
     // Press the alert window's Snooze and Close exactly as a click does.
     virtual void PressAlertSnooze() {}
     virtual void PressAlertClose() {}
+
+    // ---- The repeating alarm sound ----
+    // The engine decides when the sound plays again; the window only keeps a one-shot timer for
+    // it, whose tick comes back as DingletEngine::SoundRepeatTimer. A window without one plays
+    // every sound once.
+    virtual void ArmSoundRepeat(unsigned delayMs) { (void)delayMs; }
+    virtual void StopSoundRepeat() {}
+
+    // ---- The taskbar button's progress ----
+    // A window without a taskbar button (or a system without the interface) shows nothing.
+    virtual void ShowProgress(const CountdownProgress& progress) { (void)progress; }
 };
 
 } // namespace engine

@@ -60,7 +60,10 @@ bool DingletEngine::InCountdown(int n, int only) const
 
 void DingletEngine::CountdownEdited()
 {
-    if (running_ && OnCountdownChange)
+    if (!running_)
+        return;
+    UpdateProgress();
+    if (OnCountdownChange)
         OnCountdownChange();
 }
 
@@ -98,7 +101,7 @@ void DingletEngine::FindNextTimer()
             nextTimer_ = n;
     }
     if (nextTimer_ == -1 && running_)
-        CancelButtonClick();
+        EndCountdown();
 }
 
 std::string DingletEngine::FormatTimeLeft(std::int32_t minutesLeft)

@@ -33,12 +33,16 @@ void TDingletBox::SnoozeButtonClick()
 {
     // Hidden, not closed: closing is what empties it.
     Hide();
+    if (OnDismiss)
+        OnDismiss();
     if (OnSnooze)
         OnSnooze();
 }
 
 void TDingletBox::FormClose(ui::TCloseAction& action)
 {
+    if (OnDismiss)
+        OnDismiss();
     Events.Clear();
     action = ui::TCloseAction::caHide;
 }

@@ -19,6 +19,8 @@ public:
     ui::TButton SnoozeButton;
     void SnoozeButtonClick();
     std::function<void()> OnSnooze;
+    // Close or Snooze: the user has seen the alarm.
+    std::function<void()> OnDismiss;
 };
 
 // The alert window; the main window creates and destroys it.

@@ -107,6 +107,8 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         {&SnoozeLabel, &TabSheet1, 24, 142, 0, 0, "Snooze minutes:"},
         {&SnoozeEdit, &TabSheet1, 108, 138, 33, 21, "5"},
         {&SnoozeUpDown, &TabSheet1, 141, 138, 15, 21},
+        // Beside the snooze length: both are about the alert window.
+        {&RepeatSound, &TabSheet1, 172, 140, 233, 17, "Repeat the sound until the alert is closed"},
 
         {&StartButton, nullptr, 48, 176, 75, 25, "&Start"},
         {&CancelButton, nullptr, 302, 176, 75, 25, "&Cancel"},
@@ -169,8 +171,15 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         AfterLoadingSleepSettings();
         LoadLogOnAndNotification();
         ShowSnoozeLength();
+        LoadAlarmSettings();
     };
-    OnDestroy = [this] { SaveProperties(); };
+    OnDestroy = [this] {
+        SaveProperties();
+        // The interface goes with the window whose button it showed.
+        if (ui::Application)
+            ui::Application->OnTaskbarButtonCreated = nullptr;
+        taskbarProgress_.Release();
+    };
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
 

@@ -16,6 +16,7 @@
 #include "ui/Handles.h"
 #include "ui/PopupMenu.h"
 #include "ui/Registry.h"
+#include "ui/TaskbarProgress.h"
 #include "ui/Timer.h"
 #include "ui/TrayIcon.h"
 
@@ -345,6 +346,26 @@ private:
     // The program is ending (a quit, the session's end): no command is carried out any more.
     static bool Ending();
     std::vector<engine::CommandRequest> pendingCommands_;
+
+    // The repeating alarm sound, the taskbar's progress, the paused tray picture
+    // (MainDingletAlarm.cpp).
+public:
+    // Options sheet: off unless the user ticks it.
+    ui::TCheckBox RepeatSound;
+    // The one-shot between two plays of a repeating sound.
+    ui::TTimer SoundRepeatTimer;
+
+private:
+    // After the settings are loaded: the box shows them quietly and answers clicks; the alert
+    // window's Close and Snooze and the taskbar's button reach the engine.
+    void LoadAlarmSettings();
+    void ArmSoundRepeat(unsigned delayMs) override;
+    void StopSoundRepeat() override;
+    void PauseAnimation() override;
+    void ShowProgress(const engine::CountdownProgress& progress) override;
+    // The shell made the taskbar button (again): a fresh interface shows the progress as it is.
+    void TaskbarButtonCreated();
+    ui::TTaskbarProgress taskbarProgress_;
 };
 
 // The main window, set when the application creates it.

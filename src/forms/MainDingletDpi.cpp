@@ -32,6 +32,7 @@ ui::TTrayPictures TDinglet::LoadTrayPictures(std::vector<ui::UniqueIcon>& icons)
     pictures.Still = LoadPicture(icons, IDI_TRAY_STILL, tray);
     for (int i = 0; i < 9; ++i)
         pictures.Frames.push_back(LoadPicture(icons, IDI_TRAY_FRAME1 + i, tray));
+    pictures.Paused = LoadPicture(icons, IDI_TRAY_PAUSED, tray);
     return pictures;
 }
 

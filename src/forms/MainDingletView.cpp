@@ -25,10 +25,15 @@ void TDinglet::SetTrayHint(const std::string& text) { TrayIcon.SetHint(text); }
 void TDinglet::StartAnimation(unsigned intervalMs)
 {
     TrayIcon.SetInterval(intervalMs);
+    TrayIcon.SetPaused(false);
     TrayIcon.SetAnimated(true);
 }
 
-void TDinglet::StopAnimation() { TrayIcon.SetAnimated(false); }
+void TDinglet::StopAnimation()
+{
+    TrayIcon.SetPaused(false);
+    TrayIcon.SetAnimated(false);
+}
 
 bool TDinglet::PlaySoundFile(const std::string& path)
 {

@@ -5,7 +5,8 @@ Usage: make_tray_icons.py OUTPUT_DIR
 
 Writes TrayStill.ico (a clock face with twelve hour marks and no hand), TrayFrame1.ico to
 TrayFrame9.ico (the same face with one hand: 12 o'clock in frame 1, turned 45 degrees further
-clockwise in each following frame, so frame 9 equals frame 1), and Delete.ico and
+clockwise in each following frame, so frame 9 equals frame 1), TrayPaused.ico (the still face
+with a pause mark, two upright bars, over its middle), and Delete.ico and
 DeleteDisabled.ico (the Delete button's cross, in colour and greyed).
 
 Every file holds a 16x16 picture in 16 colours, which the notification area has always
@@ -31,6 +32,7 @@ RIM = (0, 0, 128)
 FACE = (255, 255, 255)
 MARK = (0, 0, 0)
 HAND = (128, 0, 0)
+PAUSE = (128, 0, 0)
 CROSS = (255, 0, 0)
 CROSS_DISABLED = (128, 128, 128)
 
@@ -60,6 +62,20 @@ def clock_shader(hand_angle):
         if r < 0.06:
             return MARK
         return FACE
+    return shade
+
+
+def paused_shader():
+    """The still face under a pause mark: two bars, wide enough to stay two at 16 pixels, with
+    nothing between them (the face's centre dot would join them into one letter)."""
+    face = clock_shader(None)
+
+    def shade(x, y):
+        if 0.27 <= y <= 0.73 and (0.30 <= x <= 0.44 or 0.56 <= x <= 0.70):
+            return PAUSE
+        if math.hypot(x - 0.5, y - 0.5) < 0.06:
+            return FACE
+        return face(x, y)
     return shade
 
 
@@ -111,6 +127,7 @@ def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     write_tray_ico(os.path.join(out, "TrayStill.ico"), clock_shader(None))
+    write_tray_ico(os.path.join(out, "TrayPaused.ico"), paused_shader())
     for frame in range(1, 10):
         write_tray_ico(os.path.join(out, "TrayFrame%d.ico" % frame), clock_shader(((frame - 1) * 45) % 360))
     write_tray_ico(os.path.join(out, "Delete.ico"), cross_shader(CROSS))

@@ -40,6 +40,8 @@ void TApplication::Initialize()
                                              ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
 
+    // Before the window exists: the shell may tell it of its button as soon as it shows.
+    taskbarButtonCreated_ = RegisterWindowMessageA("TaskbarButtonCreated");
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!RegisterWindowClass({kAppClass, 0, nullptr, true, true}))
         throw std::runtime_error("Cannot register the application window class");
@@ -335,6 +337,11 @@ LRESULT TApplication::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         if (msg == kReleaseMessage) {
             DestroyReleased();
+            return 0;
+        }
+        if (msg == taskbarButtonCreated_ && msg != 0) {
+            if (OnTaskbarButtonCreated)
+                OnTaskbarButtonCreated();
             return 0;
         }
         if (msg == kRestoreMessage) {

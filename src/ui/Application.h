@@ -72,6 +72,9 @@ public:
     // Raised when the application window is restored from outside while the main form is
     // hidden: a second start of the program asks the running one to come back this way.
     std::function<void()> OnRestore;
+    // The shell has made the application window's taskbar button (again, after the button was
+    // away or the taskbar restarted): only from now on does the button take a progress.
+    std::function<void()> OnTaskbarButtonCreated;
 
     // Waits for one message and handles it (hook, dialog keys, dispatch); false on WM_QUIT,
     // which it leaves in the queue for the outer loop.
@@ -116,6 +119,7 @@ private:
     // Set while the application shows or restores its own window, which is no request from
     // outside.
     bool showingItself_ = false;
+    UINT taskbarButtonCreated_ = 0;
 };
 
 // The process's application object.

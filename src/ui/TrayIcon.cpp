@@ -157,6 +157,7 @@ void TTrayIcon::SetIcons(std::vector<HICON> frames)
 void TTrayIcon::TakePictures(TTrayPictures pictures)
 {
     icon_ = pictures.Still;
+    pausedIcon_ = pictures.Paused;
     frames_ = std::move(pictures.Frames);
     if (frames_.empty() || frame_ >= static_cast<int>(frames_.size()))
         frame_ = 0;
@@ -176,7 +177,15 @@ HICON TTrayIcon::CurrentIcon()
     NeedPictures();
     if (animated_ && !frames_.empty())
         return frames_[static_cast<size_t>(frame_) % frames_.size()];
-    return icon_;
+    return paused_ && pausedIcon_ ? pausedIcon_ : icon_;
+}
+
+void TTrayIcon::SetPaused(bool paused)
+{
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    Modify();
 }
 
 void TTrayIcon::SetAnimated(bool animated)

@@ -24,6 +24,7 @@ class UtilityWindow;
 struct TTrayPictures {
     HICON Still = nullptr;
     std::vector<HICON> Frames;
+    HICON Paused = nullptr; // the still picture with a pause mark; none: the still one serves
 };
 
 class TTrayIcon : public TComponent {
@@ -50,6 +51,9 @@ public:
     void SetInterval(unsigned ms) { animation_.SetInterval(ms); }
     bool Animated() const { return animated_; }
     void SetAnimated(bool animated);
+    // While not animated, the paused picture stands in for the still one.
+    bool Paused() const { return paused_; }
+    void SetPaused(bool paused);
     // The picture the icon shows now: the still one, or the current frame while animated.
     HICON CurrentIcon();
     // Asked once, the first time a picture is needed and none has been set: the owner loads
@@ -109,6 +113,8 @@ private:
     std::string hint_;
     std::string shellTip_;
     HICON icon_ = nullptr;
+    HICON pausedIcon_ = nullptr;
+    bool paused_ = false;
     std::vector<HICON> frames_;
     int frame_ = 0;
     bool pressed_[3] = {false, false, false};

@@ -77,6 +77,15 @@ struct FakeView : engine::DingletView {
     void PressAlertSnooze() override { ++snoozePresses, alertShown = false; }
     void PressAlertClose() override { ++closePresses, alertShown = false; }
 
+    // The repeat timer as the window keeps it (armed or not, every delay asked for), and every
+    // progress the taskbar button was given.
+    bool repeatArmed = false;
+    std::vector<unsigned> repeatDelays;
+    std::vector<engine::CountdownProgress> progress;
+    void ArmSoundRepeat(unsigned delayMs) override { repeatArmed = true, repeatDelays.push_back(delayMs); }
+    void StopSoundRepeat() override { repeatArmed = false; }
+    void ShowProgress(const engine::CountdownProgress& p) override { progress.push_back(p); }
+
     bool OptionChecked(engine::Option option) const override
     {
         switch (option) {

@@ -1,6 +1,6 @@
 // Shows the program's windows in the state a screenshot wants:
-//   forms_showcase basic | advanced | options | running | paused | alert | tray | about
-// "running" is a countdown just started; "alert" the alert window after three timers fired in
+//   forms_showcase basic | advanced | options | running | paused | paused-tray | alert | tray | about
+// "running" is a countdown just started, "paused-tray" a paused one in the notification area; "alert" the alert window after three timers fired in
 // turn (minutes pass in a fraction of a second); "tray" minimises the main window into the
 // notification area and opens the icon's menu; "about" opens the About box over the main window.
 #include <windows.h>
@@ -63,6 +63,8 @@ void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
         SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);
         if (what.find("paused") != std::string::npos)
             Dinglet->PauseMenuClick();
+        if (what.find("tray") != std::string::npos)
+            SendMessageA(Dinglet->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     } else if (what.find("alert") != std::string::npos && Dinglet) {
         // Three timers of one, two and three minutes whose sounds cannot be played: each
         // shows its text as it fires.

@@ -1,0 +1,88 @@
+// The alarm that is hard to miss: a fired timer's sound repeated until the alert is seen, and the
+// countdown's progress on the taskbar button.
+#include <algorithm>
+
+#include "engine/DingletEngine.h"
+
+namespace engine {
+
+namespace {
+constexpr bool RepeatSoundDefault = false;
+} // namespace
+
+bool DingletEngine::RepeatSound() { return ReadSparseFlag(SavedSettings, keys::RepeatSound, RepeatSoundDefault); }
+
+void DingletEngine::SetRepeatSound(bool on)
+{
+    WriteSparseFlag(SavedSettings, keys::RepeatSound, on, RepeatSoundDefault);
+    if (!on)
+        StopRepeat();
+}
+
+void DingletEngine::StartRepeat(const std::string& sound)
+{
+    repeating_ = true;
+    repeatSound_ = sound;
+    repeatStartMs_ = NowMs();
+    repeatGaps_ = 0;
+    view_.ArmSoundRepeat(RepeatGapMs);
+}
+
+void DingletEngine::StopRepeat()
+{
+    if (!repeating_)
+        return;
+    repeating_ = false;
+    repeatSound_.clear();
+    view_.StopSoundRepeat();
+}
+
+void DingletEngine::SoundRepeatTimer()
+{
+    // A tick already on its way when the repeat ended plays nothing.
+    if (!repeating_) {
+        view_.StopSoundRepeat();
+        return;
+    }
+    ++repeatGaps_;
+    // Measured by the clock, which goes on while the sounds play; without one, by the gaps alone.
+    const std::int64_t mostMs = static_cast<std::int64_t>(RepeatMostMinutes) * minuteMs_;
+    const std::int64_t goneMs =
+        clock_ ? NowMs() - repeatStartMs_ : static_cast<std::int64_t>(repeatGaps_) * RepeatGapMs;
+    // A sound that no longer plays (the file gone, the device taken) would only fail again.
+    if (goneMs >= mostMs || !view_.PlaySoundFile(repeatSound_)) {
+        StopRepeat();
+        return;
+    }
+    // The play may have let a dismissal through (it cannot while it plays synchronously, but a
+    // window is free to play otherwise).
+    if (repeating_)
+        view_.ArmSoundRepeat(RepeatGapMs);
+}
+
+void DingletEngine::AlertDismissed() { StopRepeat(); }
+
+CountdownProgress DingletEngine::Progress() const
+{
+    if (!running_ || nextTimer_ == -1)
+        return {};
+    // The next timer's own period: from the minute it began (Start, its last firing, or the
+    // minute an edit put it on) to the minute it is due.
+    const TimerStructure& timer = Timer(nextTimer_);
+    const std::uint32_t length = static_cast<std::uint32_t>(std::max(timer.Minutes, 0));
+    const std::uint32_t from = std::min(timer.NextDue > length ? timer.NextDue - length : 0u, elapsedMinutes_);
+    const std::uint32_t total = timer.NextDue > from ? timer.NextDue - from : 1;
+    const std::uint32_t done = std::min(elapsedMinutes_ - from, total);
+    return {paused_ ? ProgressState::Paused : ProgressState::Normal, done, total};
+}
+
+void DingletEngine::UpdateProgress()
+{
+    const CountdownProgress progress = Progress();
+    if (progress == shownProgress_)
+        return;
+    shownProgress_ = progress;
+    view_.ShowProgress(progress);
+}
+
+} // namespace engine

@@ -1,0 +1,50 @@
+// The alarm that is hard to miss: the repeating sound's timer and its box, the countdown's
+// progress on the taskbar button, and the tray's paused picture.
+#include "forms/DingletMessage.h"
+#include "forms/MainDinglet.h"
+#include "ui/Application.h"
+
+void TDinglet::LoadAlarmSettings()
+{
+    // Setters raise no events: showing the stored state writes nothing.
+    RepeatSound.SetChecked(Engine.RepeatSound());
+    RepeatSound.OnClick = [this] { Engine.SetRepeatSound(RepeatSound.Checked()); };
+    SoundRepeatTimer.OnTimer = [this] {
+        // One play per gap: the engine arms the next one when the sound goes on.
+        SoundRepeatTimer.SetEnabled(false);
+        Engine.SoundRepeatTimer();
+    };
+    if (DingletBox)
+        DingletBox->OnDismiss = [this] { Engine.AlertDismissed(); };
+    if (ui::Application)
+        ui::Application->OnTaskbarButtonCreated = [this] { TaskbarButtonCreated(); };
+}
+
+void TDinglet::ArmSoundRepeat(unsigned delayMs)
+{
+    SoundRepeatTimer.SetInterval(delayMs);
+    SoundRepeatTimer.SetEnabled(true);
+}
+
+void TDinglet::StopSoundRepeat() { SoundRepeatTimer.SetEnabled(false); }
+
+void TDinglet::PauseAnimation()
+{
+    TrayIcon.SetAnimated(false);
+    TrayIcon.SetPaused(true);
+}
+
+void TDinglet::ShowProgress(const engine::CountdownProgress& progress)
+{
+    static constexpr ui::TTaskbarProgress::State states[] = {
+        ui::TTaskbarProgress::State::None, ui::TTaskbarProgress::State::Normal, ui::TTaskbarProgress::State::Paused};
+    if (ui::Application)
+        taskbarProgress_.Show(ui::Application->Handle(), states[static_cast<int>(progress.State)], progress.Done,
+                              progress.Total);
+}
+
+void TDinglet::TaskbarButtonCreated()
+{
+    if (taskbarProgress_.Attach())
+        ShowProgress(Engine.Progress());
+}

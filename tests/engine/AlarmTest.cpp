@@ -1,0 +1,177 @@
+// The alarm that is hard to miss: the repeating sound and what ends it, and the countdown's
+// progress as the taskbar button shows it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ClockFixture.h"
+#include "engine/StoredText.h"
+
+namespace engine {
+// Read as "Normal 2/3" in a failure.
+void PrintTo(const CountdownProgress& p, std::ostream* os)
+{
+    static const char* const states[] = {"None", "Normal", "Paused"};
+    *os << states[static_cast<int>(p.State)] << " " << p.Done << "/" << p.Total;
+}
+} // namespace engine
+
+namespace {
+
+using engine::CountdownProgress;
+using engine::DingletEngine;
+using engine::ProgressState;
+
+// "Tea" rings at minute 1 with a.wav and no text; "Pasta" at minute 2 with b.wav. The repeat is
+// on, so after minute 1 a.wav repeats while the countdown still runs.
+struct RepeatFixture : ClockFixture {
+    RepeatFixture() : ClockFixture({{"1", true, false, "Tea", "a.wav"}, {"2", true, false, "Pasta", "b.wav", "Drain"}})
+    {
+        view.showTextIfMuted = false;
+        view.playableSounds = {"a.wav", "b.wav"};
+        engine.SetRepeatSound(true);
+        Start();
+        RunUntil(Minute);
+    }
+    // The window's repeat timer comes due: what it played, "" for nothing.
+    std::string RepeatTick()
+    {
+        const std::size_t before = view.played.size();
+        clock.Pass(DingletEngine::RepeatGapMs);
+        engine.SoundRepeatTimer();
+        return view.played.size() > before ? view.played.back() : "";
+    }
+};
+
+TEST(RepeatingSound, RepeatsUntilTheAlarmIsSeenCancelledOrReplacedAndThirtyMinutesAtMost)
+{
+    struct Case {
+        const char* what;
+        std::function<void(RepeatFixture&)> act;
+        const char* triedNext; // what the repeat timer's next tick plays, "" for nothing
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"left alone", [](RepeatFixture&) {}, "a.wav", true},
+        {"Close or Snooze in the alert window", [](RepeatFixture& f) { f.engine.AlertDismissed(); }, "", false},
+        {"Cancel", [](RepeatFixture& f) { f.engine.CancelButtonClick(); }, "", false},
+        {"a cancel from the command line",
+         [](RepeatFixture& f) { f.engine.RunCommand({engine::Command::Cancel, ""}); }, "", false},
+        {"the option switched off", [](RepeatFixture& f) { f.engine.SetRepeatSound(false); }, "", false},
+        // Pasta is the last timer: the countdown ends by itself and leaves its alarm ringing.
+        {"a further firing plays its own sound", [](RepeatFixture& f) { f.RunUntil(2 * Minute); }, "b.wav", true},
+        {"a pause leaves the alarm ringing", [](RepeatFixture& f) { f.engine.PauseCountdown(); }, "a.wav", true},
+        // Tried once more, and that failure ends it.
+        {"a sound that no longer plays", [](RepeatFixture& f) { f.view.playableSounds.clear(); }, "a.wav", false},
+        {"just under thirty minutes",
+         [](RepeatFixture& f) { f.clock.Pass(30 * Minute - DingletEngine::RepeatGapMs - 1); }, "a.wav", true},
+        {"thirty minutes", [](RepeatFixture& f) { f.clock.Pass(30 * Minute - DingletEngine::RepeatGapMs); }, "",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RepeatFixture f;
+        ASSERT_EQ(f.view.played, std::vector<std::string>{"a.wav"});
+        ASSERT_TRUE(f.view.repeatArmed);
+        c.act(f);
+        EXPECT_EQ(f.RepeatTick(), c.triedNext);
+        EXPECT_EQ(f.view.repeatArmed, c.goesOn);
+        EXPECT_EQ(f.engine.SoundRepeating(), c.goesOn);
+        // A tick that was already on its way when the repeat ended plays nothing.
+        if (!c.goesOn)
+            EXPECT_EQ(f.RepeatTick(), "");
+    }
+}
+
+TEST(RepeatingSound, EachRepeatWaitsItsGapAndTheRingingTimerComesUpInTheAlertWindow)
+{
+    RepeatFixture f;
+    EXPECT_EQ(f.RepeatTick(), "a.wav");
+    EXPECT_EQ(f.RepeatTick(), "a.wav");
+    EXPECT_EQ(f.view.repeatDelays, std::vector<unsigned>(3, DingletEngine::RepeatGapMs));
+    // Tea has no text and the options would show none: its name is what there is to close.
+    EXPECT_EQ(f.view.alertLines, std::vector<std::string>{"Tea"});
+    f.RunUntil(2 * Minute);
+    EXPECT_EQ(f.view.alertLines, (std::vector<std::string>{"Tea", "Drain"}));
+}
+
+TEST(RepeatingSound, OffAFiringPlaysOnceAsAlwaysAndTheSettingIsStoredOnlyOnceOn)
+{
+    ClockFixture f({{"1", true, true, "Tea", "a.wav", "Brewed"}});
+    f.view.playableSounds = {"a.wav"};
+    const std::string untouched = engine::EncodeSettings(f.engine.SavedSettings);
+    f.engine.SetRepeatSound(false);
+    EXPECT_EQ(engine::EncodeSettings(f.engine.SavedSettings), untouched);
+    f.Start();
+    f.RunUntil(Minute);
+    f.engine.SoundRepeatTimer(); // a stray tick changes nothing either
+    EXPECT_EQ(f.view.played, std::vector<std::string>{"a.wav"});
+    EXPECT_TRUE(f.view.repeatDelays.empty());
+    EXPECT_TRUE(f.view.alertLines.empty());
+
+    f.engine.SetRepeatSound(true);
+    EXPECT_TRUE(f.engine.SavedSettings.Find("RepeatSound"));
+    EXPECT_TRUE(f.engine.RepeatSound());
+}
+
+TEST(RepeatingSound, ASnoozedAlarmRingsAgainAndRepeats)
+{
+    RepeatFixture f;
+    f.engine.AlertDismissed();
+    f.engine.ReplayLastFired();
+    EXPECT_TRUE(f.view.repeatArmed);
+    EXPECT_EQ(f.RepeatTick(), "a.wav");
+}
+
+TEST(TaskbarProgress, MinutesGoneOfTheNextTimersPeriodAtEachMinuteAndAfterAnEdit)
+{
+    // Short, re-occurring every 3 minutes; Long, once at minute 8.
+    ClockFixture f({{"3", true, true, "Short"}, {"8", true, false, "Long"}});
+    const auto normal = [](std::uint32_t done, std::uint32_t total) {
+        return CountdownProgress{ProgressState::Normal, done, total};
+    };
+    f.Start();
+    std::vector<CountdownProgress> expected = {normal(0, 3)};
+    EXPECT_EQ(f.view.progress, expected);
+    f.RunUntil(7 * Minute);
+    // Short's periods 0-3 and 3-6; from minute 6 Long, due at 8, comes before Short's 9.
+    expected.insert(expected.end(), {normal(1, 3), normal(2, 3), normal(0, 3), normal(1, 3), normal(2, 3),
+                                     normal(6, 8), normal(7, 8)});
+    EXPECT_EQ(f.view.progress, expected);
+
+    // At minute 7 Long is edited to 20 minutes: Short's period 6-9 is next again. Then Short is
+    // edited to 10 minutes: its period is 6 to 16, a minute of it gone. An edit that changes
+    // nothing shown hands nothing on.
+    f.engine.SavedSettings.SetSettingString("Minutes_1", "20");
+    f.engine.LoadTimer(1);
+    expected.push_back(normal(1, 3));
+    f.engine.SavedSettings.SetSettingString("Minutes_0", "10");
+    f.engine.LoadTimer(0);
+    expected.push_back(normal(1, 10));
+    f.engine.SavedSettings.SetSettingString("Text_0", "edited");
+    f.engine.LoadTimer(0);
+    EXPECT_EQ(f.view.progress, expected);
+
+    // Paused and resumed on the same minute; then Cancel clears it.
+    f.engine.PauseCountdown();
+    expected.push_back({ProgressState::Paused, 1, 10});
+    f.engine.ResumeCountdown();
+    expected.push_back(normal(1, 10));
+    f.engine.CancelButtonClick();
+    expected.push_back({});
+    EXPECT_EQ(f.view.progress, expected);
+    EXPECT_EQ(f.engine.Progress(), CountdownProgress{});
+}
+
+TEST(TaskbarProgress, ClearedWhenTheCountdownEndsByItself)
+{
+    ClockFixture f({{"2", true, false, "Once"}});
+    f.Start();
+    f.RunUntil(2 * Minute);
+    EXPECT_FALSE(f.engine.Running());
+    const std::vector<CountdownProgress> expected = {
+        {ProgressState::Normal, 0, 2}, {ProgressState::Normal, 1, 2}, {}};
+    EXPECT_EQ(f.view.progress, expected);
+}
+
+} // namespace
