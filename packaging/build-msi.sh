@@ -20,6 +20,7 @@ if ! [[ $version =~ ^([0-9]+)\.([0-9]+)\.([0-9]+)(\.[0-9]+)?$ ]] ||
   exit 1
 fi
 
+case $out in /*) ;; *) out=$PWD/$out ;; esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Static, so that the steps need no run-time DLL of the compiler's beside them; undecorated
@@ -34,8 +35,10 @@ print(str(uuid.uuid5(uuid.UUID("6E0B3B7C-2B7A-4C4F-9A43-5D1A2F7C9E41"), " ".join
 # The size shown among the installed apps, in kilobytes.
 size_kb=$(( ($(cat "$stage/Dinglets.exe" "$stage/README.txt" "$stage/LICENSE" | wc -c) + 1023) / 1024 ))
 
+# wixl finds the files it packs only by names relative to where it runs.
+cp "$stage/Dinglets.exe" "$stage/README.txt" "$stage/LICENSE" "$work/"
+cd "$work"
 wixl -a "$arch" -o "$out" \
   -D Version="$version" -D ProductCode="$product_code" -D SizeKb="$size_kb" \
-  -D ExeFile="$stage/Dinglets.exe" -D ReadmeFile="$stage/README.txt" -D LicenseFile="$stage/LICENSE" \
-  -D ActionsDll="$work/InstallerActions.dll" \
+  -D ExeFile=Dinglets.exe -D ReadmeFile=README.txt -D LicenseFile=LICENSE -D ActionsDll=InstallerActions.dll \
   "$here/Dinglets.wxs"
