@@ -51,7 +51,7 @@ mkdir -p "$dist"
 rm -rf "$dist"/Dinglets-*-win32.zip "$dist"/Dinglets-*-win32.msi "$dist/winget" "$dist/Dinglets.exe.debug"
 (cd "$stage" && zip -q -X "$zip" Dinglets.exe README.txt LICENSE)
 bash "$DL_ROOT/packaging/build-msi.sh" x86 "$version" "$stage" "$msi"
-product_code=$(msiinfo export "$msi" Property | sed -n 's/^ProductCode\t\(.*\)\r*$/\1/p')
+product_code=$(msiinfo export "$msi" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p')
 # Debian's Python, whose modules the set-up installs.
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
