@@ -70,13 +70,15 @@ BOOL CALLBACK FindInstalledCopy(HWND window, LPARAM data)
     return FALSE;
 }
 
-// Whether the process shows a window that is disabled: the owner of a question it is asking.
-BOOL CALLBACK FindDisabledWindow(HWND window, LPARAM data)
+// Whether the process shows a message box: the question it asks before it quits a countdown.
+BOOL CALLBACK FindQuestion(HWND window, LPARAM data)
 {
     auto* found = reinterpret_cast<std::pair<DWORD, bool>*>(data);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    if (processId == found->first && IsWindowVisible(window) && !IsWindowEnabled(window)) {
+    char cls[32] = {};
+    if (processId == found->first && IsWindowVisible(window) && GetClassNameA(window, cls, sizeof cls) &&
+        lstrcmpA(cls, "#32770") == 0) {
         found->second = true;
         return FALSE;
     }
@@ -86,7 +88,7 @@ BOOL CALLBACK FindDisabledWindow(HWND window, LPARAM data)
 bool Asking(DWORD processId)
 {
     std::pair<DWORD, bool> found(processId, false);
-    EnumWindows(FindDisabledWindow, reinterpret_cast<LPARAM>(&found));
+    EnumWindows(FindQuestion, reinterpret_cast<LPARAM>(&found));
     return found.second;
 }
 

@@ -43,7 +43,7 @@ trap 'rm -rf "$stage"' EXIT
 cp "$exe" "$stage/Dinglets.exe"
 # Windows line ends, so that every editor there shows the texts as written, whichever line ends
 # the checkout gave the files.
-sed "s/@VERSION@/$version/; s/\r*\$/\r/" "$DL_ROOT/docs/download/README.txt" >"$stage/README.txt"
+sed "s/@VERSION@/$version/g; s/\r*\$/\r/" "$DL_ROOT/docs/download/README.txt" >"$stage/README.txt"
 sed 's/\r*$/\r/' "$DL_ROOT/LICENSE" >"$stage/LICENSE"
 
 mkdir -p "$dist"

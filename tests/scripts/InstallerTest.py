@@ -98,6 +98,19 @@ def wait_for_window(title_start, present=True):
     return False
 
 
+def answer_question(title, key):
+    """Waits (at most 60 s) for a message box of that title and answers it with a key."""
+    for _ in range(300):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()
+        if found:
+            subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], stderr=subprocess.DEVNULL)
+            subprocess.run(["xdotool", "key", key])
+            return True
+        time.sleep(0.2)
+    return False
+
+
 def check_installed(prefix, version, where):
     folder = prefix.user_dir("Local", "Programs", "Dinglets")
     names = sorted(p.name for p in folder.iterdir()) if folder.is_dir() else []
@@ -136,7 +149,8 @@ def main():
     stage = work / "stage"
     stage.mkdir(parents=True)
     shutil.copy(tree / "src" / "startup" / "Dinglets.exe", stage / "Dinglets.exe")
-    (stage / "README.txt").write_bytes((source / "docs" / "download" / "README.txt").read_bytes().replace(b"\n", b"\r\n"))
+    readme = (source / "docs" / "download" / "README.txt").read_bytes().replace(b"@VERSION@", version.encode())
+    (stage / "README.txt").write_bytes(readme.replace(b"\n", b"\r\n"))
     (stage / "LICENSE").write_bytes((source / "LICENSE").read_bytes().replace(b"\n", b"\r\n"))
     parts = version.split(".")
     newer = ".".join(parts[:2] + [str(int(parts[2]) + 1)] + parts[3:])
@@ -161,7 +175,17 @@ def main():
     # A log-on value for a copy elsewhere is the user's and stays through everything.
     elsewhere = r'"C:\Tools\Dinglets.exe" /tray'
     prefix.run("reg", "add", RUN, "/v", "Dinglets", "/d", elsewhere, "/f")
+    # The upgrade removes the older version with that version's own steps: they quit the running
+    # copy (it has no countdown, so it asks nothing) before any file is replaced.
+    running = subprocess.Popen([prefix.loader, installed_win], env=prefix.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(wait_for_window("Dinglet"), "the installed Dinglets showed no window")
     check(prefix.msiexec("/i", windows_path(second), "/qn") == 0, "the upgrade did not succeed")
+    try:
+        running.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        check(False, "Dinglets still runs after the upgrade")
+        running.kill()
     check_installed(prefix, newer, "upgrade")
     check((prefix.values(SETTINGS) or {}) == settings, "the upgrade changed the settings")
 
@@ -175,25 +199,44 @@ def main():
     check((prefix.values(RUN) or {}).get("Dinglets") == elsewhere,
           "the uninstall removed a log-on value that starts a copy elsewhere")
 
-    # Installed again, started at log-on from the installed folder and running: the uninstall
-    # quits it first, then removes everything, its log-on value too.
+    # Installed again, started at log-on from the installed folder and counting down: the
+    # uninstall quits it the way the user quits it, so it asks. No keeps the program running and
+    # stops the uninstall with everything in place; Yes lets the uninstall remove everything,
+    # the log-on value too.
     check(prefix.msiexec("/i", windows_path(second), "/qn") == 0, "the install after the uninstall did not succeed")
     prefix.run("reg", "add", RUN, "/v", "Dinglets", "/d", f'"{installed_win}" /tray', "/f")
-    running = subprocess.Popen([prefix.loader, installed_win], env=prefix.env,
+    stored = (prefix.values(SETTINGS) or {}).get("DynProperties", "")
+    # A five-minute timer, and the window left up when it starts, so that its caption shows.
+    stored = stored.replace("Minutes_0,Value=0>", "Minutes_0,Value=5>")
+    stored = stored.replace("MinimizeOnTimerStart,Value=true>", "MinimizeOnTimerStart,Value=false>")
+    prefix.run("reg", "add", SETTINGS, "/v", "DynProperties", "/d", stored, "/f")
+    running = subprocess.Popen([prefix.loader, installed_win, "/start"], env=prefix.env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        check(wait_for_window("Dinglet"), "the installed Dinglets showed no window")
-        log = work / "uninstall-running.log"
-        check(prefix.msiexec("/x", windows_path(second), "/qn", "/l*v", windows_path(log)) == 0,
-              "the uninstall with Dinglets running did not succeed")
-        try:
-            running.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            check(False, "Dinglets still runs after the uninstall")
-        text = log.read_text(errors="replace") if log.is_file() else ""
-        check("closing the running copy" in text, "the uninstall's log does not say it closed the running copy")
-        check_removed(prefix, "uninstall while running")
-        check("Dinglets" not in (prefix.values(RUN) or {}), "the log-on value into the installed folder is still there")
+        check(wait_for_window("Dinglet - Basic (5 Minutes Left"), "the installed Dinglets started no countdown")
+        for answer, rc_expected in (("n", False), ("y", True)):
+            log = work / f"uninstall-running-{answer}.log"
+            uninstall = subprocess.Popen([prefix.loader, "msiexec", "/x", windows_path(second), "/qn", "/l*v",
+                                          windows_path(log)], env=prefix.env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            asked = answer_question("Dinglets are Running", answer)
+            check(asked, f"the uninstall with a countdown running did not bring Dinglets' question ({answer})")
+            rc = uninstall.wait(timeout=120)
+            text = log.read_text(errors="replace") if log.is_file() else ""
+            check("closing the running copy" in text, f"the uninstall's log does not say it closed the running copy ({answer})")
+            if answer == "n":
+                check(rc != 0, "the uninstall went on after the user kept Dinglets running")
+                check("Dinglets is still running. Quit Dinglets" in text, "the refused uninstall's log has no message")
+                check(running.poll() is None, "Dinglets ended although the user answered No")
+                check_installed(prefix, newer, "after the user kept Dinglets running")
+                continue
+            check(rc == 0, f"the uninstall after the user let Dinglets quit did not succeed (exit {rc})")
+            try:
+                running.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                check(False, "Dinglets still runs after the uninstall")
+            check_removed(prefix, "uninstall while running")
+            check("Dinglets" not in (prefix.values(RUN) or {}), "the log-on value into the installed folder is still there")
     finally:
         if running.poll() is None:
             running.kill()
