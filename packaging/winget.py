@@ -39,9 +39,8 @@ def manifests(msi, version, product_code, release_url):
             "InstallerLocale": "en-US",
             "MinimumOSVersion": "6.1.0.0",
             "InstallerType": "msi",
-            # Per user, never elevated: the package installs into the user's own program folder.
+            # Per user: the package installs into the user's own program folder, without elevation.
             "Scope": "user",
-            "ElevationRequirement": "elevationProhibited",
             "InstallModes": ["interactive", "silent", "silentWithProgress"],
             # The package replaces an older version itself (a major upgrade that keeps the settings).
             "UpgradeBehavior": "install",

@@ -87,10 +87,15 @@ def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
+def title_pattern(title):
+    """xdotool's pattern (a POSIX regular expression) for a title taken literally."""
+    return "".join("\\" + c if c in "\\.[]()*+?{}|^$" else c for c in title)
+
+
 def wait_for_window(title_start, present=True):
     """Waits (at most 30 s) until a window whose title starts so is shown, or is gone."""
     for _ in range(150):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title_start}"],
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + title_pattern(title_start)],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).returncode == 0
         if found == present:
             return True
@@ -101,7 +106,7 @@ def wait_for_window(title_start, present=True):
 def answer_question(title, key):
     """Waits (at most 60 s) for a message box of that title and answers it with a key."""
     for _ in range(300):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title_pattern(title)}$"],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()
         if found:
             subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], stderr=subprocess.DEVNULL)
