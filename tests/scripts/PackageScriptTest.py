@@ -276,6 +276,20 @@ def check_installer(dist, version, run):
                 if exes[0].read_bytes() != archive.read("Dinglets.exe"):
                     fail("the installer's Dinglets.exe is not the zip's")
 
+    # The installer's own steps are an i386 DLL too, whose __stdcall entry points carry the plain
+    # names the CustomAction table calls (a decorated "CloseRunningCopy@4" would not be found).
+    with tempfile.TemporaryDirectory() as extracted:
+        dll = Path(extracted) / "InstallerActions.dll"
+        with open(dll, "wb") as out:
+            subprocess.run(["msiinfo", "extract", str(msi), "Binary.InstallerActions"], stdout=out, check=False)
+        dump = subprocess.run(["i686-w64-mingw32-objdump", "-p", str(dll)], stdout=subprocess.PIPE, text=True).stdout
+        if "file format pei-i386" not in dump:
+            fail("the installer's own steps are not an i386 DLL")
+        entries = {row["Target"] for row in msi_table(msi, "CustomAction") if row.get("Source") == "InstallerActions"}
+        exported = set(re.findall(r"^\s*\[\s*\d+\] (\S+)$", dump, re.M))
+        if not entries or not entries <= exported:
+            fail(f"the installer calls {sorted(entries)}, its DLL exports {sorted(exported)}")
+
     # The manifest passes its schemas, and the same check rejects one broken on purpose.
     # Debian's Python, whose modules the set-up installs, as the script uses it.
     validator = ["/usr/bin/python3" if Path("/usr/bin/python3").exists() else sys.executable,
