@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build make g++ clang libclang-rt-14-dev googletest libbenchmark-dev python3
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   zip  # packs the download (scripts/package.sh)
+  wixl msitools  # build the installer and read it back (scripts/package.sh, its tests)
+  python3-jsonschema python3-yaml  # write and check the package manager's manifest
   wine wine64 wine32:i386
   xvfb xauth x11-utils imagemagick xdotool procps file
   fonts-wine  # Marlett: without it Wine draws the caption buttons as the letters "0 1 r"

@@ -11,8 +11,10 @@ and carry the CMake project's version in its name, the version resource and the 
 The program is read here with a PE reader of its own, not with the tools the script used, so
 that a mistake in how the script reads the version cannot hide itself.
 """
+import hashlib
 import os
 import re
+import tempfile
 import shutil
 import struct
 import subprocess
@@ -214,6 +216,105 @@ def check_download(dist, license_text, version, run):
           f" README.txt, LICENSE; {debug_file.name} beside it")
 
 
+def msi_table(msi, table):
+    """The rows of an MSI table as dicts, read back with msiinfo."""
+    out = subprocess.run(["msiinfo", "export", str(msi), table], stdout=subprocess.PIPE, text=True).stdout
+    lines = out.replace("\r", "").split("\n")
+    header = lines[0].split("\t")
+    return [dict(zip(header, line.split("\t"))) for line in lines[3:] if line]
+
+
+def check_installer(dist, version, run):
+    """The i386 installer beside the zip and its manifest, read with msitools and the schemas."""
+    def fail(text):
+        failures.append(f"{run}: {text}")
+
+    msi = dist / f"Dinglets-{version}-win32.msi"
+    if not msi.is_file():
+        fail(f"no {msi.name} beside the zip")
+        return
+    properties = {row["Property"]: row["Value"] for row in msi_table(msi, "Property")}
+    # Per user with no elevation: ALLUSERS 2 with MSIINSTALLPERUSER 1, and the summary's
+    # "no elevation" bit (8) in its word count.
+    for name, value in {"ALLUSERS": "2", "MSIINSTALLPERUSER": "1", "ProductName": "Dinglets",
+                        "Manufacturer": "Quorvane", "ProductVersion": version,
+                        "ARPURLINFOABOUT": "https://www.quorvane.com/", "ARPPRODUCTICON": "Dinglets.exe"}.items():
+        if properties.get(name) != value:
+            fail(f"the installer's {name} is {properties.get(name)!r}, not {value!r}")
+    summary = subprocess.run(["msiinfo", "suminfo", str(msi)], stdout=subprocess.PIPE, text=True).stdout
+    words = re.search(r"^Source: (\d+)", summary, re.M)
+    if not words or not int(words.group(1)) & 8:
+        fail(f"the installer's summary asks for elevation (word count {words.group(1) if words else None})")
+    if "Template: Intel;" not in summary:
+        fail("the installer is not marked for i386 (Template Intel)")
+    directories = {row["Directory"]: row for row in msi_table(msi, "Directory")}
+    path, at = [], "INSTALLDIR"
+    while at in directories and at != "TARGETDIR":
+        path.append(directories[at]["DefaultDir"] if at in ("INSTALLDIR", "UserProgramsFolder") else at)
+        at = directories[at]["Directory_Parent"]
+    if path[::-1] != ["LocalAppDataFolder", "Programs", "Dinglets"]:
+        fail(f"the installer installs into {path[::-1]}, not LocalAppDataFolder/Programs/Dinglets")
+    shortcuts = msi_table(msi, "Shortcut")
+    if [(s["Name"], s["Directory_"], s["Icon_"]) for s in shortcuts] != [("Dinglets", "ProgramMenuFolder", "Dinglets.exe")]:
+        fail(f"the installer's shortcuts are {shortcuts}")
+    conditions = [row["Description"] for row in msi_table(msi, "LaunchCondition")]
+    if not any("newer version of Dinglets" in c for c in conditions) or not any("already installed" in c for c in conditions):
+        fail(f"the installer's refusals say {conditions}")
+
+    # The program it installs is the i386 program of the zip.
+    with tempfile.TemporaryDirectory() as extracted:
+        subprocess.run(["msiextract", "-C", extracted, str(msi)], stdout=subprocess.DEVNULL, check=False)
+        exes = list(Path(extracted).rglob("Dinglets.exe"))
+        if len(exes) != 1:
+            fail(f"the installer holds {len(exes)} Dinglets.exe")
+        else:
+            header = subprocess.run(["i686-w64-mingw32-objdump", "-f", str(exes[0])], stdout=subprocess.PIPE,
+                                    text=True).stdout
+            if "file format pei-i386" not in header:
+                fail(f"the installer's Dinglets.exe is not an i386 program: {header.strip()}")
+            with zipfile.ZipFile(dist / f"Dinglets-{version}-win32.zip") as archive:
+                if exes[0].read_bytes() != archive.read("Dinglets.exe"):
+                    fail("the installer's Dinglets.exe is not the zip's")
+
+    # The installer's own steps are an i386 DLL too, whose __stdcall entry points carry the plain
+    # names the CustomAction table calls (a decorated "CloseRunningCopy@4" would not be found).
+    with tempfile.TemporaryDirectory() as extracted:
+        dll = Path(extracted) / "InstallerActions.dll"
+        with open(dll, "wb") as out:
+            subprocess.run(["msiinfo", "extract", str(msi), "Binary.InstallerActions"], stdout=out, check=False)
+        dump = subprocess.run(["i686-w64-mingw32-objdump", "-p", str(dll)], stdout=subprocess.PIPE, text=True).stdout
+        if "file format pei-i386" not in dump:
+            fail("the installer's own steps are not an i386 DLL")
+        entries = {row["Target"] for row in msi_table(msi, "CustomAction") if row.get("Source") == "InstallerActions"}
+        exported = set(re.findall(r"^\s*\[\s*\d+\] (\S+)$", dump, re.M))
+        if not entries or not entries <= exported:
+            fail(f"the installer calls {sorted(entries)}, its DLL exports {sorted(exported)}")
+
+    # The manifest passes its schemas, and the same check rejects one broken on purpose.
+    # Debian's Python, whose modules the set-up installs, as the script uses it.
+    validator = ["/usr/bin/python3" if Path("/usr/bin/python3").exists() else sys.executable,
+                 str(Path(__file__).resolve().parents[2] / "packaging" / "winget.py"), "validate"]
+    winget = dist / "winget"
+    done = subprocess.run(validator + [str(winget)], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if done.returncode != 0:
+        fail(f"the manifest does not validate: {done.stdout.strip()}")
+    installer_yaml = winget / "Quorvane.Dinglets.installer.yaml"
+    text = installer_yaml.read_text(encoding="utf-8") if installer_yaml.is_file() else ""
+    if f"ProductCode: '{properties.get('ProductCode')}'" not in text:
+        fail("the manifest does not carry the installer's product code")
+    if hashlib.sha256(msi.read_bytes()).hexdigest().upper() not in text:
+        fail("the manifest does not carry the installer's SHA-256")
+    with tempfile.TemporaryDirectory() as broken:
+        for f in winget.glob("*.yaml"):
+            shutil.copy(f, broken)
+        damaged = Path(broken) / installer_yaml.name
+        damaged.write_text(text.replace("Scope: user", "Scope: everyone"), encoding="utf-8")
+        done = subprocess.run(validator + [broken], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if done.returncode == 0 or "Scope" not in done.stdout:
+            fail(f"a manifest with a wrong Scope passed the check: {done.stdout.strip()}")
+    print(f"{run}: {msi.name}: per-user, i386 Dinglets.exe, shortcut, refusals; manifest validates")
+
+
 def package(script, cwd, env, run):
     """Runs the script; False (and a failure) when it does not succeed."""
     done = subprocess.run(["bash", str(script)], cwd=cwd, env={**os.environ, **env},
@@ -236,10 +337,13 @@ def main():
     if package(source / "scripts" / "package.sh", here,
                {"DL_PACKAGE_TREE": os.path.relpath(tree, here), "DL_DIST": "dist"}, run):
         check_download(here / "dist", license_text, version, run)
+        check_installer(here / "dist", version, run)
 
     # The texts as a checkout with Windows line ends holds them, whatever this checkout holds.
     checkout = work / "crlf-checkout"
-    for name in ("scripts/env.sh", "scripts/package.sh", "docs/download/README.txt", "LICENSE"):
+    names = ["scripts/env.sh", "scripts/package.sh", "docs/download/README.txt", "LICENSE"]
+    names += [str(p.relative_to(source)) for p in (source / "packaging").rglob("*") if p.is_file()]
+    for name in names:
         (checkout / name).parent.mkdir(parents=True, exist_ok=True)
         data = (source / name).read_bytes()
         if name.endswith((".txt", "LICENSE")):
