@@ -21,7 +21,6 @@ void DingletEngine::SetRepeatSound(bool on)
 
 void DingletEngine::StartRepeat(const std::string& sound)
 {
-    repeating_ = true;
     repeatSound_ = sound;
     repeatStartMs_ = NowMs();
     repeatGaps_ = 0;
@@ -30,9 +29,8 @@ void DingletEngine::StartRepeat(const std::string& sound)
 
 void DingletEngine::StopRepeat()
 {
-    if (!repeating_)
+    if (!SoundRepeating())
         return;
-    repeating_ = false;
     repeatSound_.clear();
     view_.StopSoundRepeat();
 }
@@ -40,7 +38,7 @@ void DingletEngine::StopRepeat()
 void DingletEngine::SoundRepeatTimer()
 {
     // A tick already on its way when the repeat ended plays nothing.
-    if (!repeating_) {
+    if (!SoundRepeating()) {
         view_.StopSoundRepeat();
         return;
     }
@@ -56,7 +54,7 @@ void DingletEngine::SoundRepeatTimer()
     }
     // The play may have let a dismissal through (it cannot while it plays synchronously, but a
     // window is free to play otherwise).
-    if (repeating_)
+    if (SoundRepeating())
         view_.ArmSoundRepeat(RepeatGapMs);
 }
 

@@ -319,7 +319,7 @@ public:
     bool RepeatSound();
     // Switching it off ends a repeat at once.
     void SetRepeatSound(bool on);
-    bool SoundRepeating() const { return repeating_; }
+    bool SoundRepeating() const { return !repeatSound_.empty(); }
     // The window's repeat timer came due: the sound plays again, or the repeat ends when its
     // time is over or the sound no longer plays.
     void SoundRepeatTimer();
@@ -398,8 +398,7 @@ private:
     void StopRepeat();
     // Hands the progress to the view when it differs from what it last showed.
     void UpdateProgress();
-    bool repeating_ = false;
-    std::string repeatSound_;
+    std::string repeatSound_; // empty while no sound repeats (a repeat always has one)
     std::int64_t repeatStartMs_ = 0;
     std::uint32_t repeatGaps_ = 0; // gaps waited, the measure without a clock
     CountdownProgress shownProgress_;
