@@ -1,5 +1,7 @@
 #include "ui/Text.h"
 
+#include <algorithm>
+
 #include "engine/Utf8.h"
 
 namespace ui {
@@ -55,7 +57,9 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b)
 
 std::string OwnText(std::string_view utf8)
 {
-    if (GetACP() == CP_UTF8)
+    // Nearly every caption is ASCII, the same in every code page: no conversion at start-up.
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || GetACP() == CP_UTF8)
         return std::string(utf8);
     return Narrow(WidenFrom(CP_UTF8, utf8));
 }
