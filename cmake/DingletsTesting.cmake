@@ -14,15 +14,28 @@ endif()
 set(DL_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
 set(DL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 
-# An i386 build's tests run only where this machine executes i386 code (scripts/env.sh says why).
-set(DL_RUN_WINE_TESTS ON)
-if(WIN32 AND CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
-  execute_process(COMMAND /usr/lib/wine/wine --version RESULT_VARIABLE dl_wine32_rc OUTPUT_QUIET ERROR_QUIET)
-  if(NOT dl_wine32_rc EQUAL 0)
-    set(DL_RUN_WINE_TESTS OFF)
-    message(STATUS "This machine cannot execute i386 code: the i386 tests are built but not registered")
+# Only the tree that runs on this machine registers Windows tests: the scripts say which
+# (scripts/env.sh, after the set-up, as DL_RUN_WINE_TESTS). A tree configured by hand decides for
+# itself: an i386 tree where this machine executes i386 code, an x86-64 tree always.
+if(WIN32 AND NOT DEFINED DL_RUN_WINE_TESTS)
+  set(dl_run_wine_tests ON)
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+    execute_process(COMMAND /usr/lib/wine/wine --version RESULT_VARIABLE dl_wine32_rc OUTPUT_QUIET ERROR_QUIET)
+    if(NOT dl_wine32_rc EQUAL 0)
+      set(dl_run_wine_tests OFF)
+    endif()
   endif()
+  set(DL_RUN_WINE_TESTS ${dl_run_wine_tests} CACHE BOOL "Register this tree's tests that run under Wine")
 endif()
+if(WIN32 AND NOT DL_RUN_WINE_TESTS)
+  message(STATUS "This tree's Windows tests are built but not registered: another tree runs them here")
+endif()
+
+# Names that ctest holds across every tree of one run (fixtures, resource locks) carry the tree's
+# own name, so that two trees' tests never wait on or set up each other's.
+get_filename_component(DL_TREE_NAME ${CMAKE_BINARY_DIR} NAME)
+set(DL_APP_LOCK dinglets_app_${DL_TREE_NAME})
+set(DL_DPI_LOCK wineprefix_dpi_${DL_TREE_NAME})
 
 # dl_add_test(<target> [RESOURCE_LOCK name...] [TIMEOUT s] [ARGS ...])
 #   Registers a GoogleTest binary as one ctest entry: natively on the host, under Wine in a cross build.

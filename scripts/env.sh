@@ -1,16 +1,10 @@
 # Sourced by the scripts: where things are and which Windows build this machine can execute.
 DL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# Dinglets ships as i386 code. A machine whose kernel cannot execute i386 programs (no IA-32
-# emulation) still runs the same sources as an x86-64 build under wine64, so the tests and the
-# demonstration always run; the i386 product is built and checked either way.
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  DL_RUN_PRESET=win32
-else
-  DL_RUN_PRESET=win64
-fi
+# Which Windows build this machine runs is decided by dl_setup_and_choose, after the set-up: a
+# fresh machine has no wine32 before it, and would otherwise take the stand-in for good.
 # The program inside a Windows build tree.
 DL_PROGRAM=src/startup/Dinglets.exe
-export DL_ROOT DL_RUN_PRESET DL_PROGRAM
+export DL_ROOT DL_PROGRAM
 
 # Starts a private Xvfb when no display is given (screen DL_XVFB_SCREEN, 1024x768x24 unless
 # set); sets DISPLAY and DL_XVFB_PID.
@@ -43,23 +37,49 @@ dl_set_wine_dpi() { # dpi
 # Waits for it to be gone, so that a script that returns has left no display behind.
 dl_stop_xvfb() { [ -n "${DL_XVFB_PID:-}" ] && kill "$DL_XVFB_PID" 2>/dev/null && wait "$DL_XVFB_PID" 2>/dev/null; true; }
 
+# Installs what is missing, then sets DL_RUN_PRESET to the Windows build this machine runs and
+# tests. Dinglets ships as i386 code, so that is win32 wherever the kernel executes i386 programs
+# (the i386 loader of wine32 answers). Where it cannot (no IA-32 emulation), the same sources
+# built for x86-64 run under wine64 instead (win64), and the i386 product is still built and
+# checked. DL_FORCE_X64=1 takes that path on a machine that runs i386 code too, to check it.
+dl_setup_and_choose() {
+  bash "$DL_ROOT/scripts/setup.sh"
+  if [ "${DL_FORCE_X64:-0}" != 1 ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    DL_RUN_PRESET=win32
+  else
+    DL_RUN_PRESET=win64
+  fi
+  export DL_RUN_PRESET
+}
+
+# Only the tree that runs here registers Windows tests: an i386 tree beside the stand-in is built
+# and checked but not run.
 dl_configure_build() { # preset [target]
-  cmake --preset "$1" >"$DL_ROOT/build/configure-$1.log" 2>&1 || { cat "$DL_ROOT/build/configure-$1.log"; return 1; }
+  local wine_tests=ON
+  [ "$1" = win32 ] && [ "${DL_RUN_PRESET:-win32}" != win32 ] && wine_tests=OFF
+  [ "$1" = host ] && wine_tests=OFF
+  cmake --preset "$1" -DDL_RUN_WINE_TESTS=$wine_tests >"$DL_ROOT/build/configure-$1.log" 2>&1 ||
+    { cat "$DL_ROOT/build/configure-$1.log"; return 1; }
   cmake --build --preset "$1" ${2:+--target "$2"}
 }
 
 # Sets DL_TREE to the Windows build tree a script works on: the one given, used as it is built (no
-# set-up, no build: the scripts' tests pass their own tree), or else the last of the presets after
-# the set-up and a build of the program alone (the tests are the test command's business).
-dl_program_tree() { # given-tree preset...
+# set-up, no build: the scripts' tests pass their own tree), or else, after the set-up, the last of
+# the presets named, built for the program alone (the tests are the test command's business). With
+# no preset named, that is the i386 product and, where the stand-in runs instead, the stand-in.
+dl_program_tree() { # given-tree [preset...]
   if [ -n "$1" ]; then
     DL_TREE=$(cd "$1" && pwd)
     return
   fi
   shift
-  bash "$DL_ROOT/scripts/setup.sh"
+  dl_setup_and_choose
+  local presets=("$@") preset
+  if [ ${#presets[@]} -eq 0 ]; then
+    presets=(win32)
+    [ "$DL_RUN_PRESET" = win64 ] && presets+=(win64)
+  fi
   mkdir -p "$DL_ROOT/build"
-  local preset
-  for preset in "$@"; do dl_configure_build "$preset" Dinglets; done
+  for preset in "${presets[@]}"; do dl_configure_build "$preset" Dinglets; done
   DL_TREE=$DL_ROOT/build/$preset
 }

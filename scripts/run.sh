@@ -14,9 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 cd "$DL_ROOT"
 
 # The i386 product is built even where the x86-64 build is the one that runs.
-presets=(win32)
-[ "$DL_RUN_PRESET" = win64 ] && presets+=(win64)
-dl_program_tree "${DL_RUN_TREE:-}" "${presets[@]}"
+dl_program_tree "${DL_RUN_TREE:-}"
 exe=$DL_TREE/$DL_PROGRAM
 [ -f "$exe" ] || { echo "run: no program at $exe" >&2; exit 1; }
 export WINEPREFIX=${DL_RUN_WINEPREFIX:-$DL_TREE/wineprefix}

@@ -8,6 +8,7 @@
 #                   docs/screenshots/dpi<DPI>/
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+dl_setup_and_choose
 cd "$DL_ROOT"
 build=${DL_SHOTS_BUILD:-build/$DL_RUN_PRESET}
 [ -f "$build/build.ninja" ] || cmake --preset "$DL_RUN_PRESET" -B "$build" >/dev/null

@@ -3,7 +3,7 @@
 # Windows side under Wine, in one ctest run whose summary closes the output.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-bash "$DL_ROOT/scripts/setup.sh"
+dl_setup_and_choose
 cd "$DL_ROOT"
 mkdir -p build
 
@@ -11,7 +11,9 @@ dl_configure_build host
 dl_configure_build win32
 trees=(host win32)
 if [ "$DL_RUN_PRESET" = win64 ]; then
-  echo "note: this kernel cannot execute i386 code; the Windows tests run on the x86-64 build under wine64"
+  why="this kernel cannot execute i386 code"
+  [ "${DL_FORCE_X64:-0}" = 1 ] && why="DL_FORCE_X64=1"
+  echo "note: $why: the Windows tests run on the x86-64 build under wine64; the i386 product is built and checked"
   dl_configure_build win64
   trees+=(win64)
 fi

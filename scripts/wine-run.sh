@@ -51,6 +51,11 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] &&
       touch "$WINEPREFIX/.dinglets-ready"
   fi
+  # Whatever comes next (a program, a test's link into dosdevices) needs the prefix made.
+  if [ ! -f "$WINEPREFIX/.dinglets-ready" ]; then
+    echo "wine-run: could not make the Wine prefix $WINEPREFIX (wineboot failed)" >&2
+    exit 4
+  fi
   # The in-process window tests make and destroy hundreds of windows; on a bare X server Wine
   # waits about two seconds for a window manager at each hide of a managed window. Their own
   # windows are made unmanaged; the program and the end-to-end tests keep the prefix's setting.

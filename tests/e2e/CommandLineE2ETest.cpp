@@ -779,8 +779,12 @@ TEST_F(SwitchSightE2E, EachSwitchInEachPlaceLooksAsTheButtonDoes)
             ASSERT_FALSE(HasFatalFailure());
 
             const OtherProgram other;
-            SetForegroundWindow(other.Handle());
-            ASSERT_EQ(GetForegroundWindow(), other.Handle());
+            // The system hands the foreground over in its own time (under wine32 it is not yet
+            // there when the call returns): ask until it has, as a user clicks until it shows.
+            ASSERT_TRUE(WaitFor([&] {
+                SetForegroundWindow(other.Handle());
+                return GetForegroundWindow() == other.Handle();
+            })) << "the other program never came to the front: " << ClassName(GetForegroundWindow());
             const Sight before = Seen(first, main);
             Second(c.Args, c.Args.front() == "/pause" ? 1 : 0);
             const bool show = c.Args.front() == "/show";
