@@ -22,6 +22,23 @@ dl_start_xvfb() {
     done
   fi
 }
+# Gives the private display a window manager (Debian's openbox), as every user's desktop has
+# one: on a bare X server Wine waits about 2 s for one at each hide of a managed window, so a
+# Start that hides Dinglets to the notification area froze it some 4 s, and short test minutes
+# counted minutes that never passed. Sets DL_WM_PID; a display given from outside is left as it is.
+dl_start_window_manager() {
+  DL_WM_PID=
+  [ -n "${DL_XVFB_PID:-}" ] || return 0
+  openbox --sm-disable >/dev/null 2>&1 &
+  DL_WM_PID=$!
+  # It manages the screen once it has named itself on the root window.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  echo "note: the window manager did not start on $DISPLAY; the tests run on a bare display" >&2
+}
+
 # Sets the screen's DPI for the programs started later in $WINEPREFIX (Wine reads the prefix's
 # LogPixels as a program starts); 96 removes the setting again.
 dl_set_wine_dpi() { # dpi
@@ -35,7 +52,9 @@ dl_set_wine_dpi() { # dpi
     [ "$1" = 96 ]
 }
 # Waits for it to be gone, so that a script that returns has left no display behind.
-dl_stop_xvfb() { [ -n "${DL_XVFB_PID:-}" ] && kill "$DL_XVFB_PID" 2>/dev/null && wait "$DL_XVFB_PID" 2>/dev/null; true; }
+dl_stop_xvfb() {
+  [ -n "${DL_WM_PID:-}" ] && kill "$DL_WM_PID" 2>/dev/null && wait "$DL_WM_PID" 2>/dev/null
+  [ -n "${DL_XVFB_PID:-}" ] && kill "$DL_XVFB_PID" 2>/dev/null && wait "$DL_XVFB_PID" 2>/dev/null; true; }
 
 # Installs what is missing, then sets DL_RUN_PRESET to the Windows build this machine runs and
 # tests. Dinglets ships as i386 code, so that is win32 wherever the kernel executes i386 programs

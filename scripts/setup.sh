@@ -11,6 +11,7 @@ packages=(
   python3-jsonschema python3-yaml  # write and check the package manager's manifest
   wine wine64 wine32:i386
   xvfb xauth x11-utils imagemagick xdotool procps file
+  openbox  # the tests' display has a window manager, as users' desktops have
   fonts-wine  # Marlett: without it Wine draws the caption buttons as the letters "0 1 r"
   # Liberation Sans has Arial's metrics; Wine falls back to it for Arial and for the faces it
   # lacks, so texts come out at the widths the forms were laid out for, not in a wider face

@@ -22,6 +22,7 @@ fi
   for t in "${trees[@]}"; do echo "subdirs(\"$t\")"; done; } > build/CTestTestfile.cmake
 
 dl_start_xvfb
+dl_start_window_manager
 trap 'WINEPREFIX=$DL_ROOT/build/$DL_RUN_PRESET/wineprefix /usr/lib/wine/wineserver -k 2>/dev/null; dl_stop_xvfb' EXIT
 set +e
 ctest --test-dir build --output-on-failure -j2 "$@"
