@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Start-up, memory, idle cost, drift and GUI objects of Dinglets beside its floor, in one run:
 #   bench/win/figures.sh [RUNS [IDLE_SECONDS [OBJECTS_SCALE]]]   (defaults 10, 60 and 10)
-# Builds the x86-64 Windows tree build/bench-w64 and runs everything under wine64 in that tree's
-# own Wine prefix, set to a Wine desktop (1024x700) so that the notification area exists.
+# Builds the Windows tree this machine runs (build/bench-win32, the i386 product under wine32, or
+# where i386 code cannot run build/bench-win64 under wine64; scripts/env.sh decides after the
+# set-up) and runs everything in that tree's own Wine prefix, set to a Wine desktop (1024x700) so
+# that the notification area exists.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=$root/build/bench-w64
-runs=${1:-10}; idle=${2:-60}; scale=${3:-10}
-[ -f "$build/build.ninja" ] || cmake --preset win64 -B "$build" >/dev/null
-cmake --build "$build" --target Dinglets bench_floor bench_floor_controls bench_floor_layout bench_driver drift_bench tray_bench forms_test >/dev/null
 source "$root/scripts/env.sh"
+dl_setup_and_choose
+build=$root/build/bench-$DL_RUN_PRESET
+runs=${1:-10}; idle=${2:-60}; scale=${3:-10}
+[ -f "$build/build.ninja" ] || cmake --preset "$DL_RUN_PRESET" -B "$build" >/dev/null
+cmake --build "$build" --target Dinglets bench_floor bench_floor_controls bench_floor_layout bench_driver drift_bench tray_bench forms_test >/dev/null
 unset DISPLAY
 dl_start_xvfb
 export WINEPREFIX=$build/wineprefix
@@ -21,10 +24,8 @@ trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; dl_stop_xvfb' EXIT
 /usr/lib/wine/wineserver -w
 run() { "$root/scripts/wine-run.sh" "$@"; }
 
-echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), $(/usr/lib/wine/wine64 --version)"
-echo "Dinglets.exe: x86-64 $(stat -c %s "$build/src/startup/Dinglets.exe") bytes (stripped)"
-[ -f "$root/build/win32/src/startup/Dinglets.exe" ] &&
-  echo "Dinglets.exe: i386 $(stat -c %s "$root/build/win32/src/startup/Dinglets.exe") bytes (the shipped build)"
+echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), $DL_RUN_PRESET, $(/usr/lib/wine/wine64 --version)"
+echo "Dinglets.exe: $DL_RUN_PRESET $(stat -c %s "$build/src/startup/Dinglets.exe") bytes (stripped)"
 echo "== start-up and peak working set"
 run "$build/bench/win/bench_driver.exe" startup "$runs" "$build/src/startup/Dinglets.exe" "$build/bench/win/bench_floor.exe"
 echo "== the same for the floor with common controls 6 and a focused edit (in the Dinglets column)"
