@@ -3,11 +3,19 @@
 // writer writes for the state it gives, that state must keep to the limits the reader promises,
 // and it must make sense: taken up by an engine whose timers fit it, the countdown ends or fires
 // a timer within its lengths, and what the engine then keeps reads back again.
+//
+// An input with a line break is a state and, on the lines after it, the settings stored beside
+// it as a table of their own: the minute, then each timer's length, "!" before the length of one
+// whose Active box is clear. The engine loads that table and is offered the state, as a start
+// is: what it takes up fits the table, what does not fit is refused without a question.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/CountdownState.h"
 #include "engine/DingletEngine.h"
@@ -49,7 +57,12 @@ struct QuietView final : engine::DingletView {
     bool PlaySoundFile(const std::string&) override { return true; }
     void AddAlertLine(const std::string&) override {}
     void MinimizeToTray() override {}
-    bool AskYesNo(const std::string&, const std::string&) override { return true; }
+    int asked = 0;
+    bool AskYesNo(const std::string&, const std::string&) override
+    {
+        ++asked;
+        return true;
+    }
     bool OptionChecked(engine::Option) const override { return false; }
     void ArmCountDownTimer(unsigned firstDelayMs) override { armedMs = firstDelayMs; }
 };
@@ -111,14 +124,108 @@ void CheckTakenUpStateEnds(const engine::CountdownState& state)
     }
 }
 
+struct StoredTable {
+    std::uint32_t minuteMs = 0;
+    std::vector<std::pair<std::int32_t, bool>> timers; // length, Active box
+};
+
+// The table after the state's line: numbers apart by blanks or line breaks, anything else
+// ends it. Nothing is checked here that the engine's load would not take as it is.
+std::optional<StoredTable> ReadTable(std::string_view text)
+{
+    StoredTable table;
+    bool haveMinute = false;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end) {
+        if (*at == ' ' || *at == '\n') {
+            ++at;
+            continue;
+        }
+        const bool inactive = *at == '!';
+        if (inactive && haveMinute)
+            ++at;
+        std::uint32_t value = 0;
+        const auto [next, error] = std::from_chars(at, end, value);
+        if (error != std::errc() || (!haveMinute && inactive))
+            return std::nullopt;
+        at = next;
+        if (!haveMinute) {
+            table.minuteMs = value;
+            haveMinute = true;
+        } else if (table.timers.size() < static_cast<std::size_t>(engine::DingletEngine::MaxLoadedTimers)) {
+            table.timers.emplace_back(static_cast<std::int32_t>(std::min<std::uint32_t>(value, 0x7FFFFFFF)), !inactive);
+        }
+    }
+    if (!haveMinute || table.timers.empty())
+        return std::nullopt;
+    return table;
+}
+
+// Offers the state to an engine that loaded the stored table. Refused, it was never asked about
+// and nothing runs; asked about, it fits that table (one due minute per timer, the same minute,
+// each counted timer due within its length and one at least pending), and taken up (it may
+// also end at once, its timers all due while the program was away) it keeps a state that
+// reads back.
+void CheckOfferAgainstTable(const engine::CountdownState& state, const StoredTable& table)
+{
+    QuietView view;
+    HandClock clock;
+    engine::DingletEngine engine(view);
+    engine::SettingsBag& bag = engine.SavedSettings;
+    bag.SetSettingInt(engine::keys::Count, static_cast<std::int32_t>(table.timers.size()));
+    for (std::size_t n = 0; n < table.timers.size(); ++n) {
+        const int i = static_cast<int>(n);
+        bag.SetSettingString(engine::TimerKey(engine::keys::MinutesStem, i), std::to_string(table.timers[n].first));
+        bag.SetSettingBool(engine::TimerKey(engine::keys::ActiveStem, i), table.timers[n].second);
+    }
+    engine.AfterLoadingProperties();
+    engine.SetClock(&clock);
+    engine.SetMinuteMs(table.minuteMs);
+    const bool taken = engine.OfferCountdown(state);
+    Check(taken == engine.Running());
+    Check(view.asked <= 1);
+    if (view.asked == 0) {
+        Check(!taken);
+        return;
+    }
+    Check(state.MinuteMs == (table.minuteMs == 0 ? engine::MinuteMs : table.minuteMs));
+    Check(state.NextDue.size() == static_cast<std::size_t>(engine.TimerCount()));
+    Check(state.OnlyTimer < engine.TimerCount());
+    bool pending = false;
+    for (int n = 0; n < engine.TimerCount(); ++n) {
+        const std::uint32_t due = state.NextDue[static_cast<std::size_t>(n)];
+        const engine::TimerStructure& timer = engine.Timer(n);
+        const bool counted = state.OnlyTimer < 0 ? timer.Active : n == state.OnlyTimer && timer.Minutes != 0;
+        if (due == 0 || !counted)
+            continue;
+        Check(due - state.ElapsedMinutes <= static_cast<std::uint32_t>(timer.Minutes));
+        pending = true;
+    }
+    Check(pending);
+    if (!taken)
+        return;
+    CheckWrittenStateReads(engine, clock);
+    if (engine.Paused())
+        Check(engine.ResumeCountdown());
+    CheckRunningSensibly(engine, view);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t lineEnd = input.find('\n');
+    const std::string_view text = input.substr(0, lineEnd);
     const std::optional<engine::CountdownState> state = engine::ReadCountdownState(text, Now);
     if (!state)
         return 0;
+    if (lineEnd != std::string_view::npos) {
+        if (const std::optional<StoredTable> table = ReadTable(input.substr(lineEnd + 1)))
+            CheckOfferAgainstTable(*state, *table);
+        return 0;
+    }
     // The build before wrote whole seconds, read as milliseconds: its text is not written again.
     if (text.substr(0, 2) != "1 ")
         Check(engine::WriteCountdownState(*state) == text);

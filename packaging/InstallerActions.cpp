@@ -7,6 +7,7 @@
 #include <msiquery.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,52 +71,34 @@ BOOL CALLBACK FindInstalledCopy(HWND window, LPARAM data)
     return FALSE;
 }
 
-// Whether the process shows a message box: the question it asks before it quits a countdown.
-BOOL CALLBACK FindQuestion(HWND window, LPARAM data)
+// The top-level windows of one process, every one of which the end of a session asks and tells.
+struct ProcessWindows {
+    DWORD processId = 0;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectWindows(HWND window, LPARAM data)
 {
-    auto* found = reinterpret_cast<std::pair<DWORD, bool>*>(data);
+    auto* found = reinterpret_cast<ProcessWindows*>(data);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    char cls[32] = {};
-    if (processId == found->first && IsWindowVisible(window) && GetClassNameA(window, cls, sizeof cls) &&
-        lstrcmpA(cls, "#32770") == 0) {
-        found->second = true;
-        return FALSE;
-    }
+    if (processId == found->processId)
+        found->windows.push_back(window);
     return TRUE;
 }
 
-bool Asking(DWORD processId)
-{
-    std::pair<DWORD, bool> found(processId, false);
-    EnumWindows(FindQuestion, reinterpret_cast<LPARAM>(&found));
-    return found.second;
-}
-
-// Runs the installed program with /quit, which hands the switch to the running copy as any second
-// start does, and waits for that start to finish handing it over.
-bool SendQuit(const std::string& program)
-{
-    std::string line = "\"" + program + "\" /quit";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-        return false;
-    WaitForSingleObject(started.hProcess, 30000);
-    CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
-    return true;
-}
-
-// How long a copy that asks nothing may take to save its settings and end.
-const DWORD QuitGraceMs = 10000;
+// All the removal waits for the running copy, whatever boxes it shows meanwhile.
+const DWORD CloseDeadlineMs = 60000;
 
 } // namespace
 
-// Closes the installed copy of Dinglets before its files go, the way the user quits it: with a
-// countdown running it asks, and the removal waits for the answer. A copy that stays (the user
-// said No) stops the removal with a message, so no program is ever left half-removed.
+// Closes the installed copy of Dinglets before its files go, the way the end of a session does:
+// each of its windows is asked and then told that the session ends, so the copy stores its
+// settings and keeps a running countdown for the next start (the newer version, after an
+// upgrade) without asking anything; then the copy is waited for. Nothing is run from the install
+// folder, whose files the user may have replaced, and the whole close has one deadline: a copy
+// that has not ended by then stops the removal with a message, so no program is ever left
+// half-removed and no removal waits for ever.
 extern "C" __declspec(dllexport) UINT __stdcall CloseRunningCopy(MSIHANDLE install)
 {
     RunningCopy copy;
@@ -127,17 +110,24 @@ extern "C" __declspec(dllexport) UINT __stdcall CloseRunningCopy(MSIHANDLE insta
     if (!process)
         return ERROR_SUCCESS;
     Log(install, "closing the running copy");
-    bool ended = false;
-    if (SendQuit(copy.program)) {
-        // Waits while the copy asks its question, however long the user takes; once it asks
-        // nothing, it has the grace time to end.
-        DWORD calm = 0;
-        while (!(ended = WaitForSingleObject(process, 250) == WAIT_OBJECT_0)) {
-            calm = Asking(copy.processId) ? 0 : calm + 250;
-            if (calm >= QuitGraceMs)
-                break;
+    const ULONGLONG deadline = GetTickCount64() + CloseDeadlineMs;
+    const auto left = [deadline] {
+        const ULONGLONG now = GetTickCount64();
+        return now >= deadline ? DWORD{0} : static_cast<DWORD>(deadline - now);
+    };
+    ProcessWindows windows;
+    windows.processId = copy.processId;
+    EnumWindows(CollectWindows, reinterpret_cast<LPARAM>(&windows));
+    // As the system does: every window is asked first, then every window is told. An end that
+    // cannot be refused goes on whatever a window answers, as a shut-down does.
+    for (const UINT msg : {WM_QUERYENDSESSION, WM_ENDSESSION})
+        for (HWND window : windows.windows) {
+            DWORD_PTR answer = 0;
+            if (IsWindow(window) && left() > 0)
+                SendMessageTimeoutA(window, msg, msg == WM_ENDSESSION ? TRUE : 0, ENDSESSION_CLOSEAPP,
+                                    SMTO_ABORTIFHUNG, left(), &answer);
         }
-    }
+    const bool ended = WaitForSingleObject(process, left()) == WAIT_OBJECT_0;
     CloseHandle(process);
     if (ended)
         return ERROR_SUCCESS;

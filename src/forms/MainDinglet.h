@@ -90,7 +90,8 @@ public:
     // Options check boxes follow them.
     void PropsSaver1AfterLoadingProperties();
     static constexpr unsigned PropsSaveDelayMs = 1000;
-    // The one-shot behind SavePropertiesSoon.
+    // The one-shot behind SavePropertiesSoon and the kept countdown's changes: one save stores
+    // the settings and then the countdown that runs on them.
     ui::TTimer PropsSaveTimer;
     // False when the stored value could not be read.
     bool PropertiesLoaded() const { return propertiesLoaded_; }
@@ -249,8 +250,6 @@ public:
     // Where a running countdown is kept for the next start, beside the settings; present only
     // while a countdown runs, or after the session ended during one.
     static constexpr const char* CountdownStateValue = "CountdownState";
-    // The one-shot that brings the stored countdown state up to date after a change.
-    ui::TTimer CountdownSaveTimer;
 
 private:
     void KeepSystemAwake(bool awake) override;
@@ -258,8 +257,9 @@ private:
     void AfterLoadingSleepSettings();
     void CountWhileAsleepClick();
     void KeepAwakeClick();
-    // Writes what the countdown now is into the stored state, or removes it when none runs.
-    void SaveCountdownState();
+    // Writes what the countdown now is into the stored state, or removes it when none runs; the
+    // second half of the one save, told whether the settings beside it are stored.
+    void SaveCountdownState(bool settingsStored);
     // Asks whether to go on with a countdown the last run left; once, at start-up.
     void OfferStoredCountdown();
     // The power and session messages; true when handled, with its result.

@@ -130,14 +130,16 @@ bool TDinglet::WriteProperties(std::string text)
 
 void TDinglet::SaveProperties()
 {
-    SaveCountdownState();
     PropsSaveTimer.SetEnabled(false);
     Engine.SavedSettings.OnChange = nullptr;
-    if (!propertiesWritable_)
-        return;
-    PropsSaver1BeforeSavingProperties();
-    if (!WriteProperties(engine::EncodeSettings(Engine.SavedSettings)))
-        ReportException(ui::Exception(kWriteError));
+    bool stored = true;
+    if (propertiesWritable_) {
+        PropsSaver1BeforeSavingProperties();
+        stored = WriteProperties(engine::EncodeSettings(Engine.SavedSettings));
+        if (!stored)
+            ReportException(ui::Exception(kWriteError));
+    }
+    SaveCountdownState(stored);
 }
 
 void TDinglet::SavePropertiesSoon()
@@ -150,16 +152,20 @@ void TDinglet::SavePropertiesSoon()
 void TDinglet::PropsSaveTimerTimer()
 {
     PropsSaveTimer.SetEnabled(false);
-    // What the save at the end would write now, worked out on a copy: the live bag keeps the
-    // values a running countdown reads until the end of the run.
-    engine::SettingsBag bag = Engine.SavedSettings;
-    bag.OnChange = nullptr;
-    engine::DingletEngine::WriteSavedValues(bag, BasicSheetNow(), OptionsNow());
-    std::string text = engine::EncodeSettings(bag);
-    // A value that cannot be written now is tried again at the next change, and the save at
-    // the end of the run reports it.
-    if (text != storedProperties_)
-        WriteProperties(std::move(text));
+    bool stored = true;
+    if (propertiesWritable_) {
+        // What the save at the end would write now, worked out on a copy: the live bag keeps the
+        // values a running countdown reads until the end of the run.
+        engine::SettingsBag bag = Engine.SavedSettings;
+        bag.OnChange = nullptr;
+        engine::DingletEngine::WriteSavedValues(bag, BasicSheetNow(), OptionsNow());
+        std::string text = engine::EncodeSettings(bag);
+        // A value that cannot be written now is tried again at the next change, and the save at
+        // the end of the run reports it.
+        if (text != storedProperties_)
+            stored = WriteProperties(std::move(text));
+    }
+    SaveCountdownState(stored);
 }
 
 void TDinglet::OptionBoxClick()

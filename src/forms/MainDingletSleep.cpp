@@ -14,11 +14,10 @@ void TDinglet::AfterLoadingSleepSettings()
     KeepAwake.SetChecked(Engine.KeepAwake());
     CountWhileAsleep.OnClick = [this] { CountWhileAsleepClick(); };
     KeepAwake.OnClick = [this] { KeepAwakeClick(); };
-    CountdownSaveTimer.SetInterval(PropsSaveDelayMs);
-    CountdownSaveTimer.OnTimer = [this] { SaveCountdownState(); };
+    // The countdown is stored by the save that stores the settings, so the two never part.
     Engine.OnCountdownChange = [this] {
         if (storedCountdownOwner_ == StoredCountdownOwner::ThisRun)
-            CountdownSaveTimer.SetEnabled(true);
+            PropsSaveTimer.SetEnabled(true);
     };
 }
 
@@ -49,9 +48,8 @@ std::optional<std::string> TDinglet::ReadStoredCountdownState() const
     return std::nullopt;
 }
 
-void TDinglet::SaveCountdownState()
+void TDinglet::SaveCountdownState(bool settingsStored)
 {
-    CountdownSaveTimer.SetEnabled(false);
     // Before the offer is answered the stored state is the last run's; after the session's end
     // it is the one the next start offers: the close that follows ends the countdown only for
     // this run.
@@ -61,6 +59,11 @@ void TDinglet::SaveCountdownState()
     if (const std::optional<engine::CountdownState> state = Engine.CurrentCountdownState())
         text = engine::WriteCountdownState(*state);
     if (text == storedCountdownState_)
+        return;
+    // A state holds the timers' places in the table stored beside it: it is stored only once
+    // the settings it belongs to are, so that a kill never leaves the one without the other.
+    // Until then the pair stored before stays, and both are tried again at the next change.
+    if (text && !settingsStored)
         return;
     // A state that cannot be written now is tried again at the next change: losing it costs
     // only the offer at the next start.
@@ -96,7 +99,8 @@ void TDinglet::OfferStoredCountdown()
     if (storedCountdownOwner_ != StoredCountdownOwner::LastRun)
         return;
     storedCountdownOwner_ = StoredCountdownOwner::ThisRun;
-    SaveCountdownState();
+    // The settings beside it are the ones just loaded, which the state was taken up on.
+    SaveCountdownState(true);
 }
 
 bool TDinglet::SleepDispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result)
@@ -114,7 +118,7 @@ bool TDinglet::SleepDispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result)
         return true;
     case WM_ENDSESSION:
         if (wParam && ui::Application && ui::Application->MainForm() == this) {
-            SaveCountdownState();
+            PropsSaveTimerTimer();
             storedCountdownOwner_ = StoredCountdownOwner::NextStart;
         }
         return false; // the form closes and saves the settings before the process may go

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
@@ -348,6 +349,69 @@ TEST_F(SleepE2E, ANewTimerDuringACountdownIsKeptWithIt)
     EXPECT_EQ(w.Entries(), (std::vector<std::string>{"Tea", "New Timer"}));
     Click(w.Cancel);
     EXPECT_TRUE(QuitCleanly(app, w.Window));
+}
+
+// The settings and the kept countdown are stored by one save: a change that makes the kept state
+// of before impossible (a New, a length cut below the time left), made while a save is already
+// on its way for another change, is stored with the state that fits it, so a kill right after
+// the settings are written still leaves a countdown the next start offers, with the new settings.
+TEST_F(SleepE2E, AKillRightAfterTheSettingsAreWrittenStillOffersTheCountdownWithThem)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const DingletWindow&)> edit;
+        const char* storedName;
+        const char* storedValue;
+        const char* caption; // after Yes
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        {"a New", [](const DingletWindow& w) { Click(w.Advanced.New); },
+         "Count", "2", "Dinglet - Tea (30 Minutes Left.)", {"Tea", "New Timer"}},
+        {"a length cut from 30 to 10", [](const DingletWindow& w) { Type(w.Basic.Minutes, "10"); },
+         "Minutes_0", "10", "Dinglet - Tea (10 Minutes Left.)", {"Tea"}},
+    };
+    // A real minute: no counted minute rewrites the kept state while the test looks.
+    const EnvChanges realMinute{{"DINGLETS_TICK_MS", "60000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreTimers({{"30", "Tea"}});
+        reg::DeleteValue(HKEY_CURRENT_USER, SettingsKey, CountdownStateValue);
+        {
+            App app = App::Start(Exe(), {}, realMinute);
+            DingletWindow w(WaitMainWindow(app));
+            ASSERT_TRUE(w.Complete());
+            // The Basic sheet's fields take what is typed while another sheet is shown, so
+            // nothing but the edits themselves takes time between them.
+            OpenEverySheet(w.Window);
+            w.ShowSheet(w.Advanced.Sheet);
+            Click(w.Start);
+            ASSERT_TRUE(WaitFor([&] { return w.Caption() == "Dinglet - Tea (30 Minutes Left.)"; }, 2000));
+            ASSERT_TRUE(WaitFor([] { return StoredCountdown().has_value(); }, 5000)) << "the countdown was not kept";
+            Sleep(1500); // what Start set on its way is stored
+            // A text typed first sets a save on its way; the edit comes half way to it.
+            Type(w.Basic.Text, "Brewed");
+            Sleep(500);
+            c.edit(w);
+            ASSERT_TRUE(WaitFor([&] { return StoredHas(c.storedName, c.storedValue); }, 5000, 5)) << Stored();
+            app.Kill();
+            ASSERT_TRUE(app.WaitExit(10000));
+        }
+        ASSERT_TRUE(StoredHas("Text_0", "Brewed")) << Stored();
+
+        App app = App::Start(Exe(), {}, realMinute);
+        HWND main = WaitMainWindow(app);
+        ASSERT_NE(main, nullptr);
+        HWND box = WaitMessageBox(app, OfferCaption);
+        ASSERT_NE(box, nullptr) << "nothing was offered: " << StoredCountdown().value_or("<none>") << " beside "
+                                << Stored();
+        ASSERT_TRUE(ClickButton(box, "&Yes"));
+        DingletWindow w(main);
+        EXPECT_TRUE(WaitFor([&] { return w.Caption() == c.caption; }, 2000)) << w.Caption();
+        EXPECT_EQ(w.Entries(), c.entries);
+        Click(w.Cancel);
+        EXPECT_TRUE(QuitCleanly(app, w.Window));
+    }
 }
 
 // The session's end never waits on the program, even during a countdown, and keeps the

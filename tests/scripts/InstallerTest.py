@@ -23,6 +23,9 @@ RUN = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 
 failures = []
 
+# How long the removal waits in all for a running copy to close (packaging/InstallerActions.cpp).
+CLOSE_DEADLINE_S = 60
+
 
 def check(ok, text):
     if not ok:
@@ -159,11 +162,14 @@ def main():
     (stage / "LICENSE").write_bytes((source / "LICENSE").read_bytes().replace(b"\n", b"\r\n"))
     parts = version.split(".")
     newer = ".".join(parts[:2] + [str(int(parts[2]) + 1)] + parts[3:])
+    newest_version = ".".join(parts[:2] + [str(int(parts[2]) + 2)] + parts[3:])
     first, second, second_again = work / "first.msi", work / "second.msi", work / "second-again.msi"
+    newest = work / "newest.msi"
     build(source, stage, arch, version, first)
     build(source, stage, arch, newer, second)
     # The same version built once more: another package with the same product.
     build(source, stage, arch, newer, second_again)
+    build(source, stage, arch, newest_version, newest)
 
     prefix = Prefix(work / "prefix", arch)
     prefix.run("wineboot", "--init")
@@ -204,10 +210,11 @@ def main():
     check((prefix.values(RUN) or {}).get("Dinglets") == elsewhere,
           "the uninstall removed a log-on value that starts a copy elsewhere")
 
-    # Installed again, started at log-on from the installed folder and counting down: the
-    # uninstall quits it the way the user quits it, so it asks. No keeps the program running and
-    # stops the uninstall with everything in place; Yes lets the uninstall remove everything,
-    # the log-on value too.
+    # Installed again, started at log-on from the installed folder and counting down, with the
+    # user's own Quit question up and not answered: the upgrade closes it the way the end of a
+    # session does, within the removal's minute whatever box it shows, and the countdown is kept:
+    # the newer version offers it. The uninstall then closes the copy counting down again, and
+    # removes everything, the log-on value too.
     check(prefix.msiexec("/i", windows_path(second), "/qn") == 0, "the install after the uninstall did not succeed")
     prefix.run("reg", "add", RUN, "/v", "Dinglets", "/d", f'"{installed_win}" /tray', "/f")
     stored = (prefix.values(SETTINGS) or {}).get("DynProperties", "")
@@ -217,31 +224,48 @@ def main():
     prefix.run("reg", "add", SETTINGS, "/v", "DynProperties", "/d", stored, "/f")
     running = subprocess.Popen([prefix.loader, installed_win, "/start"], env=prefix.env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The removal's own minute, and time to start and end around it.
+    bound = CLOSE_DEADLINE_S + 60
     try:
         check(wait_for_window("Dinglet - Basic (5 Minutes Left"), "the installed Dinglets started no countdown")
-        for answer, rc_expected in (("n", False), ("y", True)):
-            log = work / f"uninstall-running-{answer}.log"
-            uninstall = subprocess.Popen([prefix.loader, "msiexec", "/x", windows_path(second), "/qn", "/l*v",
-                                          windows_path(log)], env=prefix.env,
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            asked = answer_question("Dinglets are Running", answer)
-            check(asked, f"the uninstall with a countdown running did not bring Dinglets' question ({answer})")
-            rc = uninstall.wait(timeout=120)
+        prefix.run(installed_win, "/quit")
+        check(wait_for_window("Dinglets are Running"), "Dinglets did not ask before quitting its countdown")
+        for package, what in ((newest, "the upgrade"), (newest, "the uninstall")):
+            log = work / f"{what.split()[-1]}-running.log"
+            mode = "/i" if what == "the upgrade" else "/x"
+            removal = subprocess.Popen([prefix.loader, "msiexec", mode, windows_path(package), "/qn", "/l*v",
+                                        windows_path(log)], env=prefix.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                rc = removal.wait(timeout=bound)
+            except subprocess.TimeoutExpired:
+                check(False, f"{what} over a copy counting down was still waiting after {bound} s")
+                removal.kill()
+                break
             text = log.read_text(errors="replace") if log.is_file() else ""
-            check("closing the running copy" in text, f"the uninstall's log does not say it closed the running copy ({answer})")
-            if answer == "n":
-                check(rc != 0, "the uninstall went on after the user kept Dinglets running")
-                check("Dinglets is still running. Quit Dinglets" in text, "the refused uninstall's log has no message")
-                check(running.poll() is None, "Dinglets ended although the user answered No")
-                check_installed(prefix, newer, "after the user kept Dinglets running")
-                continue
-            check(rc == 0, f"the uninstall after the user let Dinglets quit did not succeed (exit {rc})")
+            # An upgrade's log holds the newer package's steps; the older one's close is its own.
+            check(what == "the upgrade" or "closing the running copy" in text,
+                  f"the log of {what} does not say it closed the running copy")
+            check(rc == 0, f"{what} over a copy counting down did not succeed (exit {rc})")
             try:
                 running.wait(timeout=30)
             except subprocess.TimeoutExpired:
-                check(False, "Dinglets still runs after the uninstall")
-            check_removed(prefix, "uninstall while running")
-            check("Dinglets" not in (prefix.values(RUN) or {}), "the log-on value into the installed folder is still there")
+                check(False, f"Dinglets still runs after {what}")
+                break
+            if what == "the uninstall":
+                check_removed(prefix, "uninstall while counting down")
+                check("Dinglets" not in (prefix.values(RUN) or {}), "the log-on value into the installed folder is still there")
+                continue
+            check_installed(prefix, newest_version, "upgrade over a copy counting down")
+            check("CountdownState" in (prefix.values(SETTINGS) or {}), "the upgrade did not leave the countdown kept")
+            # Started hidden, as at log-on, the question is the one window on the screen.
+            running = subprocess.Popen([prefix.loader, installed_win, "/tray"], env=prefix.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            check(answer_question("Dinglet", "y"), "the newer version did not offer the kept countdown")
+            status = work / "status.txt"
+            prefix.run("cmd", "/c", f"{installed_win} /status > {windows_path(status)}")
+            lines = status.read_text(errors="replace").split() if status.is_file() else []
+            check("state=running" in lines, f"the countdown taken up after the upgrade does not run: {lines}")
     finally:
         if running.poll() is None:
             running.kill()

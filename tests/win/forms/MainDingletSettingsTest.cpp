@@ -4,6 +4,7 @@
 // test and the one this prefix held is put back at the end.
 #include <aclapi.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -629,7 +630,6 @@ TEST_F(SettingsTest, SessionEndDuringACountdownAsksNothingAndKeepsTheCountdown)
     engine.StartButtonClick();
     ASSERT_TRUE(engine.Running());
     main_->PropsSaveTimer.SetEnabled(false);   // only the session end may write from here on
-    main_->CountdownSaveTimer.SetEnabled(false);
 
     // Asked whether the session may end: yes, with no question, and nothing written yet.
     {
@@ -664,6 +664,74 @@ TEST_F(SettingsTest, SessionEndDuringACountdownAsksNothingAndKeepsTheCountdown)
     app_->DestroyForms();
     EXPECT_EQ(StoredText(), "marker") << "saved once, at the session end";
     EXPECT_TRUE(ReadStored(stateValue).Exists) << "the close after the session's end keeps the countdown";
+}
+
+// What belongs together is stored by one save: after a change that makes the state kept before
+// impossible (a New, a length cut below the time left), the save that stores the settings also
+// stores the countdown that fits them, so that a kill right after it leaves a countdown the next
+// start offers with the new settings. A run that starts no countdown never stores one.
+TEST_F(SettingsTest, TheSaveAfterAnEditDuringACountdownStoresTheSettingsAndTheCountdownTogether)
+{
+    const char* const stateValue = TDinglet::CountdownStateValue;
+    const DropValue dropState{stateValue};
+    TSystemClock clock;
+    struct Case {
+        const char* what;
+        std::function<void(TDinglet&)> edit;
+        std::vector<std::uint32_t> nextDue;
+        int count;
+    };
+    const Case cases[] = {
+        {"a New", [](TDinglet& m) { m.NewButtonClick(); }, {30, 0}, 2},
+        {"a length cut from 30 to 10", [](TDinglet& m) { UserTypes(m.TheCounter, "10"); }, {10}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteStored(StoredValue{});
+        WriteStored(StoredValue{}, stateValue);
+        CreateAndShow();
+        main_->Engine.SetClock(&clock);
+        main_->MinimizeOnStart.SetChecked(false);
+        UserTypes(main_->TheCounter, "30");
+        WaitForDelayedSave();
+        EXPECT_FALSE(ReadStored(stateValue).Exists) << "a run with no countdown keeps none";
+        main_->StartButtonClick();
+        ASSERT_TRUE(main_->Engine.Running());
+        WaitForDelayedSave();
+        ASSERT_TRUE(ReadStored(stateValue).Exists) << "the countdown was not kept";
+
+        c.edit(*main_);
+        ASSERT_TRUE(main_->PropsSaveTimer.Enabled());
+        // The save the edit set on its way, and nothing else: the process may be killed after it.
+        main_->PropsSaveTimer.OnTimer();
+        engine::SettingsBag written;
+        engine::DecodeSettings(StoredText(), written);
+        ASSERT_NE(written.Find("Count"), nullptr) << StoredText();
+        EXPECT_EQ(written.Find("Count")->Value, std::to_string(c.count));
+        EXPECT_EQ(written.Find("Minutes_0")->Value, main_->TheCounter.Text());
+        const StoredValue state = ReadStored(stateValue);
+        ASSERT_TRUE(state.Exists);
+        const auto read = engine::ReadCountdownState(reinterpret_cast<const char*>(state.Data.data()), clock.WallMs());
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->NextDue, c.nextDue) << "the countdown stored beside the settings is not theirs";
+
+        // Killed here: what the next start finds is what the save left.
+        const StoredValue settingsLeft = ReadStored(), stateLeft = state;
+        main_->CancelButtonClick();
+        Restart();
+        WriteStored(settingsLeft);
+        WriteStored(stateLeft, stateValue);
+        Create();
+        main_->Engine.SetClock(&clock);
+        BoxAnswerer answer("Dinglet", IDYES);
+        main_->StartUp(true);
+        EXPECT_EQ(answer.Count(), 1) << "the kept countdown was not offered";
+        EXPECT_TRUE(main_->Engine.Running());
+        EXPECT_EQ(main_->Engine.TimerCount(), c.count);
+        main_->CancelButtonClick();
+        app_->DestroyForms();
+        Restart();
+    }
 }
 
 // Start-up in one order, hidden in the notification area as at log-on: the countdown the last
