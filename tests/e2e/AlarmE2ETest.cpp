@@ -162,13 +162,18 @@ TEST_F(AlarmE2E, WhileALongSoundRingsTheSwitchesAreAnsweredAndDismissStopsItAtOn
     DingletWindow w(WaitMainWindow(app));
     ASSERT_TRUE(w.Complete());
     Click(w.Start);
-    // The sound begins, then the line is added: when the line is there, the sound is heard.
-    ASSERT_TRUE(WaitFor([&] { return !AlertLines(app).empty(); }, 40000)) << "no alert line";
-    EXPECT_GT(SinkBytes(sink), 0u) << "the line came before the sound";
-    EXPECT_EQ(AlertLines(app), std::vector<std::string>{"Tea time"});
-
+    // The sound begins, then the line is added: a line seen before any sound came first.
+    bool lineFirst = false;
+    ASSERT_TRUE(WaitFor([&] {
+        const bool line = !AlertLines(app).empty();
+        const bool heard = SinkBytes(sink) > 0;
+        lineFirst = line && !heard;
+        return line || heard;
+    }, 40000)) << "neither sound nor line";
+    EXPECT_FALSE(lineFirst) << "the line came before the sound";
     // Seconds into a sound of twenty, the program answers a second start.
     Second({"/status"});
+    ASSERT_TRUE(WaitFor([&] { return AlertLines(app) == std::vector<std::string>{"Tea time"}; })) << "no alert line";
     const DWORD during = SinkBytes(sink);
     ASSERT_TRUE(WaitFor([&] { return SinkBytes(sink) > during; })) << "the sound is no longer playing";
     Second({"/dismiss"});
