@@ -10,21 +10,50 @@ namespace {
 constexpr bool RepeatSoundDefault = false;
 } // namespace
 
+std::string DingletEngine::RingingLine(const std::string& name, const std::string& sound)
+{
+    if (!name.empty())
+        return name;
+    const std::size_t folder = sound.find_last_of("\\/:");
+    std::string file = folder == std::string::npos ? sound : sound.substr(folder + 1);
+    return file.empty() ? "Timer" : file;
+}
+
 bool DingletEngine::RepeatSound() { return ReadSparseFlag(SavedSettings, keys::RepeatSound, RepeatSoundDefault); }
 
 void DingletEngine::SetRepeatSound(bool on)
 {
     WriteSparseFlag(SavedSettings, keys::RepeatSound, on, RepeatSoundDefault);
-    if (!on)
+    if (!on) {
+        ringing_ = false;
         StopRepeat();
+    }
 }
 
 void DingletEngine::StartRepeat(const std::string& sound)
 {
+    // The limit counts from the first ring the user has not seen: a re-occurring timer firing
+    // again, or another one, changes what is heard, never how long. Once it is over, a firing
+    // plays once until the alert is seen.
+    if (!ringing_) {
+        ringing_ = true;
+        repeatStartMs_ = NowMs();
+        repeatGaps_ = 0;
+    } else if (RepeatTimeOver()) {
+        StopRepeat();
+        return;
+    }
     repeatSound_ = sound;
-    repeatStartMs_ = NowMs();
-    repeatGaps_ = 0;
     view_.ArmSoundRepeat(RepeatGapMs);
+}
+
+bool DingletEngine::RepeatTimeOver() const
+{
+    // Measured by the clock, which goes on while the sounds play; without one, by the gaps alone.
+    const std::int64_t mostMs = static_cast<std::int64_t>(RepeatMostMinutes) * minuteMs_;
+    const std::int64_t goneMs =
+        clock_ ? NowMs() - repeatStartMs_ : static_cast<std::int64_t>(repeatGaps_) * RepeatGapMs;
+    return goneMs >= mostMs;
 }
 
 void DingletEngine::StopRepeat()
@@ -43,22 +72,55 @@ void DingletEngine::SoundRepeatTimer()
         return;
     }
     ++repeatGaps_;
-    // Measured by the clock, which goes on while the sounds play; without one, by the gaps alone.
-    const std::int64_t mostMs = static_cast<std::int64_t>(RepeatMostMinutes) * minuteMs_;
-    const std::int64_t goneMs =
-        clock_ ? NowMs() - repeatStartMs_ : static_cast<std::int64_t>(repeatGaps_) * RepeatGapMs;
     // A sound that no longer plays (the file gone, the device taken) would only fail again.
-    if (goneMs >= mostMs || !view_.PlaySoundFile(repeatSound_)) {
+    if (RepeatTimeOver() || !view_.PlaySoundFile(repeatSound_)) {
         StopRepeat();
         return;
     }
-    // The play may have let a dismissal through (it cannot while it plays synchronously, but a
-    // window is free to play otherwise).
+    // A window that pumps messages while a sound starts may have let a dismissal through.
     if (SoundRepeating())
         view_.ArmSoundRepeat(RepeatGapMs);
 }
 
-void DingletEngine::AlertDismissed() { StopRepeat(); }
+void DingletEngine::Silence()
+{
+    ringing_ = false;
+    StopRepeat();
+    view_.StopSound();
+}
+
+void DingletEngine::AlertDismissed()
+{
+    Silence();
+    EndSnooze();
+}
+
+void DingletEngine::AlertSnoozed()
+{
+    Silence();
+    snoozePending_ = true;
+    view_.ArmSnooze(SnoozeDelayMs());
+}
+
+void DingletEngine::EndSnooze()
+{
+    if (!snoozePending_)
+        return;
+    snoozePending_ = false;
+    view_.StopSnooze();
+}
+
+void DingletEngine::SnoozeTimer()
+{
+    // A tick already on its way when the snooze ended brings nothing back.
+    if (!snoozePending_) {
+        view_.StopSnooze();
+        return;
+    }
+    EndSnooze();
+    if (view_.ShowSnoozedAlert())
+        ReplayLastFired();
+}
 
 CountdownProgress DingletEngine::Progress() const
 {

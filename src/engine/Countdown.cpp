@@ -180,7 +180,8 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
 
 void DingletEngine::CancelButtonClick()
 {
-    StopRepeat();
+    Silence();
+    EndSnooze();
     EndCountdown();
 }
 
@@ -214,10 +215,11 @@ void DingletEngine::FireTimer(int n, const std::string& textMark)
         played = view_.PlaySoundFile(sound);
 
     // A further firing ends the repeat of an earlier one; its own sound repeats instead.
-    StopRepeat();
     const bool repeats = !sound.empty() && played && RepeatSound();
     if (repeats)
         StartRepeat(sound);
+    else
+        StopRepeat();
 
     // A repeating sound is stopped from the alert window, so the window must come up: with the
     // timer's text, or its name when it has none.
@@ -228,7 +230,7 @@ void DingletEngine::FireTimer(int n, const std::string& textMark)
     const std::string name = SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), "");
     std::string text = SavedSettings.GetSettingString(TimerKey(keys::TextStem, n), "");
     if (text.empty() && repeats)
-        text = name;
+        text = RingingLine(name, sound);
     if (text.empty())
         return;
     const std::string line = text + textMark;
@@ -276,6 +278,7 @@ bool DingletEngine::FormCloseQuery()
 
 void DingletEngine::FormClose()
 {
+    EndSnooze();
     if (running_)
         CancelButtonClick();
 }

@@ -323,8 +323,16 @@ public:
     // The window's repeat timer came due: the sound plays again, or the repeat ends when its
     // time is over or the sound no longer plays.
     void SoundRepeatTimer();
-    // Close or Snooze in the alert window: the alarm has been seen.
+    // Close or Snooze in the alert window: the alarm has been seen, and what plays of it stops.
+    // A Close also ends a snooze.
     void AlertDismissed();
+    // Snooze in the alert window: the alarm comes back after SnoozeMinutes, unless a Close, a
+    // Cancel or the close of the program ends the snooze first.
+    void AlertSnoozed();
+    bool SnoozePending() const { return snoozePending_; }
+    // The window's snooze timer came due: the alert window comes back and the last fired timer
+    // rings again.
+    void SnoozeTimer();
     // What the taskbar button shows now: the minutes gone of the next due timer's period.
     CountdownProgress Progress() const;
 
@@ -396,11 +404,21 @@ private:
     // The sound that just played repeats from here on (it replaces any other).
     void StartRepeat(const std::string& sound);
     void StopRepeat();
+    // Whether the ring has lasted RepeatMostMinutes.
+    bool RepeatTimeOver() const;
+    // The alarm is heard no more: the repeat ends and the sound playing stops.
+    void Silence();
+    void EndSnooze();
+    // The alert line of a ringing timer without a text: its name, else its sound file's name.
+    static std::string RingingLine(const std::string& name, const std::string& sound);
     // Hands the progress to the view when it differs from what it last showed.
     void UpdateProgress();
     std::string repeatSound_; // empty while no sound repeats (a repeat always has one)
     std::int64_t repeatStartMs_ = 0;
     std::uint32_t repeatGaps_ = 0; // gaps waited, the measure without a clock
+    // A repeat began and the alert has not been seen since (it may be over its time).
+    bool ringing_ = false;
+    bool snoozePending_ = false;
     CountdownProgress shownProgress_;
 };
 

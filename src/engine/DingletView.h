@@ -40,8 +40,12 @@ public:
     // The animation stops on a picture that says the countdown is paused; a window without
     // one shows the still picture.
     virtual void PauseAnimation() { StopAnimation(); }
-    // Plays a wave file to its end; false when it could not be played.
+    // Plays a wave file; false when it cannot be played. A window may return once the sound is
+    // heard and let it play on (after any sound still playing), so that nothing waits for it.
     virtual bool PlaySoundFile(const std::string& path) = 0;
+    // Stops the sound playing now and any waiting to play. A window whose sounds have ended by
+    // the time PlaySoundFile returns has nothing to stop.
+    virtual void StopSound() {}
     // Appends a line to the alert window, shows it and brings it to the foreground.
     virtual void AddAlertLine(const std::string& text) = 0;
     virtual void MinimizeToTray() = 0;
@@ -89,10 +93,18 @@ public:
 
     // ---- The repeating alarm sound ----
     // The engine decides when the sound plays again; the window only keeps a one-shot timer for
-    // it, whose tick comes back as DingletEngine::SoundRepeatTimer. A window without one plays
-    // every sound once.
+    // it, whose tick comes back as DingletEngine::SoundRepeatTimer. The delay counts from the end
+    // of the sound playing, however long it plays. A window without one plays every sound once.
     virtual void ArmSoundRepeat(unsigned delayMs) { (void)delayMs; }
     virtual void StopSoundRepeat() {}
+
+    // ---- Snooze ----
+    // A one-shot timer whose tick comes back as DingletEngine::SnoozeTimer.
+    virtual void ArmSnooze(unsigned delayMs) { (void)delayMs; }
+    virtual void StopSnooze() {}
+    // Brings the snoozed alert window back with its lines; false when there is nothing to bring
+    // back (a firing has shown it meanwhile, or it has been emptied).
+    virtual bool ShowSnoozedAlert() { return false; }
 
     // ---- The taskbar button's progress ----
     // A window without a taskbar button (or a system without the interface) shows nothing.

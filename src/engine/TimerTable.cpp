@@ -62,6 +62,11 @@ void DingletEngine::CountdownEdited()
 {
     if (!running_)
         return;
+    // A running countdown shows an edit at its next tick; a paused one has no tick to wait for.
+    if (paused_) {
+        UpdateStatusCaption();
+        return;
+    }
     UpdateProgress();
     if (OnCountdownChange)
         OnCountdownChange();

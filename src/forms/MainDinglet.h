@@ -16,6 +16,7 @@
 #include "ui/Handles.h"
 #include "ui/PopupMenu.h"
 #include "ui/Registry.h"
+#include "ui/SoundPlayer.h"
 #include "ui/TaskbarProgress.h"
 #include "ui/Timer.h"
 #include "ui/TrayIcon.h"
@@ -335,6 +336,9 @@ private:
     // Says in the caption and the tip, for a few seconds, why a command did nothing.
     void ShowRefusal(const std::string& why);
     void SetUpPauseAndCommands();
+    void ArmSnooze(unsigned delayMs) override;
+    void StopSnooze() override;
+    bool ShowSnoozedAlert() override;
     // The stored snooze length in the Options row, once the settings are loaded.
     void ShowSnoozeLength();
     void UpdatePauseItem();
@@ -354,6 +358,8 @@ public:
     ui::TCheckBox RepeatSound;
     // The one-shot between two plays of a repeating sound.
     ui::TTimer SoundRepeatTimer;
+    // The alarm sounds, played while the windows go on answering.
+    ui::TSoundPlayer SoundPlayer;
 
 private:
     // After the settings are loaded: the box shows them quietly and answers clicks; the alert
@@ -361,6 +367,9 @@ private:
     void LoadAlarmSettings();
     void ArmSoundRepeat(unsigned delayMs) override;
     void StopSoundRepeat() override;
+    void StopSound() override;
+    // The gap the repeat waits once the sound playing ends; none while no repeat waits.
+    std::optional<unsigned> repeatAfterSound_;
     void PauseAnimation() override;
     void ShowProgress(const engine::CountdownProgress& progress) override;
     // The shell made the taskbar button (again): a fresh interface shows the progress as it is.

@@ -1,5 +1,7 @@
 // The alarm that is hard to miss: the repeating sound's timer and its box, the countdown's
 // progress on the taskbar button, and the tray's paused picture.
+#include <utility>
+
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
 #include "ui/Application.h"
@@ -14,6 +16,10 @@ void TDinglet::LoadAlarmSettings()
         SoundRepeatTimer.SetEnabled(false);
         Engine.SoundRepeatTimer();
     };
+    SoundPlayer.OnQuiet = [this] {
+        if (const std::optional<unsigned> gap = std::exchange(repeatAfterSound_, std::nullopt))
+            ArmSoundRepeat(*gap);
+    };
     if (DingletBox)
         DingletBox->OnDismiss = [this] { Engine.AlertDismissed(); };
     if (ui::Application)
@@ -22,11 +28,22 @@ void TDinglet::LoadAlarmSettings()
 
 void TDinglet::ArmSoundRepeat(unsigned delayMs)
 {
+    // The gap is the quiet after the sound: it begins when the sound ends, however long it is.
+    if (SoundPlayer.Playing()) {
+        repeatAfterSound_ = delayMs;
+        return;
+    }
     SoundRepeatTimer.SetInterval(delayMs);
     SoundRepeatTimer.SetEnabled(true);
 }
 
-void TDinglet::StopSoundRepeat() { SoundRepeatTimer.SetEnabled(false); }
+void TDinglet::StopSoundRepeat()
+{
+    repeatAfterSound_.reset();
+    SoundRepeatTimer.SetEnabled(false);
+}
+
+void TDinglet::StopSound() { SoundPlayer.Stop(); }
 
 void TDinglet::PauseAnimation()
 {

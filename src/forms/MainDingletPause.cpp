@@ -26,11 +26,7 @@ void TDinglet::SetUpPauseAndCommands()
         Engine.ShowStatus();
     };
     if (DingletBox)
-        DingletBox->OnSnooze = [this] {
-            // A new interval counts from now, also on a timer already running.
-            SnoozeTimer.SetInterval(Engine.SnoozeDelayMs());
-            SnoozeTimer.SetEnabled(true);
-        };
+        DingletBox->OnSnooze = [this] { Engine.AlertSnoozed(); };
 
     // The switch this instance was started with waits for start-up, which carries it out after
     // the kept countdown's question; starting hidden is start-up's own business.
@@ -83,11 +79,25 @@ void TDinglet::SnoozeEditChange()
 void TDinglet::SnoozeTimerTimer()
 {
     SnoozeTimer.SetEnabled(false);
+    Engine.SnoozeTimer();
+}
+
+void TDinglet::ArmSnooze(unsigned delayMs)
+{
+    // A new interval counts from now, also on a timer already running.
+    SnoozeTimer.SetInterval(delayMs);
+    SnoozeTimer.SetEnabled(true);
+}
+
+void TDinglet::StopSnooze() { SnoozeTimer.SetEnabled(false); }
+
+bool TDinglet::ShowSnoozedAlert()
+{
     // A firing meanwhile has shown it already, and a Close since has emptied it.
     if (!DingletBox || DingletBox->Visible() || DingletBox->Events.Lines().empty())
-        return;
+        return false;
     ShowAlertWindow();
-    Engine.ReplayLastFired();
+    return true;
 }
 
 namespace {

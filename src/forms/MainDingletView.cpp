@@ -1,11 +1,9 @@
 // What the countdown shows, mapped onto the main window's controls.
 #include <windows.h>
-#include <mmsystem.h>
 
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
 #include "ui/Application.h"
-#include "ui/SystemLibrary.h"
 #include "ui/Text.h"
 
 void TDinglet::SetButtons(bool startEnabled, bool cancelEnabled)
@@ -37,9 +35,10 @@ void TDinglet::StopAnimation()
 
 bool TDinglet::PlaySoundFile(const std::string& path)
 {
-    // Synchronous on purpose: one timer's sound ends before the next one's starts.
-    static const auto play = ui::SystemFunction<decltype(::PlaySoundA)>("winmm.dll", "PlaySoundA");
-    return play && play(path.c_str(), nullptr, SND_FILENAME | SND_NOSTOP | SND_NODEFAULT) != FALSE;
+    // Played beside the window, never inside it: a long sound or a repeat must leave Close,
+    // Snooze and a second start's switch answered. One timer's sound still ends before the
+    // next one's starts.
+    return SoundPlayer.Play(path);
 }
 
 void TDinglet::AddAlertLine(const std::string& text)

@@ -142,6 +142,52 @@ TEST_F(AlarmE2E, ARepeatedSoundIsHeardUntilCloseSnoozeOrCancelAndOffItPlaysOnce)
     }
 }
 
+// What has reached the sound output so far, in bytes.
+DWORD SinkBytes(const char* sink)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    return GetFileAttributesExA(sink, GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
+}
+
+TEST_F(AlarmE2E, WhileALongSoundRingsTheSwitchesAreAnsweredAndDismissStopsItAtOnce)
+{
+    const SoundSink soundSink;
+    ASSERT_TRUE(*soundSink.Path()) << "no sound sink: run it through ctest";
+    const char* const sink = soundSink.Path();
+    const std::string wave = scratch / "long.wav";
+    WriteWave(wave, 20000);
+    StoreSettings({{"Tea", "1", wave, "Tea time", false, true}, {"Later", "1000", "", "", false, true}},
+                  {{"MinimizeOnTimerStart", "false"}, {"RepeatSound", "true"}});
+    App app = Start("700");
+    DingletWindow w(WaitMainWindow(app));
+    ASSERT_TRUE(w.Complete());
+    Click(w.Start);
+    // The sound begins, then the line is added: a line seen before any sound came first.
+    bool lineFirst = false;
+    ASSERT_TRUE(WaitFor([&] {
+        const bool line = !AlertLines(app).empty();
+        const bool heard = SinkBytes(sink) > 0;
+        lineFirst = line && !heard;
+        return line || heard;
+    }, 40000)) << "neither sound nor line";
+    EXPECT_FALSE(lineFirst) << "the line came before the sound";
+    // Seconds into a sound of twenty, the program answers a second start.
+    Second({"/status"});
+    ASSERT_TRUE(WaitFor([&] { return AlertLines(app) == std::vector<std::string>{"Tea time"}; })) << "no alert line";
+    const DWORD during = SinkBytes(sink);
+    ASSERT_TRUE(WaitFor([&] { return SinkBytes(sink) > during; })) << "the sound is no longer playing";
+    Second({"/dismiss"});
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(AlertWindow(app)); })) << "the alert window stays";
+    // The output may still hold what it was given; then nothing more comes.
+    Sleep(500);
+    const DWORD stopped = SinkBytes(sink);
+    Sleep(2 * RepeatGapMs);
+    EXPECT_EQ(SinkBytes(sink), stopped) << "the sound went on after /dismiss";
+    EXPECT_LT(stopped, 8000u * 15) << "the sound played on to its end";
+    Click(w.Cancel);
+    EXPECT_TRUE(QuitCleanly(app, w.Window));
+}
+
 TEST_F(AlarmE2E, TheTaskbarButtonShowsTheMinutesGoneThroughStartPauseResumeAndTheEnd)
 {
     StoreSettings({{"Basic", "3", "", "", false, true}}, {{"MinimizeOnTimerStart", "false"}});

@@ -107,9 +107,11 @@ TEST_F(TextE2E, AWaveInAFolderNamedInOtherScriptsPlays)
     ASSERT_TRUE(w.Complete());
     Click(w.Start);
     ASSERT_TRUE(WaitFor([&] { return w.Caption() == MainCaption; }, 10 * Minute));
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    EXPECT_TRUE(GetFileAttributesExA(sink, GetFileExInfoStandard, &data) && data.nFileSizeLow >= 2000)
-        << "nothing reached the sound output";
+    // The sound plays on beside the window after the countdown has ended.
+    EXPECT_TRUE(WaitFor([&] {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        return GetFileAttributesExA(sink, GetFileExInfoStandard, &data) && data.nFileSizeLow >= 2000;
+    })) << "nothing reached the sound output";
     EXPECT_TRUE(AlertLines(app).empty()) << "the sound played, so its text is not shown";
     Quit(app, w.Window);
 }

@@ -123,6 +123,108 @@ TEST(RepeatingSound, ASnoozedAlarmRingsAgainAndRepeats)
     EXPECT_EQ(f.RepeatTick(), "a.wav");
 }
 
+// Snoozed at minute 1 (the countdown runs on for Pasta): the alarm comes back when the snooze
+// is over, unless something ends the snooze first.
+TEST(Snooze, ComesBackUnlessCloseCancelOrTheCloseOfTheProgramEndsIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(RepeatFixture&)> act;
+        bool comesBack;
+    };
+    const Case cases[] = {
+        {"left alone", [](RepeatFixture&) {}, true},
+        {"Cancel", [](RepeatFixture& f) { f.engine.CancelButtonClick(); }, false},
+        {"a cancel from the command line",
+         [](RepeatFixture& f) { EXPECT_EQ(f.engine.RunCommand({engine::Command::Cancel, ""}), ""); }, false},
+        {"the close of the program", [](RepeatFixture& f) { f.engine.FormClose(); }, false},
+        {"the close of the program after the countdown ended",
+         [](RepeatFixture& f) {
+             f.SetActive(1, false);
+             ASSERT_FALSE(f.engine.Running());
+             f.engine.FormClose();
+         },
+         false},
+        {"a Close of the alert window brought back meanwhile", [](RepeatFixture& f) { f.engine.AlertDismissed(); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RepeatFixture f;
+        f.view.alertShown = true;
+        f.view.PressAlertSnooze();
+        f.engine.AlertSnoozed();
+        EXPECT_FALSE(f.engine.SoundRepeating()) << "a snoozed alarm is silent until it comes back";
+        EXPECT_GE(f.view.soundStops, 1);
+        ASSERT_TRUE(f.view.snoozeArmed);
+        EXPECT_EQ(f.view.snoozeDelays, std::vector<unsigned>{f.engine.SnoozeDelayMs()});
+        c.act(f);
+        EXPECT_EQ(f.view.snoozeArmed, c.comesBack);
+        EXPECT_EQ(f.engine.SnoozePending(), c.comesBack);
+        const std::size_t played = f.view.played.size();
+        // The snooze timer's tick, also one already on its way when the snooze ended.
+        f.engine.SnoozeTimer();
+        EXPECT_FALSE(f.view.snoozeArmed);
+        EXPECT_EQ(f.view.alertShown, c.comesBack);
+        EXPECT_EQ(f.view.played.size(), played + (c.comesBack ? 1 : 0));
+        EXPECT_EQ(f.engine.SoundRepeating(), c.comesBack) << "the alarm that came back rings again";
+    }
+}
+
+// A ringing timer without a name or a text still has a line in the alert window, so Close
+// stops it.
+TEST(RepeatingSound, ATimerWithoutNameOrTextShowsItsSoundFilesNameOrTimer)
+{
+    struct Case {
+        const char* sound;
+        const char* line;
+    };
+    for (const Case& c : {Case{"C:\\Sounds\\gong.wav", "gong.wav"}, Case{"chime.wav", "chime.wav"},
+                          Case{"Z:/tmp/bell.wav", "bell.wav"}, Case{"C:\\Sounds\\", "Timer"}}) {
+        SCOPED_TRACE(c.sound);
+        ClockFixture f({{"1", true, false, "", c.sound}});
+        f.engine.SavedSettings.SetSettingString("Name_0", "");
+        f.view.showTextIfMuted = false;
+        f.view.playableSounds = {c.sound};
+        f.engine.SetRepeatSound(true);
+        f.Start();
+        f.RunUntil(Minute);
+        EXPECT_TRUE(f.engine.SoundRepeating());
+        EXPECT_EQ(f.view.alertLines, std::vector<std::string>{c.line});
+    }
+}
+
+// A re-occurring timer firing each minute while its alarm rings unseen: the thirty minutes count
+// from the first ring, and a firing after them plays once until the alert is seen.
+TEST(RepeatingSound, AReoccurringTimerKeepsTheLimitOfTheRingItFiresInto)
+{
+    ClockFixture f({{"1", true, true, "", "a.wav"}});
+    f.engine.SavedSettings.SetSettingString("Name_0", "");
+    f.view.showTextIfMuted = false;
+    f.view.playableSounds = {"a.wav"};
+    f.engine.SetRepeatSound(true);
+    f.Start();
+    f.RunUntil(Minute);
+    ASSERT_TRUE(f.engine.SoundRepeating());
+    f.RunUntil(30 * Minute + 30000);
+    ASSERT_EQ(f.view.alertLines.size(), 30u);
+    EXPECT_TRUE(f.engine.SoundRepeating());
+    // The ring began at minute 1: the firing at minute 31 comes when its time is over.
+    for (const std::int64_t minute : {31, 32}) {
+        SCOPED_TRACE(minute);
+        const std::size_t played = f.view.played.size();
+        f.RunUntil(minute * Minute + 30000);
+        EXPECT_EQ(f.view.played.size(), played + 1) << "the firing plays once";
+        EXPECT_FALSE(f.engine.SoundRepeating()) << "the firings restarted the thirty minutes";
+        EXPECT_FALSE(f.view.repeatArmed);
+        EXPECT_EQ(f.view.alertLines.back(), "a.wav") << "with its line to close";
+    }
+    // Seen: the next firing rings anew.
+    f.engine.AlertDismissed();
+    f.RunUntil(33 * Minute + 30000);
+    EXPECT_TRUE(f.engine.SoundRepeating());
+}
+
 TEST(TaskbarProgress, MinutesGoneOfTheNextTimersPeriodAtEachMinuteAndAfterAnEdit)
 {
     // Short, re-occurring every 3 minutes; Long, once at minute 8.

@@ -3,6 +3,8 @@
 // that are stored only once changed.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ClockFixture.h"
 #include "engine/StoredText.h"
 
@@ -443,6 +445,42 @@ TEST(ClockCountdown, EditsWhilePaused)
         EXPECT_FALSE(f.engine.Paused());
         EXPECT_EQ(f.view.caption, "Dinglet");
         EXPECT_FALSE(f.view.keepAwake);
+    }
+}
+
+// Paused there is no tick to show an edit at: the caption and the tip tell the new time left at
+// once, and the kept state follows.
+TEST(ClockCountdown, AnEditWhilePausedShowsAtOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ClockFixture&)> edit;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the length made longer", [](ClockFixture& f) { f.SetMinutes(0, "40"); },
+         "Dinglet - T0 (37 Minutes Left, paused.)"},
+        {"the length made shorter", [](ClockFixture& f) { f.SetMinutes(0, "20"); },
+         "Dinglet - T0 (17 Minutes Left, paused.)"},
+        {"a shorter timer switched on", [](ClockFixture& f) { f.SetActive(1, true); },
+         "Dinglet - T1 (5 Minutes Left, paused.)"},
+        {"the length cut below the minutes gone", [](ClockFixture& f) { f.SetMinutes(0, "2"); },
+         "Dinglet - T0 (0 Left, paused.)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClockFixture f({{"30"}, {"5", false}});
+        f.Start();
+        f.RunUntil(3 * Minute + 20000);
+        ASSERT_TRUE(f.engine.PauseCountdown());
+        ASSERT_EQ(f.view.caption, "Dinglet - T0 (27 Minutes Left, paused.)");
+        int kept = 0;
+        f.engine.OnCountdownChange = [&] { ++kept; };
+        c.edit(f);
+        EXPECT_EQ(f.view.caption, c.shown);
+        EXPECT_EQ(f.view.trayHint, c.shown);
+        EXPECT_GE(kept, 1) << "the kept state was not written again";
+        EXPECT_TRUE(f.engine.Paused());
     }
 }
 

@@ -84,6 +84,19 @@ struct FakeView : engine::DingletView {
     std::vector<engine::CountdownProgress> progress;
     void ArmSoundRepeat(unsigned delayMs) override { repeatArmed = true, repeatDelays.push_back(delayMs); }
     void StopSoundRepeat() override { repeatArmed = false; }
+    int soundStops = 0;
+    void StopSound() override { ++soundStops; }
+    // The snooze timer as the window keeps it; the alert window comes back when it has lines.
+    bool snoozeArmed = false;
+    std::vector<unsigned> snoozeDelays;
+    void ArmSnooze(unsigned delayMs) override { snoozeArmed = true, snoozeDelays.push_back(delayMs); }
+    void StopSnooze() override { snoozeArmed = false; }
+    bool ShowSnoozedAlert() override
+    {
+        if (alertShown || alertLines.empty())
+            return false;
+        return alertShown = true;
+    }
     void ShowProgress(const engine::CountdownProgress& p) override { progress.push_back(p); }
 
     bool OptionChecked(engine::Option option) const override

@@ -100,6 +100,22 @@ TEST_F(PauseWindowTest, SnoozeSitsLeftOfCloseInTabOrderAndHidesTheAlertWithItsLi
     EXPECT_FALSE(IsWindowVisible(box));
 }
 
+TEST_F(PauseWindowTest, CancelEndsASnoozeAndItsAlarmStaysAway)
+{
+    StartThreeMinutes();
+    ASSERT_NE(DingletBox, nullptr);
+    DingletBox->Events.Add("Tea is ready");
+    DingletBox->Show();
+    DingletBox->SnoozeButtonClick();
+    ASSERT_TRUE(main_->SnoozeTimer.Enabled());
+    main_->CancelButtonClick();
+    EXPECT_FALSE(main_->SnoozeTimer.Enabled());
+    // A tick already on its way brings nothing back.
+    main_->SnoozeTimerTimer();
+    EXPECT_FALSE(IsWindowVisible(DingletBox->Handle()));
+    DingletBox->Close();
+}
+
 TEST_F(PauseWindowTest, TheSnoozeLengthIsStoredOnlyOnceItIsALengthThatDiffers)
 {
     auto type = [&](const char* text) {
@@ -206,6 +222,8 @@ TEST_F(PauseWindowTest, ASnoozeThatEndsUnderTheCloseQuestionLeavesTheQuestionInF
     ASSERT_NE(DingletBox, nullptr);
     // Snoozed: out of sight with its line.
     DingletBox->Events.Add("Tea is ready");
+    DingletBox->Show();
+    DingletBox->SnoozeButtonClick();
     bool alertShown = false;
     HWND front = nullptr;
     HWND question = nullptr;
