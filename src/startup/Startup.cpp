@@ -313,7 +313,7 @@ void DeleteDirectoryTree(const std::string& path)
     RemoveDirectoryA(path.c_str());
 }
 
-int RunStartup(const TStartupProgress& progress, bool prepareTempDir)
+int RunStartup(const TStartupProgress& progress, bool prepareTempDir, std::string_view commandLine)
 {
     GlobalStartupStruct.TempPath.clear();
     GlobalStartupStruct.MutexHandle = nullptr;
@@ -329,7 +329,7 @@ int RunStartup(const TStartupProgress& progress, bool prepareTempDir)
 
     // Read as the running copy reads it when it is handed over: the raw line, whose quotes tell
     // a switch from a name.
-    const engine::CommandBatch batch = engine::ParseCommandLine(GetCommandLineA());
+    const engine::CommandBatch batch = engine::ParseCommandLine(commandLine);
     if (!batch.Fault.empty())
         return RefuseUnreadableLine(batch.Fault);
 
