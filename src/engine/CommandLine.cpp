@@ -98,35 +98,50 @@ std::vector<std::string> SplitCommandLine(std::string_view line)
     return args;
 }
 
-CommandRequest ParseCommand(const std::vector<CommandWord>& words)
+bool CommandBatch::Has(Command kind) const
 {
-    // Any switch ends a name, also one this program does not know (an installer's or an updater's).
+    return std::any_of(Requests.begin(), Requests.end(), [&](const CommandRequest& r) { return r.Kind == kind; });
+}
+
+bool CommandBatch::DrivesRunningCopy() const
+{
+    return std::any_of(Requests.begin(), Requests.end(), [](const CommandRequest& r) { return r.Kind != Command::Tray; });
+}
+
+CommandBatch ParseCommands(const std::vector<CommandWord>& words)
+{
+    // Any switch ends a name; one this program does not know makes the line unreadable, so a
+    // mistyped switch is never taken for one that worked.
     auto isSwitch = [](const CommandWord& word) { return !word.Quoted && !word.Text.empty() && word.Text[0] == '/'; };
+    auto unreadable = [](std::string why) { return CommandBatch{{}, std::move(why)}; };
+    CommandBatch batch;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        CommandRequest request{SwitchOf(words[i].Text), {}};
-        if (request.Kind == Command::None)
-            continue;
+        const std::string& text = words[i].Text;
+        if (!isSwitch(words[i]))
+            return unreadable("Not a switch: \"" + text + "\".");
+        CommandRequest request{SwitchOf(text), {}};
+        if (request.Kind == Command::None) {
+            // The help, which start-up shows, and the switch it names, which changes nothing.
+            if (EqualsWithoutCase(text, "/?") || EqualsWithoutCase(text, "/-AUTOUPDATE"))
+                continue;
+            return unreadable("Unknown switch: " + text + ".");
+        }
         if (request.Kind == Command::Start) {
-            for (std::size_t j = i + 1; j < words.size() && !isSwitch(words[j]); ++j) {
+            for (; i + 1 < words.size() && !isSwitch(words[i + 1]); ++i) {
                 if (!request.Name.empty())
                     request.Name += ' ';
-                request.Name += words[j].Text;
+                request.Name += words[i + 1].Text;
             }
         }
-        return request;
+        batch.Requests.push_back(std::move(request));
     }
-    return {};
+    // A question about the state is answered, never started: it has no place in a batch.
+    if (batch.Has(Command::Status) && batch.Requests.size() > 1)
+        return unreadable("/status cannot be given with other switches.");
+    return batch;
 }
 
-CommandRequest ParseCommand(const std::vector<std::string>& args)
-{
-    std::vector<CommandWord> words;
-    for (const std::string& arg : args)
-        words.push_back({arg, false});
-    return ParseCommand(words);
-}
-
-CommandRequest ParseCommandLine(std::string_view line)
+CommandBatch ParseCommandLine(std::string_view line)
 {
     // The program's name follows simpler rules than the rest: up to the closing quote when it
     // begins with one, else up to the first blank; backslashes are part of the path.
@@ -138,10 +153,10 @@ CommandRequest ParseCommandLine(std::string_view line)
         while (end < line.size() && !IsBlank(line[end]))
             ++end;
     }
-    return ParseCommand(SplitCommandWords(line.substr(end)));
+    return ParseCommands(SplitCommandWords(line.substr(end)));
 }
 
-CommandRequest ParseReceivedCommandLine(const char* data, std::size_t size)
+CommandBatch ParseReceivedCommandLine(const char* data, std::size_t size)
 {
     if (!data || size == 0 || size > MaxCommandLineBytes + 1)
         return {};

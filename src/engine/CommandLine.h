@@ -66,19 +66,30 @@ struct CommandWord {
 std::vector<CommandWord> SplitCommandWords(std::string_view line);
 // The same, the words' texts alone.
 std::vector<std::string> SplitCommandLine(std::string_view line);
-// The first of the switches among the arguments (the program's name not included), compared
-// without case; "/start" takes the words after it up to the next switch, joined by a blank, as
-// the timer's name, where any unquoted word beginning with "/" is a switch ("/start
-// /-AUTOUPDATE" names no timer; a name beginning with "/" is given in quotes). Anything else
-// ("/?", "/-AUTOUPDATE", stray words) is no command.
-CommandRequest ParseCommand(const std::vector<CommandWord>& words);
-// Arguments whose quotes are already gone (the run time's argv): read as unquoted words.
-CommandRequest ParseCommand(const std::vector<std::string>& args);
+// The switches of one command line, in the order given, carried out as one batch; or why the
+// line cannot be read, and then no switch at all.
+struct CommandBatch {
+    std::vector<CommandRequest> Requests;
+    std::string Fault; // empty when the line was read; "/?" alone reads as no switch
+
+    bool operator==(const CommandBatch&) const = default;
+    bool Has(Command kind) const;
+    // Whether a running copy has anything to do with it: /tray is the first start's alone.
+    bool DrivesRunningCopy() const;
+};
+
+// The switches among the arguments (the program's name not included), compared without case;
+// "/start" takes the words after it up to the next switch, joined by a blank, as the timer's
+// name, where any unquoted word beginning with "/" is a switch ("/start /-AUTOUPDATE" names no
+// timer; a name beginning with "/" is given in quotes). "/?" and "/-AUTOUPDATE" are read and are
+// no command. Any other switch, any other word, and /status beside another switch make the line
+// one that cannot be read.
+CommandBatch ParseCommands(const std::vector<CommandWord>& words);
 // The same for a whole command line, whose first word is the program.
-CommandRequest ParseCommandLine(std::string_view line);
+CommandBatch ParseCommandLine(std::string_view line);
 // A command line as another process hands it over: exactly size bytes, of which one must be
 // the terminating NUL (the text ends there); anything else is no command line at all.
-CommandRequest ParseReceivedCommandLine(const char* data, std::size_t size);
+CommandBatch ParseReceivedCommandLine(const char* data, std::size_t size);
 
 // The lines "/?" shows below its first one, one per switch.
 inline constexpr const char* CommandHelpLines = "/START = Start the countdown\n"

@@ -61,17 +61,6 @@ std::string DingletEngine::CommandRefusal(const CommandRequest& request)
     }
 }
 
-CommandAnswer DingletEngine::AnswerTo(const CommandRequest& request)
-{
-    switch (request.Kind) {
-    case Command::None:
-    case Command::Tray: // the first start's own business: handed over, it is no command
-        return CommandAnswer::Unreadable;
-    default:
-        return CommandRefusal(request).empty() ? CommandAnswer::Done : CommandAnswer::Refused;
-    }
-}
-
 std::string DingletEngine::RunCommand(const CommandRequest& request)
 {
     if (std::string why = CommandRefusal(request); !why.empty())
@@ -98,6 +87,24 @@ std::string DingletEngine::RunCommand(const CommandRequest& request)
     case Command::Dismiss: view_.PressAlertClose(); return "";
     default: return "";
     }
+}
+
+std::string DingletEngine::RunBatch(const std::vector<CommandRequest>& batch, const WindowCommand& window)
+{
+    for (const CommandRequest& request : batch) {
+        switch (request.Kind) {
+        case Command::Tray: break;
+        case Command::Show:
+        case Command::Quit:
+            if (!window(request))
+                return "";
+            break;
+        default:
+            if (std::string why = RunCommand(request); !why.empty())
+                return why;
+        }
+    }
+    return "";
 }
 
 std::vector<std::string> DingletEngine::StatusLines()

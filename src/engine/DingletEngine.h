@@ -291,12 +291,17 @@ public:
     // Why a command cannot be carried out now, the words the caption shows; empty when it can.
     // The one check behind both the refusal and a second start's exit code.
     std::string CommandRefusal(const CommandRequest& request);
-    // The code a second start exits with for this command in the present state.
-    CommandAnswer AnswerTo(const CommandRequest& request);
     // Carries out a countdown command (start, start by name, cancel, pause, resume, toggle) or
     // presses the alert window's Snooze or Close. Returns why nothing was done, or an empty text
     // when it was; other commands are the window's.
     std::string RunCommand(const CommandRequest& request);
+    // The window's part of a batch: shows the window (/show) or quits (/quit). False when the
+    // batch ends there, as a quit that ends the program ends it.
+    using WindowCommand = std::function<bool(const CommandRequest&)>;
+    // Carries out one command line's switches in order and stops at the first one refused,
+    // whose reason it returns (empty when every one was carried out): that is the answer a
+    // second start exits with. /tray, taken before the window was made, is passed over.
+    std::string RunBatch(const std::vector<CommandRequest>& batch, const WindowCommand& window);
     // What /status writes, one "field=value" line each: the state, and while a countdown runs
     // the next timer's name, the whole minutes left as the caption counts them and the local time
     // it is due (while paused, the time it would be due when resumed now).

@@ -316,12 +316,14 @@ public:
     void PauseMenuClick();
     void SnoozeEditChange();
     void SnoozeTimerTimer();
-    // Carries out a command from the command line; one that makes no sense now says why.
-    void RunCommand(const engine::CommandRequest& request);
-    // A command line another start of the program sent; true when its command is queued. The
-    // answer for the sender is decided first and goes to answer (none when the data is not a
-    // hand-over at all); its words (a refusal's reason, the status) go to the sending window's
-    // process.
+    // Carries out one command line's switches in order and stops at the first that makes no
+    // sense now, which says why; returns that reason, empty when all were carried out.
+    std::string RunBatch(const std::vector<engine::CommandRequest>& batch);
+    // A command line another start of the program sent; true when its switches are carried out
+    // or queued. The answer for the sender is the batch's outcome (a line it cannot read, or its
+    // first refusal), or 0 for what waits: a quit and what follows it, and everything while
+    // start-up is not done. It goes to answer (none when the data is not a hand-over at all);
+    // its words (a refusal's reason, the status) go to the sending window's process.
     bool ReceiveCommandLine(const COPYDATASTRUCT* data, HWND sender = nullptr,
                             std::optional<engine::CommandAnswer>* answer = nullptr);
     ui::TTimer SnoozeTimer;
@@ -349,7 +351,7 @@ private:
     void RunPendingCommands();
     // The program is ending (a quit, the session's end): no command is carried out any more.
     static bool Ending();
-    std::vector<engine::CommandRequest> pendingCommands_;
+    std::vector<std::vector<engine::CommandRequest>> pendingCommands_; // batches, in the order they came
 
     // The repeating alarm sound, the taskbar's progress, the paused tray picture
     // (MainDingletAlarm.cpp).

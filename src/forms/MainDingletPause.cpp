@@ -30,9 +30,9 @@ void TDinglet::SetUpPauseAndCommands()
 
     // The switch this instance was started with waits for start-up, which carries it out after
     // the kept countdown's question; starting hidden is start-up's own business.
-    const engine::CommandRequest request = engine::ParseCommandLine(GetCommandLineA());
-    if (request.Kind != engine::Command::None && request.Kind != engine::Command::Tray)
-        pendingCommands_.push_back(request);
+    const engine::CommandBatch batch = engine::ParseCommandLine(GetCommandLineA());
+    if (batch.DrivesRunningCopy())
+        pendingCommands_.push_back(batch.Requests);
 }
 
 void TDinglet::ShowSnoozeLength()
@@ -138,33 +138,42 @@ bool TDinglet::ReceiveCommandLine(const COPYDATASTRUCT* data, HWND sender,
     // read.
     if (!data || data->dwData != engine::CommandLineCopyDataId)
         return false;
-    const engine::CommandRequest request =
+    const engine::CommandBatch batch =
         engine::ParseReceivedCommandLine(static_cast<const char*>(data->lpData), data->cbData);
-    // Decided before anything is queued, by the check that refuses it when it runs. While this
-    // start is still starting (its question open) the state is not settled yet: the command
-    // waits for it and is taken, its outcome shown in the caption as a first start's is.
-    engine::CommandAnswer decided = Engine.AnswerTo(request);
-    if (initializing_ && decided == engine::CommandAnswer::Refused)
-        decided = engine::CommandAnswer::Done;
-    if (answer)
-        *answer = decided;
-    if (request.Kind == engine::Command::Status) {
+    if (batch.Has(engine::Command::Status)) {
+        if (answer)
+            *answer = engine::CommandAnswer::Done;
         WriteAnswerText(sender, JoinLines(Engine.StatusLines()));
         return false;
     }
-    if (decided == engine::CommandAnswer::Unreadable)
-        return false;
-    if (decided == engine::CommandAnswer::Refused) {
-        const std::string why = Engine.CommandRefusal(request);
-        WriteAnswerText(sender, why + "\r\n");
+    // A line it cannot read says why and changes nothing; one with nothing for this copy to do
+    // (no switch, or /tray alone) holds no command.
+    std::string why = batch.Fault;
+    engine::CommandAnswer decided = engine::CommandAnswer::Unreadable;
+    if (!why.empty()) {
         ShowRefusal(why);
-        return false;
+    } else if (batch.DrivesRunningCopy()) {
+        // Carried out as it arrives, so the answer is its outcome; but a quit asks while a
+        // countdown runs, which must not keep the sender waiting: it and what follows it are
+        // carried out after the answer. While this start is still starting (its question open)
+        // the state is not settled yet, and behind a batch still waiting a batch waits too: the
+        // whole batch is taken and its outcome shown in the caption, as a first start's is.
+        const bool wait = initializing_ || !pendingCommands_.empty();
+        const auto later = wait ? batch.Requests.begin()
+                                : std::find_if(batch.Requests.begin(), batch.Requests.end(),
+                                               [](const engine::CommandRequest& r) { return r.Kind == engine::Command::Quit; });
+        why = RunBatch(std::vector<engine::CommandRequest>(batch.Requests.begin(), later));
+        decided = why.empty() ? engine::CommandAnswer::Done : engine::CommandAnswer::Refused;
+        if (why.empty() && later != batch.Requests.end()) {
+            pendingCommands_.emplace_back(later, batch.Requests.end());
+            PostMessageA(Handle(), RunCommandsMessage, 0, 0);
+        }
     }
-    // Carried out after the sender has its answer: a question (Quit while a countdown runs)
-    // must not keep the other process waiting.
-    pendingCommands_.push_back(request);
-    PostMessageA(Handle(), RunCommandsMessage, 0, 0);
-    return true;
+    if (answer)
+        *answer = decided;
+    if (!why.empty())
+        WriteAnswerText(sender, why + "\r\n");
+    return decided == engine::CommandAnswer::Done;
 }
 
 bool TDinglet::Ending() { return ui::Application && ui::Application->Terminated(); }
@@ -175,27 +184,29 @@ void TDinglet::RunPendingCommands()
     // them once it is done.
     if (initializing_)
         return;
-    std::vector<engine::CommandRequest> commands;
-    commands.swap(pendingCommands_);
-    for (const engine::CommandRequest& request : commands) {
-        // A quit that ends the program ends the batch: what came after it would start a
-        // countdown during the close, to be kept and offered at the next start.
+    std::vector<std::vector<engine::CommandRequest>> batches;
+    batches.swap(pendingCommands_);
+    for (const std::vector<engine::CommandRequest>& batch : batches) {
+        // A quit that ends the program ends the batch and those behind it: what came after it
+        // would start a countdown during the close, to be kept and offered at the next start.
         if (Ending())
             return;
-        RunCommand(request);
+        RunBatch(batch);
     }
 }
 
-void TDinglet::RunCommand(const engine::CommandRequest& request)
+std::string TDinglet::RunBatch(const std::vector<engine::CommandRequest>& batch)
 {
-    switch (request.Kind) {
-    case engine::Command::None: return;
-    case engine::Command::Show: RestoreFromTray(); return;
-    case engine::Command::Quit: Quit1Click(); return;
-    default: break;
-    }
-    if (const std::string why = Engine.RunCommand(request); !why.empty())
+    const std::string why = Engine.RunBatch(batch, [this](const engine::CommandRequest& request) {
+        if (request.Kind == engine::Command::Show)
+            RestoreFromTray();
+        else
+            Quit1Click();
+        return !Ending();
+    });
+    if (!why.empty())
         ShowRefusal(why);
+    return why;
 }
 
 void TDinglet::ShowRefusal(const std::string& why)

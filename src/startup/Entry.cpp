@@ -11,7 +11,7 @@ int RunProgram(ui::TApplication& application, const std::function<void()>& creat
     try {
         application.Initialize();
         application.SetTitle("Dinglet");
-        if (RunStartup(nullptr, true) > 0) {
+        if (RunStartup(nullptr, true, GetCommandLineA()) > 0) {
             createMainForm();
             application.Run();
         }

@@ -169,6 +169,18 @@ engine::CommandAnswer SendCommandLineToRunningInstance()
     return engine::AnswerOfReply(result);
 }
 
+// A line that cannot be read starts nothing, not even the instance's mutex, which would have a
+// start beside this one wait for a window that never comes. A running copy says why in its
+// caption and writes it back; without one, this start writes it where it came from.
+int RefuseUnreadableLine(const std::string& why)
+{
+    const ui::UniqueKernelHandle running(OpenMutexA(SYNCHRONIZE, FALSE, GlobalStartupStruct.InternalName.c_str()));
+    if (!running || SendCommandLineToRunningInstance() == engine::CommandAnswer::NotRunning)
+        WriteToStarter(why + "\r\n");
+    GlobalStartupStruct.ExitCode = static_cast<int>(engine::CommandAnswer::Unreadable);
+    return STARTUP_OtherRunning;
+}
+
 std::vector<std::string> CommandLineArguments()
 {
     std::vector<std::string> args;
@@ -301,7 +313,7 @@ void DeleteDirectoryTree(const std::string& path)
     RemoveDirectoryA(path.c_str());
 }
 
-int RunStartup(const TStartupProgress& progress, bool prepareTempDir)
+int RunStartup(const TStartupProgress& progress, bool prepareTempDir, std::string_view commandLine)
 {
     GlobalStartupStruct.TempPath.clear();
     GlobalStartupStruct.MutexHandle = nullptr;
@@ -315,27 +327,31 @@ int RunStartup(const TStartupProgress& progress, bool prepareTempDir)
         GlobalStartupStruct.InternalName = version.GetInternalName();
     }
 
+    // Read as the running copy reads it when it is handed over: the raw line, whose quotes tell
+    // a switch from a name.
+    const engine::CommandBatch batch = engine::ParseCommandLine(commandLine);
+    if (!batch.Fault.empty())
+        return RefuseUnreadableLine(batch.Fault);
+
     // Never owned or waited on: its existence under this name is the whole signal.
     SetLastError(ERROR_SUCCESS);
     GlobalStartupStruct.MutexHandle = CreateMutexA(nullptr, FALSE, GlobalStartupStruct.InternalName.c_str());
     const bool otherRunning = GetLastError() == ERROR_ALREADY_EXISTS;
-    const engine::Command command = engine::ParseCommand(CommandLineArguments()).Kind;
     if (otherRunning) {
-        // Starting hidden is for the first start alone; a second one just leaves.
-        if (command == engine::Command::Tray)
-            return STARTUP_OtherRunning;
-        if (command != engine::Command::None) {
+        // Starting hidden is for the first start alone; a second one with nothing else just
+        // leaves.
+        if (batch.DrivesRunningCopy()) {
             const engine::CommandAnswer answer = SendCommandLineToRunningInstance();
-            if (answer == engine::CommandAnswer::NotRunning && command == engine::Command::Status)
+            if (answer == engine::CommandAnswer::NotRunning && batch.Has(engine::Command::Status))
                 WriteToStarter(std::string(NotRunningStatus) + "\r\n");
             GlobalStartupStruct.ExitCode = static_cast<int>(answer);
         }
-        if (command == engine::Command::None || command == engine::Command::Show)
+        if (batch.Requests.empty() || batch.Has(engine::Command::Show))
             BringRunningInstanceForward();
         return STARTUP_OtherRunning;
     }
     // Asking after the state never starts the program.
-    if (command == engine::Command::Status) {
+    if (batch.Has(engine::Command::Status)) {
         WriteToStarter(std::string(NotRunningStatus) + "\r\n");
         GlobalStartupStruct.ExitCode = static_cast<int>(engine::CommandAnswer::NotRunning);
         return STARTUP_OtherRunning;
@@ -391,6 +407,6 @@ int RunStartup(const TStartupProgress& progress, bool prepareTempDir)
     Report(progress, "Starting...");
     // Started hidden in the notification area (the log-on start): the main window puts its icon
     // there once it is made.
-    ui::Application->ShowMainForm = engine::ParseCommand(CommandLineArguments()).Kind != engine::Command::Tray;
+    ui::Application->ShowMainForm = !batch.Has(engine::Command::Tray);
     return STARTUP_Complete;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 struct TGlobalStartupStruct {
     std::string AppPath;      // directory of the executable, with a trailing backslash
@@ -31,8 +32,9 @@ enum : int {
 };
 
 // Needs an initialised ui::Application with its title set. Errors of the registry layer (a
-// TempPath of the wrong kind) propagate to the caller.
-int RunStartup(const TStartupProgress& progress, bool prepareTempDir);
+// TempPath of the wrong kind) propagate to the caller. commandLine is the whole line, program
+// first, as GetCommandLineA gives it: its switches decide whether and how the program starts.
+int RunStartup(const TStartupProgress& progress, bool prepareTempDir, std::string_view commandLine);
 
 // Removes the directory and everything in it, quietly leaving what cannot be removed.
 // Entries whose name begins with "." are kept (and with them the directory). A symbolic link or

@@ -304,6 +304,93 @@ TEST_F(CommandLineE2E, TrayStartsHiddenWithTheIconAndShowBringsItBack)
     EXPECT_TRUE(QuitCleanly(first, main));
 }
 
+// A switch it does not know, a word that is no switch, or a switch and its name given as one
+// word: the line cannot be read, so it exits 2 with why, and nothing starts. A first start
+// leaves nothing running; a second start's reason shows in the running copy's caption too.
+TEST_F(CommandLineE2E, AnUnreadableLineExitsTwoAndStartsNothing)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        Lines args;
+        std::string why;
+    };
+    const Case cases[] = {
+        {{"/bogus"}, "Unknown switch: /bogus."},
+        {{"-start"}, "Not a switch: \"-start\"."},
+        {{"/start nosuch"}, "Not a switch: \"/start nosuch\"."},
+        {{"/tray", "/start", "Tea", "/bogus"}, "Unknown switch: /bogus."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " as a first start");
+        App bad = Start(c.args);
+        DWORD code = 999;
+        if (!bad.WaitExit(10000, &code)) {
+            ADD_FAILURE() << "a first start with a line it cannot read stayed running";
+            continue; // and is ended with its App
+        }
+        EXPECT_EQ(code, 2u);
+        const ScriptRun run = Script(c.args);
+        ASSERT_TRUE(run.Ended);
+        EXPECT_EQ(run.ExitCode, 2u);
+        EXPECT_EQ(run.Lines, Lines{c.why});
+        EXPECT_FALSE(NamedMutexExists(InstanceMutex)) << "left a program running";
+        EXPECT_EQ(TrayIconWindow(), nullptr);
+    }
+    EXPECT_FALSE(reg::ReadString(HKEY_CURRENT_USER, SettingsKey, CountdownStateValue)) << "a countdown ran";
+
+    App first = Start();
+    HWND main = WaitMainWindow(first);
+    ASSERT_NE(main, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " as a second start");
+        const ScriptRun run = Script(c.args);
+        ASSERT_TRUE(run.Ended);
+        EXPECT_EQ(run.ExitCode, 2u);
+        EXPECT_EQ(run.Lines, Lines{c.why});
+        EXPECT_TRUE(CaptionBecomes(main, c.why)) << WindowText(main);
+        EXPECT_TRUE(CaptionBecomes(main, "Dinglet", 10000)) << "something started: " << WindowText(main);
+        EXPECT_TRUE(IsWindowVisible(main)) << "a /tray in a line it cannot read hid the window";
+    }
+    EXPECT_TRUE(QuitCleanly(first, main));
+}
+
+// Every switch of a line, in order, as one batch: a second start's answer is its first refusal,
+// and nothing behind that is carried out.
+TEST_F(CommandLineE2E, ASecondStartsSwitchesRunInOrderUpToTheFirstRefusal)
+{
+    using Lines = std::vector<std::string>;
+    App first = Start();
+    HWND main = WaitMainWindow(first);
+    ASSERT_NE(main, nullptr);
+
+    ScriptRun run = Script({"/start", "Tea", "/pause"});
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_EQ(run.Lines, Lines{});
+    EXPECT_TRUE(CaptionBecomes(main, "Dinglet - Tea (30 Minutes Left, paused.)")) << WindowText(main);
+    run = Script({"/pause", "/cancel"});
+    EXPECT_EQ(run.ExitCode, 1u) << "the pause after a pause was not refused";
+    EXPECT_EQ(run.Lines, Lines{"The countdown is already paused."});
+    EXPECT_TRUE(CaptionBecomes(main, "Dinglet - Tea (30 Minutes Left, paused.)", 10000))
+        << "the cancel behind the refusal was carried out: " << WindowText(main);
+
+    Second({"/resume"});
+    ASSERT_TRUE(StatusEnds(main, "Tea", " Minutes Left.)"));
+    run = Script({"/pause", "/cancel"});
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_EQ(run.Lines, Lines{});
+    EXPECT_TRUE(CaptionBecomes(main, "Dinglet")) << WindowText(main);
+
+    // Eggs starts; the second start is refused, so the cancel behind it is not carried out.
+    run = Script({"/start", "Eggs", "/start", "Tea", "/cancel"});
+    EXPECT_EQ(run.ExitCode, 1u);
+    EXPECT_EQ(run.Lines, Lines{"A countdown is already running."});
+    EXPECT_TRUE(CaptionBecomes(main, "A countdown is already running."));
+    EXPECT_TRUE(StatusEnds(main, "Eggs", " Minutes Left.)", 10000)) << WindowText(main);
+    Second({"/cancel"});
+    EXPECT_TRUE(CaptionBecomes(main, "Dinglet"));
+    EXPECT_TRUE(QuitCleanly(first, main));
+}
+
 TEST_F(CommandLineE2E, MalformedCommandDataChangesNothing)
 {
     App first = Start();
@@ -505,6 +592,41 @@ TEST_F(FirstStartE2E, EachSwitchOfAFirstStartIsCarriedOutOrRefused)
     DWORD code = 999;
     EXPECT_TRUE(quitting.WaitExit(10000, &code)) << "/quit did not end the program";
     EXPECT_EQ(code, 0u);
+}
+
+// /tray anywhere on a first start's line starts hidden, and the other switches are carried out
+// too: a log-on shortcut that starts the tea timer in the notification area.
+TEST_F(FirstStartE2E, AFirstStartCarriesOutEverySwitchAndTrayAnywhereHides)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* timer; // the next one of the countdown
+        const char* end;   // of its status
+    };
+    const Case cases[] = {
+        {{"/tray", "/start", "Tea"}, "Tea", " Minutes Left.)"},
+        {{"/start", "/tray"}, "Eggs", " Minutes Left.)"},
+        {{"/start", "Eggs", "/pause", "/tray"}, "Eggs", "(20 Minutes Left, paused.)"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        App first = Start(c.args);
+        HWND main = MainWindowOf(first);
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(StatusEnds(main, c.timer, c.end)) << WindowText(main);
+        EXPECT_TRUE(WaitFor([] { return TrayIconWindow() != nullptr; })) << "no icon in the notification area";
+        EXPECT_FALSE(IsWindowVisible(main)) << "the window showed";
+        for (HWND w : first.Windows(true))
+            ADD_FAILURE() << "a window or taskbar button showed: " << ClassName(w) << " \"" << WindowText(w) << "\"";
+        Second({"/cancel"});
+        EXPECT_TRUE(CaptionBecomes(main, "Dinglet"));
+        Second({"/show"});
+        EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }));
+        EXPECT_TRUE(QuitCleanly(first, main));
+    }
 }
 
 // A first start with a switch meets a kept countdown: the question comes first, and the switch

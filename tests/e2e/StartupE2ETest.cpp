@@ -181,7 +181,14 @@ TEST_F(StartupE2E, SecondStartShowsAMinimisedFirstInstanceAgain)
 
 TEST_F(StartupE2E, HelpSwitchShowsItsBoxOncePerSwitchThenTheWindow)
 {
-    App app = Start(TempBase(scratch.Path()), {"/?", "/-AUTOUPDATE", "/?", "/unknown"});
+    // A switch it does not know makes the line one it cannot read: no help, no window, exit 2.
+    {
+        App unreadable = Start(TempBase(scratch.Path()), {"/?", "/-AUTOUPDATE", "/?", "/unknown"});
+        DWORD code = 999;
+        EXPECT_TRUE(unreadable.WaitExit(10000, &code)) << "a line it cannot read started the program";
+        EXPECT_EQ(code, 2u);
+    }
+    App app = Start(TempBase(scratch.Path()), {"/?", "/-AUTOUPDATE", "/?"});
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("help box " + std::to_string(round));
         HWND box = WaitMessageBox(app, "Command Line Parameters");

@@ -14,13 +14,27 @@ using engine::Command;
 using engine::CommandAnswer;
 using engine::CommandRequest;
 
+using engine::CommandBatch;
+
 namespace engine {
 // Failures print the request as it reads.
 void PrintTo(const CommandRequest& request, std::ostream* os)
 {
     *os << "{kind " << static_cast<int>(request.Kind) << ", name \"" << request.Name << "\"}";
 }
+void PrintTo(const CommandBatch& batch, std::ostream* os)
+{
+    *os << "{";
+    for (const CommandRequest& request : batch.Requests)
+        PrintTo(request, os), *os << " ";
+    *os << "fault \"" << batch.Fault << "\"}";
+}
 } // namespace engine
+
+namespace {
+CommandBatch Batch(std::vector<CommandRequest> requests) { return {std::move(requests), {}}; }
+CommandBatch Fault(std::string why) { return {{}, std::move(why)}; }
+} // namespace
 
 TEST(CommandLine, SplitsAsTheRunTimeDoes)
 {
@@ -41,59 +55,124 @@ TEST(CommandLine, SplitsAsTheRunTimeDoes)
         EXPECT_EQ(engine::SplitCommandLine(c.line), c.args) << c.line;
 }
 
-TEST(CommandLine, FindsTheFirstSwitchWithoutCase)
+// Every switch of the line, in the order given, compared without case.
+TEST(CommandLine, ReadsEverySwitchInOrderWithoutCase)
 {
     struct Case {
         std::string line; // the whole line, program first
-        CommandRequest request;
+        CommandBatch batch;
     };
     const std::vector<Case> cases = {
         {"Dinglets.exe", {}},
         {"Dinglets.exe /?", {}},
         {"Dinglets.exe /-AUTOUPDATE", {}},
-        {"Dinglets.exe start", {}},
-        {"Dinglets.exe /starter", {}},
         {"/start", {}}, // the program's own name is never a switch
-        {"Dinglets.exe /start", {Command::Start, ""}},
-        {"Dinglets.exe /START tea", {Command::Start, "tea"}},
-        {"Dinglets.exe /start \"Tea  time\"", {Command::Start, "Tea  time"}},
-        {"Dinglets.exe /start Tea time /tray", {Command::Start, "Tea time"}},
-        {"Dinglets.exe /-AUTOUPDATE /Cancel", {Command::Cancel, ""}},
-        {"Dinglets.exe /pause name", {Command::Pause, ""}},
-        {"Dinglets.exe /Resume", {Command::Resume, ""}},
-        {"Dinglets.exe /show", {Command::Show, ""}},
-        {"Dinglets.exe /Toggle", {Command::Toggle, ""}},
-        {"Dinglets.exe /SNOOZE /dismiss", {Command::Snooze, ""}},
-        {"Dinglets.exe /dismiss", {Command::Dismiss, ""}},
-        {"Dinglets.exe /status /start", {Command::Status, ""}},
-        {"Dinglets.exe /QUIT /start", {Command::Quit, ""}},
-        {"\"C:\\Program Files\\Dinglets.exe\" /tray", {Command::Tray, ""}},
-        {"\"C:\\Program Files\\Dinglets.exe\"/cancel", {Command::Cancel, ""}},
+        {"Dinglets.exe /start", Batch({{Command::Start, ""}})},
+        {"Dinglets.exe /START tea", Batch({{Command::Start, "tea"}})},
+        {"Dinglets.exe /start \"Tea  time\"", Batch({{Command::Start, "Tea  time"}})},
+        {"Dinglets.exe /start Tea time /tray", Batch({{Command::Start, "Tea time"}, {Command::Tray, ""}})},
+        {"Dinglets.exe /-AUTOUPDATE /Cancel", Batch({{Command::Cancel, ""}})},
+        {"Dinglets.exe /Resume", Batch({{Command::Resume, ""}})},
+        {"Dinglets.exe /show", Batch({{Command::Show, ""}})},
+        {"Dinglets.exe /Toggle", Batch({{Command::Toggle, ""}})},
+        {"Dinglets.exe /SNOOZE /dismiss", Batch({{Command::Snooze, ""}, {Command::Dismiss, ""}})},
+        {"Dinglets.exe /dismiss", Batch({{Command::Dismiss, ""}})},
+        {"Dinglets.exe /status", Batch({{Command::Status, ""}})},
+        {"Dinglets.exe /status /?", Batch({{Command::Status, ""}})},
+        {"Dinglets.exe /QUIT /start", Batch({{Command::Quit, ""}, {Command::Start, ""}})},
+        {"\"C:\\Program Files\\Dinglets.exe\" /tray", Batch({{Command::Tray, ""}})},
+        {"\"C:\\Program Files\\Dinglets.exe\"/cancel", Batch({{Command::Cancel, ""}})},
+        // A log-on shortcut's tea timer, a start put away, a pause then a cancel: each one, in turn.
+        {"Dinglets.exe /tray /start Tea", Batch({{Command::Tray, ""}, {Command::Start, "Tea"}})},
+        {"Dinglets.exe /start /tray", Batch({{Command::Start, ""}, {Command::Tray, ""}})},
+        {"Dinglets.exe /pause /cancel", Batch({{Command::Pause, ""}, {Command::Cancel, ""}})},
+        {"Dinglets.exe /start /start Eggs /start", Batch({{Command::Start, ""}, {Command::Start, "Eggs"}, {Command::Start, ""}})},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(engine::ParseCommandLine(c.line), c.request) << c.line;
+        EXPECT_EQ(engine::ParseCommandLine(c.line), c.batch) << c.line;
+}
+
+// A line with a word it does not know is not read at all, whatever else it holds, so that a
+// mistyped switch never passes for one that worked.
+TEST(CommandLine, AnUnknownSwitchOrAStrayWordMakesTheLineUnreadable)
+{
+    struct Case {
+        std::string line;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"Dinglets.exe /bogus", "Unknown switch: /bogus."},
+        {"Dinglets.exe /starter", "Unknown switch: /starter."},
+        {"Dinglets.exe /", "Unknown switch: /."},
+        {"Dinglets.exe /start Tea /bogus", "Unknown switch: /bogus."},
+        {"Dinglets.exe /bogus /start", "Unknown switch: /bogus."},
+        {"Dinglets.exe /start \"/odd\" name /x", "Unknown switch: /x."},
+        {"Dinglets.exe /start /\"odd\"", "Unknown switch: /odd."}, // the quote begins after the slash
+        {"Dinglets.exe -start", "Not a switch: \"-start\"."},
+        {"Dinglets.exe start", "Not a switch: \"start\"."},
+        {"Dinglets.exe \"/start nosuch\"", "Not a switch: \"/start nosuch\"."}, // one quoted word
+        {"Dinglets.exe /pause name", "Not a switch: \"name\"."},
+        {"Dinglets.exe /start /? Tea", "Not a switch: \"Tea\"."},
+        {"Dinglets.exe /tray \"\"", "Not a switch: \"\"."},
+        {"Dinglets.exe /status /start", "/status cannot be given with other switches."},
+        {"Dinglets.exe /tray /status", "/status cannot be given with other switches."},
+        {"Dinglets.exe /status /status", "/status cannot be given with other switches."},
+    };
+    for (const Case& c : cases) {
+        const CommandBatch batch = engine::ParseCommandLine(c.line);
+        EXPECT_EQ(batch, Fault(c.why)) << c.line;
+        EXPECT_FALSE(batch.DrivesRunningCopy()) << c.line;
+        EXPECT_FALSE(batch.Has(Command::Tray)) << c.line << ": an unreadable line starts nothing, not even hidden";
+    }
+}
+
+// /tray anywhere on the line starts hidden; on its own it is nothing for a running copy.
+TEST(CommandLine, TrayAnywhereMeansHidden)
+{
+    struct Case {
+        std::string line;
+        bool hidden;
+        bool drivesRunningCopy;
+    };
+    const std::vector<Case> cases = {
+        {"Dinglets.exe", false, false},
+        {"Dinglets.exe /?", false, false},
+        {"Dinglets.exe /tray", true, false},
+        {"Dinglets.exe /TRAY /tray", true, false},
+        {"Dinglets.exe /tray /start Tea", true, true},
+        {"Dinglets.exe /start Tea /tray", true, true},
+        {"Dinglets.exe /pause /tray /cancel", true, true},
+        {"Dinglets.exe /start \"/tray\"", false, true},
+        {"Dinglets.exe /start", false, true},
+        {"Dinglets.exe /status", false, true},
+    };
+    for (const Case& c : cases) {
+        const CommandBatch batch = engine::ParseCommandLine(c.line);
+        EXPECT_EQ(batch.Has(Command::Tray), c.hidden) << c.line;
+        EXPECT_EQ(batch.DrivesRunningCopy(), c.drivesRunningCopy) << c.line;
+    }
 }
 
 TEST(CommandLine, ReceivedDataMustHoldItsOwnTerminator)
 {
     const std::string whole("Dinglets.exe /pause", sizeof "Dinglets.exe /pause");
-    const CommandRequest pause{Command::Pause, ""};
+    const CommandBatch pause = Batch({{Command::Pause, ""}});
     EXPECT_EQ(engine::ParseReceivedCommandLine(whole.data(), whole.size()), pause);
     // Bytes after the terminator are not read as part of the line.
     const std::string trailing = whole + "/quit";
     EXPECT_EQ(engine::ParseReceivedCommandLine(trailing.data(), trailing.size()), pause);
 
     // Cut short before the terminator, without any, empty or absent: nothing.
-    EXPECT_EQ(engine::ParseReceivedCommandLine(whole.data(), whole.size() - 1), CommandRequest{});
-    EXPECT_EQ(engine::ParseReceivedCommandLine(whole.data(), 15), CommandRequest{});
-    EXPECT_EQ(engine::ParseReceivedCommandLine(whole.data(), 0), CommandRequest{});
-    EXPECT_EQ(engine::ParseReceivedCommandLine(nullptr, 20), CommandRequest{});
+    EXPECT_EQ(engine::ParseReceivedCommandLine(whole.data(), whole.size() - 1), CommandBatch{});
+    EXPECT_EQ(engine::ParseReceivedCommandLine(whole.data(), 15), CommandBatch{});
+    EXPECT_EQ(engine::ParseReceivedCommandLine(whole.data(), 0), CommandBatch{});
+    EXPECT_EQ(engine::ParseReceivedCommandLine(nullptr, 20), CommandBatch{});
     // Longer than any command line: refused whatever it holds.
     std::string huge = "x /cancel";
     huge.resize(engine::MaxCommandLineBytes + 2, '\0');
-    EXPECT_EQ(engine::ParseReceivedCommandLine(huge.data(), huge.size()), CommandRequest{});
+    EXPECT_EQ(engine::ParseReceivedCommandLine(huge.data(), huge.size()), CommandBatch{});
     huge.resize(engine::MaxCommandLineBytes + 1);
-    EXPECT_EQ(engine::ParseReceivedCommandLine(huge.data(), huge.size()), (CommandRequest{Command::Cancel, ""}));
+    EXPECT_EQ(engine::ParseReceivedCommandLine(huge.data(), huge.size()), Batch({{Command::Cancel, ""}}));
 }
 
 namespace {
@@ -184,8 +263,8 @@ TEST(CommandLine, CommandsThatMakeNoSenseSayWhyAndChangeNothing)
     }
 }
 
-// The code a second start exits with, for each switch in each state: decided by the same check
-// that refuses the command, so a refusal is never carried out and an answer 0 always is.
+// The code a second start exits with, for each switch in each state: the outcome of carrying it
+// out, so a refusal is never carried out (it changes nothing) and an answer 0 always is.
 TEST(CommandLine, EachSwitchAnswersInEachState)
 {
     enum State { Idle, Running, Paused, AlertUp, StateCount };
@@ -208,8 +287,6 @@ TEST(CommandLine, EachSwitchAnswersInEachState)
         {{Command::Show, ""}, {0, 0, 0, 0}},
         {{Command::Quit, ""}, {0, 0, 0, 0}},
         {{Command::Status, ""}, {0, 0, 0, 0}},
-        {{Command::None, ""}, {2, 2, 2, 2}},
-        {{Command::Tray, ""}, {2, 2, 2, 2}},
     };
     for (const Case& c : cases) {
         for (int state = Idle; state < StateCount; ++state) {
@@ -223,13 +300,67 @@ TEST(CommandLine, EachSwitchAnswersInEachState)
             if (state == Paused)
                 ASSERT_TRUE(f.engine.PauseCountdown());
             f.view.alertShown = state == AlertUp;
-            const int code = static_cast<int>(f.engine.AnswerTo(c.request));
-            EXPECT_EQ(code, c.codes[static_cast<std::size_t>(state)]);
-            // The answer holds when the command runs: what answered 0 is carried out.
-            const bool refused = !f.engine.RunCommand(c.request).empty();
-            if (code != 2)
-                EXPECT_EQ(refused, code == 1);
+            int windowCalls = 0;
+            const std::string why = f.engine.RunBatch({c.request}, [&](const CommandRequest&) { return ++windowCalls, true; });
+            EXPECT_EQ(why.empty() ? 0 : 1, c.codes[static_cast<std::size_t>(state)]) << why;
+            if (!why.empty()) {
+                EXPECT_EQ(f.engine.Running(), state == Running || state == Paused) << "a refusal changed the countdown";
+                EXPECT_EQ(f.engine.Paused(), state == Paused) << "a refusal changed the countdown";
+                EXPECT_EQ(f.view.snoozePresses + f.view.closePresses, 0);
+            }
+            EXPECT_EQ(windowCalls, c.request.Kind == Command::Show || c.request.Kind == Command::Quit ? 1 : 0);
         }
+    }
+}
+
+// One line's switches as one batch: each carried out in turn on what the one before left, up to
+// the first refused, which answers for the batch; nothing behind it is carried out.
+TEST(CommandLine, ABatchRunsInOrderAndStopsAtItsFirstRefusal)
+{
+    struct Case {
+        const char* what;
+        bool startFirst;
+        std::vector<CommandRequest> batch;
+        bool windowGoesOn; // what the window's /show or /quit answers: false when the program ends
+        std::string why;
+        bool runningAfter;
+        bool pausedAfter;
+        std::vector<Command> windowCalls;
+    };
+    const CommandRequest pause{Command::Pause, ""}, cancel{Command::Cancel, ""}, resume{Command::Resume, ""},
+        tray{Command::Tray, ""}, show{Command::Show, ""}, quit{Command::Quit, ""};
+    const std::vector<Case> cases = {
+        {"start then pause", false, {Start(), pause}, true, "", true, true, {}},
+        {"pause then cancel", true, {pause, cancel}, true, "", false, false, {}},
+        {"cancel then start", true, {cancel, Start("Eggs")}, true, "", true, false, {}},
+        {"a refusal first: the start behind it waits", false, {resume, Start()}, true, "No countdown is paused.", false, false, {}},
+        {"a refusal second: the cancel behind it waits", false, {Start(), Start(), cancel}, true,
+         "A countdown is already running.", true, false, {}},
+        {"a refusal after a pause keeps the pause", true, {pause, pause, cancel}, true,
+         "The countdown is already paused.", true, true, {}},
+        {"an unknown name", false, {Start("Nope"), Start()}, true, "No timer is named Nope.", false, false, {}},
+        {"tray anywhere is passed over", false, {tray, Start("Eggs"), tray}, true, "", true, false, {}},
+        {"show, then start", false, {show, Start()}, true, "", true, false, {Command::Show}},
+        {"a quit that ends the program ends the batch", false, {quit, Start()}, false, "", false, false, {Command::Quit}},
+        {"a quit answered No goes on", true, {quit, cancel}, true, "", false, false, {Command::Quit}},
+        {"a refusal before the window's switch", false, {cancel, show}, true, "No countdown is running.", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeClock clock;
+        EngineFixture f({TimerSetup("3", true, false, "Eggs")});
+        f.engine.SetClock(&clock);
+        if (c.startFirst)
+            f.engine.StartButtonClick();
+        std::vector<Command> windowCalls;
+        const std::string why = f.engine.RunBatch(c.batch, [&](const CommandRequest& r) {
+            windowCalls.push_back(r.Kind);
+            return c.windowGoesOn;
+        });
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(f.engine.Running(), c.runningAfter);
+        EXPECT_EQ(f.engine.Paused(), c.pausedAfter);
+        EXPECT_EQ(windowCalls, c.windowCalls);
     }
 }
 
@@ -463,18 +594,19 @@ TEST(CommandLine, SwitchesAfterStartAreNoName)
 {
     struct Case {
         std::string line;
-        CommandRequest request;
+        CommandBatch batch;
     };
     const std::vector<Case> cases = {
-        {"Dinglets.exe /start /-AUTOUPDATE", {Command::Start, ""}},
-        {"Dinglets.exe /start Tea /-AUTOUPDATE", {Command::Start, "Tea"}},
-        {"Dinglets.exe /start /? Tea", {Command::Start, ""}},
-        {"Dinglets.exe /start \"/odd\"", {Command::Start, "/odd"}},
-        {"Dinglets.exe /start \"/odd\" name /x", {Command::Start, "/odd name"}},
-        {"Dinglets.exe /start \"/tray\"", {Command::Start, "/tray"}},
-        {"Dinglets.exe /start a/b", {Command::Start, "a/b"}},
-        {"Dinglets.exe /start /\"odd\"", {Command::Start, ""}},
+        {"Dinglets.exe /start /-AUTOUPDATE", Batch({{Command::Start, ""}})},
+        {"Dinglets.exe /start Tea /-AUTOUPDATE", Batch({{Command::Start, "Tea"}})},
+        {"Dinglets.exe /start /?", Batch({{Command::Start, ""}})},
+        {"Dinglets.exe /start \"/odd\"", Batch({{Command::Start, "/odd"}})},
+        {"Dinglets.exe /start \"/odd\" name /tray", Batch({{Command::Start, "/odd name"}, {Command::Tray, ""}})},
+        {"Dinglets.exe /start \"/tray\"", Batch({{Command::Start, "/tray"}})},
+        {"Dinglets.exe /start a/b", Batch({{Command::Start, "a/b"}})},
+        {"Dinglets.exe /start -x", Batch({{Command::Start, "-x"}})},
+        {"Dinglets.exe /start Tea /cancel", Batch({{Command::Start, "Tea"}, {Command::Cancel, ""}})},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(engine::ParseCommandLine(c.line), c.request) << c.line;
+        EXPECT_EQ(engine::ParseCommandLine(c.line), c.batch) << c.line;
 }

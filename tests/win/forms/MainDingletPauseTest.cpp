@@ -150,16 +150,14 @@ TEST_F(PauseWindowTest, OnlyAWellFormedCommandLineIsTaken)
 
     UserTypes(main_->TheCounter, "3");
     EXPECT_TRUE(send(engine::CommandLineCopyDataId, whole));
-    EXPECT_FALSE(main_->Engine.Running()) << "carried out after the sender has its answer";
-    Pump();
-    EXPECT_TRUE(main_->Engine.Running());
+    EXPECT_TRUE(main_->Engine.Running()) << "the answer is the outcome: carried out before it";
     main_->CancelButtonClick();
 }
 
-// The sender's answer is decided as the command arrives, by the check that refuses it when it
-// runs: a refusal says why at once and is never queued, a command answered 0 is queued and
-// carried out after the answer.
-TEST_F(PauseWindowTest, TheAnswerIsDecidedBeforeTheCommandIsQueued)
+// The sender's answer is the outcome of the batch carried out as it arrives: a refusal says why
+// at once and nothing behind it is carried out; a quit, which may ask, and what follows it are
+// queued and carried out after the answer.
+TEST_F(PauseWindowTest, TheAnswerIsTheOutcomeOfTheBatch)
 {
     std::optional<engine::CommandAnswer> answer;
     auto send = [&](const std::string& line) {
@@ -181,13 +179,31 @@ TEST_F(PauseWindowTest, TheAnswerIsDecidedBeforeTheCommandIsQueued)
     EXPECT_FALSE(main_->ReceiveCommandLine(&foreign, nullptr, &answer));
     EXPECT_EQ(answer, std::nullopt) << "answered data that is no hand-over";
 
+    EXPECT_FALSE(send("Dinglets.exe /start /bogus"));
+    EXPECT_EQ(answer, engine::CommandAnswer::Unreadable);
+    EXPECT_EQ(main_->Caption(), "Unknown switch: /bogus.");
+    EXPECT_FALSE(main_->Engine.Running()) << "a line it cannot read started something";
+
     StartThreeMinutes();
     EXPECT_TRUE(send("Dinglets.exe /toggle"));
     EXPECT_EQ(answer, engine::CommandAnswer::Done);
-    EXPECT_FALSE(main_->Engine.Paused()) << "carried out before the sender had its answer";
-    Pump();
     EXPECT_TRUE(main_->Engine.Paused());
-    main_->CancelButtonClick();
+    EXPECT_FALSE(send("Dinglets.exe /resume /start /cancel"));
+    EXPECT_EQ(answer, engine::CommandAnswer::Refused);
+    EXPECT_EQ(main_->Caption(), "A countdown is already running.");
+    EXPECT_TRUE(main_->Engine.Running()) << "the cancel behind the refusal was carried out";
+    EXPECT_FALSE(main_->Engine.Paused());
+
+    // The quit waits for the answer, and the cancel behind it with it.
+    EXPECT_TRUE(send("Dinglets.exe /pause /quit /cancel"));
+    EXPECT_EQ(answer, engine::CommandAnswer::Done);
+    EXPECT_TRUE(main_->Engine.Paused());
+    {
+        BoxAnswerer no("Dinglets are Running", IDNO);
+        Pump();
+        EXPECT_EQ(no.Count(), 1) << "the quit did not ask after the answer";
+    }
+    EXPECT_FALSE(main_->Engine.Running()) << "the cancel behind the quit answered No was not carried out";
 }
 
 TEST_F(PauseWindowTest, AMenuItemDoesWhatItSaidWhenTheMenuOpened)

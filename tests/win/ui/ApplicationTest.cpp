@@ -184,7 +184,7 @@ TEST_F(ApplicationTest, AnErrorIsShownBeforeTheSaveAndTheGuardIsReleasedLast)
             // A second start, as another process makes it, on a copy of the record.
             const TGlobalStartupStruct record = GlobalStartupStruct;
             const bool showMainForm = app_->ShowMainForm;
-            secondStartRefused = RunStartup(nullptr, false) == 0;
+            secondStartRefused = RunStartup(nullptr, false, "Dinglets.exe") == 0;
             if (GlobalStartupStruct.MutexHandle)
                 CloseHandle(GlobalStartupStruct.MutexHandle);
             GlobalStartupStruct = record;
