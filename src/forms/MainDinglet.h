@@ -319,10 +319,9 @@ public:
     void RunCommand(const engine::CommandRequest& request);
     // A command line another start of the program sent; true when its command is queued. The
     // answer for the sender is decided first and goes to answer (none when the data is not a
-    // hand-over at all); its words (a refusal's reason, the status) go to the sending window's
-    // process.
-    bool ReceiveCommandLine(const COPYDATASTRUCT* data, HWND sender = nullptr,
-                            std::optional<engine::CommandAnswer>* answer = nullptr);
+    // hand-over at all); its words (a refusal's reason, the status) go to the block the sender
+    // named by the token it sent.
+    bool ReceiveCommandLine(const COPYDATASTRUCT* data, std::optional<engine::CommandAnswer>* answer = nullptr);
     ui::TTimer SnoozeTimer;
 
 private:
