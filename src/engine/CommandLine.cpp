@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/Utf8.h"
+
 namespace engine {
 
 namespace {
@@ -175,6 +177,31 @@ CommandAnswer AnswerOfReply(std::uintptr_t reply)
     }
 }
 
-std::string AnswerTextName(std::uint32_t processId) { return "DingletsAnswer." + std::to_string(processId); }
+std::string AnswerTextName(std::string_view token) { return "DingletsAnswer." + std::string(token); }
+
+std::string ReceivedAnswerToken(const char* data, std::size_t size)
+{
+    if (!data || size == 0 || size > MaxCommandLineBytes + 1)
+        return {};
+    const char* nul = static_cast<const char*>(std::memchr(data, '\0', size));
+    if (!nul)
+        return {};
+    const std::string_view rest(nul + 1, size - static_cast<std::size_t>(nul + 1 - data));
+    if (rest.size() != AnswerTokenChars + 1 || rest.back() != '\0')
+        return {};
+    const std::string_view token = rest.substr(0, AnswerTokenChars);
+    if (!std::all_of(token.begin(), token.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return {};
+    return std::string(token);
+}
+
+std::string_view CutAnswerText(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    if (const std::size_t lineEnd = text.substr(0, maxBytes).rfind('\n'); lineEnd != std::string_view::npos)
+        return text.substr(0, lineEnd + 1);
+    return CutAtCharacter(text, maxBytes, Utf8CharacterSize);
+}
 
 } // namespace engine

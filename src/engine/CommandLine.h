@@ -44,10 +44,25 @@ inline constexpr std::uintptr_t CommandReply(CommandAnswer answer)
 CommandAnswer AnswerOfReply(std::uintptr_t reply);
 
 // The words that go back with an answer (a refusal's reason, the status lines) travel through a
-// block of shared memory the second start makes under a name of its own process id, which the
-// running instance finds from the window the message came from.
+// block of shared memory the second start makes under a name of its own: a random token, which
+// it sends after the command line's terminator. No other process can guess the name, so none
+// can have a block ready under it; a name made of the process id could be.
 inline constexpr std::size_t AnswerTextBytes = 4096;
-std::string AnswerTextName(std::uint32_t processId);
+inline constexpr std::size_t AnswerTokenChars = 32; // hexadecimal digits
+std::string AnswerTextName(std::string_view token);
+// The token that follows the command line's terminator in what a second start hands over:
+// exactly AnswerTokenChars hexadecimal digits and a terminator ending the data, all of it within
+// the MaxCommandLineBytes + 1 a hand-over may hold. Empty when
+// there is none (a copy that sends the command line alone) or it is not well formed.
+std::string ReceivedAnswerToken(const char* data, std::size_t size);
+// The longest start of an answer's words that fits in maxBytes: it ends at the end of a line,
+// or, when not even the first line fits, where a character ends; never inside a character.
+std::string_view CutAnswerText(std::string_view text, std::size_t maxBytes);
+
+// What /status answers while the running copy is still starting (its start-up question open),
+// and what a second start writes for it when no copy answers.
+inline constexpr const char* StartingStatus = "state=starting";
+inline constexpr const char* NotRunningStatus = "state=not running";
 
 // Compares ASCII letters without case, as the switches are compared (they are all ASCII).
 bool EqualsWithoutCase(std::string_view a, std::string_view b);

@@ -323,9 +323,9 @@ public:
     // or queued. The answer for the sender is the batch's outcome (a line it cannot read, or its
     // first refusal), or 0 for what waits: a quit and what follows it, and everything while
     // start-up is not done. It goes to answer (none when the data is not a hand-over at all);
-    // its words (a refusal's reason, the status) go to the sending window's process.
-    bool ReceiveCommandLine(const COPYDATASTRUCT* data, HWND sender = nullptr,
-                            std::optional<engine::CommandAnswer>* answer = nullptr);
+    // its words (a refusal's reason, the status) go to the block the sender named by the token
+    // it sent.
+    bool ReceiveCommandLine(const COPYDATASTRUCT* data, std::optional<engine::CommandAnswer>* answer = nullptr);
     ui::TTimer SnoozeTimer;
 
 private:

@@ -9,6 +9,7 @@
 #include "forms/MainDinglet.h"
 #include "ui/Application.h"
 #include "ui/Handles.h"
+#include "ui/SharedView.h"
 
 void TDinglet::SetUpPauseAndCommands()
 {
@@ -102,24 +103,20 @@ bool TDinglet::ShowSnoozedAlert()
 
 namespace {
 // Writes the words of an answer where the second start that sent the command reads them: the
-// block it made under its own process id, found from the window the message came from. A block
-// that is not there, or smaller than an answer, gets nothing.
-void WriteAnswerText(HWND sender, const std::string& text)
+// block it made under the token it sent. The block is another process's and is checked before
+// anything is written: one that is not there, is not writable memory or is smaller than an
+// answer gets nothing. The words are cut at a line's end to fit.
+void WriteAnswerText(const std::string& token, const std::string& text)
 {
-    DWORD process = 0;
-    if (!sender || text.empty() || !GetWindowThreadProcessId(sender, &process))
+    if (token.empty() || text.empty())
         return;
-    const ui::UniqueKernelHandle block(
-        OpenFileMappingA(FILE_MAP_WRITE, FALSE, engine::AnswerTextName(process).c_str()));
-    if (!block)
+    const ui::UniqueKernelHandle block(OpenFileMappingA(FILE_MAP_WRITE, FALSE, engine::AnswerTextName(token).c_str()));
+    const ui::SharedView view(block.Get(), FILE_MAP_WRITE, engine::AnswerTextBytes);
+    if (!view.Get())
         return;
-    void* view = MapViewOfFile(block.Get(), FILE_MAP_WRITE, 0, 0, engine::AnswerTextBytes);
-    if (!view)
-        return;
-    const std::size_t size = std::min(text.size(), engine::AnswerTextBytes - 1);
-    std::memcpy(view, text.data(), size);
-    static_cast<char*>(view)[size] = '\0';
-    UnmapViewOfFile(view);
+    const std::string_view words = engine::CutAnswerText(text, engine::AnswerTextBytes - 1);
+    std::memcpy(view.Get(), words.data(), words.size());
+    static_cast<char*>(view.Get())[words.size()] = '\0';
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)
@@ -131,19 +128,22 @@ std::string JoinLines(const std::vector<std::string>& lines)
 }
 } // namespace
 
-bool TDinglet::ReceiveCommandLine(const COPYDATASTRUCT* data, HWND sender,
-                                  std::optional<engine::CommandAnswer>* answer)
+bool TDinglet::ReceiveCommandLine(const COPYDATASTRUCT* data, std::optional<engine::CommandAnswer>* answer)
 {
     // Another process wrote this: nothing in it is taken on trust, and nothing past its size is
     // read.
     if (!data || data->dwData != engine::CommandLineCopyDataId)
         return false;
-    const engine::CommandBatch batch =
-        engine::ParseReceivedCommandLine(static_cast<const char*>(data->lpData), data->cbData);
+    const char* bytes = static_cast<const char*>(data->lpData);
+    const engine::CommandBatch batch = engine::ParseReceivedCommandLine(bytes, data->cbData);
+    const std::string token = engine::ReceivedAnswerToken(bytes, data->cbData);
     if (batch.Has(engine::Command::Status)) {
         if (answer)
             *answer = engine::CommandAnswer::Done;
-        WriteAnswerText(sender, JoinLines(Engine.StatusLines()));
+        // Until the question is answered there is no state to tell: a script that waits for an
+        // idle Dinglets must not take the moment before the answer for one.
+        WriteAnswerText(token, initializing_ ? std::string(engine::StartingStatus) + "\r\n"
+                                             : JoinLines(Engine.StatusLines()));
         return false;
     }
     // A line it cannot read says why and changes nothing; one with nothing for this copy to do
@@ -172,7 +172,7 @@ bool TDinglet::ReceiveCommandLine(const COPYDATASTRUCT* data, HWND sender,
     if (answer)
         *answer = decided;
     if (!why.empty())
-        WriteAnswerText(sender, why + "\r\n");
+        WriteAnswerText(token, why + "\r\n");
     return decided == engine::CommandAnswer::Done;
 }
 

@@ -21,7 +21,7 @@ LRESULT TDinglet::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (msg == WM_COPYDATA) {
         std::optional<engine::CommandAnswer> answer;
-        ReceiveCommandLine(reinterpret_cast<const COPYDATASTRUCT*>(lParam), reinterpret_cast<HWND>(wParam), &answer);
+        ReceiveCommandLine(reinterpret_cast<const COPYDATASTRUCT*>(lParam), &answer);
         return answer ? static_cast<LRESULT>(engine::CommandReply(*answer)) : FALSE;
     }
     if (msg == RunCommandsMessage) {

@@ -30,6 +30,8 @@ int RunProgram(ui::TApplication& application, const std::function<void()>& creat
     // The record keeps showing the handle while the program runs; the entry owns it and
     // closes it on the way out, the last thing it does.
     const ui::UniqueKernelHandle mutex(GlobalStartupStruct.MutexHandle);
+    const ui::UniqueKernelHandle instance(GlobalStartupStruct.InstanceBlock);
     GlobalStartupStruct.MutexHandle = nullptr;
+    GlobalStartupStruct.InstanceBlock = nullptr;
     return GlobalStartupStruct.ExitCode;
 }

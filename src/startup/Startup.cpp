@@ -1,6 +1,7 @@
 #include "startup/Startup.h"
 
 #include <io.h>
+#include <ntsecapi.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,14 +14,12 @@
 #include "ui/Application.h"
 #include "ui/Handles.h"
 #include "ui/Registry.h"
+#include "ui/SharedView.h"
 
 TGlobalStartupStruct GlobalStartupStruct;
 
 namespace {
 
-// While start-up looks for the running instance, its own application window must not carry
-// the title it searches for.
-const char* const SearchTitle = "QVTesting";
 const char* const AppWindowClass = "TApplication";
 const char* const MainWindowClass = "TDinglet";
 
@@ -30,19 +29,71 @@ void Report(const TStartupProgress& progress, const char* text)
         progress(text);
 }
 
-// The running instance's application window, which carries the title.
-HWND FindRunningApplication()
+// The copy that holds the instance says which process it is in a block of shared memory named
+// after the mutex, written right after the mutex is made. Every start has an application window
+// of the same class and title, so a window found by its title alone may be another second
+// start's; the process id names the one copy a second start may talk to.
+std::string InstanceBlockName() { return GlobalStartupStruct.InternalName + ".Instance"; }
+
+DWORD RunningInstanceProcess()
 {
-    const std::string title = ui::Application->Title();
-    ui::Application->SetTitle(SearchTitle);
-    HWND running = FindWindowA(AppWindowClass, title.c_str());
-    ui::Application->SetTitle(title);
-    return running;
+    const ui::UniqueKernelHandle block(OpenFileMappingA(FILE_MAP_READ, FALSE, InstanceBlockName().c_str()));
+    const ui::SharedView view(block.Get(), FILE_MAP_READ, sizeof(DWORD));
+    if (!view.Get())
+        return 0;
+    DWORD process = 0;
+    std::memcpy(&process, view.Get(), sizeof process);
+    return process;
+}
+
+struct WindowSearch {
+    DWORD Process;
+    const char* Class;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindWindowOfProcess(HWND window, LPARAM data)
+{
+    auto& search = *reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    char cls[32] = {};
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search.Process || !GetClassNameA(window, cls, sizeof cls) || lstrcmpA(cls, search.Class) != 0)
+        return TRUE;
+    search.Found = window;
+    return FALSE;
+}
+
+// The process's top-level window of this class; null while it has none.
+HWND WindowOfProcess(DWORD process, const char* windowClass)
+{
+    WindowSearch search{process, windowClass};
+    EnumWindows(FindWindowOfProcess, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+// How long a second start waits for the running instance's main window: the first may still be
+// starting (its window not made yet, its settings loading).
+const DWORD MainWindowWaitMs = 5000;
+
+// The running instance's window of this class, waited for while it is still starting.
+HWND WaitForRunningWindow(const char* windowClass)
+{
+    for (const DWORD began = GetTickCount();; Sleep(20)) {
+        const DWORD process = RunningInstanceProcess();
+        // This very process holds the instance (start-up run twice in one process): none to find.
+        if (process == GetCurrentProcessId())
+            return nullptr;
+        if (HWND window = process ? WindowOfProcess(process, windowClass) : nullptr)
+            return window;
+        if (GetTickCount() - began >= MainWindowWaitMs)
+            return nullptr;
+    }
 }
 
 void BringRunningInstanceForward()
 {
-    HWND running = FindRunningApplication();
+    HWND running = WaitForRunningWindow(AppWindowClass);
     if (!running)
         return;
     // SW_SHOWDEFAULT rather than SW_RESTORE: the running instance decides how it comes back.
@@ -54,75 +105,99 @@ void BringRunningInstanceForward()
         BringWindowToTop(popup);
 }
 
-// The running instance's main window: the window of our main class on the thread of its
-// application window.
-struct MainWindowSearch {
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM data)
+void PublishThisInstance()
 {
-    char cls[32] = {};
-    if (GetClassNameA(window, cls, sizeof cls) && lstrcmpA(cls, MainWindowClass) == 0) {
-        reinterpret_cast<MainWindowSearch*>(data)->found = window;
-        return FALSE;
+    GlobalStartupStruct.InstanceBlock = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                                           sizeof(DWORD), InstanceBlockName().c_str());
+    // One already there was left by a second start still reading it, or made by someone else:
+    // written only where it is a block this process can write.
+    const ui::SharedView view(GlobalStartupStruct.InstanceBlock, FILE_MAP_WRITE, sizeof(DWORD));
+    if (view.Get()) {
+        const DWORD process = GetCurrentProcessId();
+        std::memcpy(view.Get(), &process, sizeof process);
     }
-    return TRUE;
-}
-
-// How long a second start waits for the running instance's main window: the first may still be
-// starting (its window not made yet, its settings loading).
-const DWORD MainWindowWaitMs = 5000;
-
-// What /status writes when no instance answers.
-const char* const NotRunningStatus = "state=not running";
-
-HWND RunningMainWindow()
-{
-    HWND running = FindRunningApplication();
-    if (!running)
-        return nullptr;
-    MainWindowSearch search;
-    EnumThreadWindows(GetWindowThreadProcessId(running, nullptr), FindMainWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 // Writes to where this start came from: its standard output when that was redirected (a file or
-// a pipe, as a script's redirection or capture gives it), else the console of the process that
-// started it, if it has one. A program started from the desktop has neither and writes nothing.
+// a pipe, as a script's redirection or capture gives it) as UTF-8, else the console of the
+// process that started it, if it has one, as wide text, which a console shows in any script
+// whatever its code page. A program started from the desktop has neither and writes nothing.
 void WriteToStarter(const std::string& text)
 {
     if (text.empty())
         return;
-    DWORD written = 0;
+    std::wstring wide(static_cast<std::size_t>(
+                          MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0)),
+                      L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        static_cast<int>(wide.size()));
+    DWORD written = 0, mode = 0;
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (out && out != INVALID_HANDLE_VALUE) {
         const DWORD type = GetFileType(out);
-        if ((type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) &&
-            WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+        if (type == FILE_TYPE_CHAR && GetConsoleMode(out, &mode) &&
+            WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr))
             return;
+        if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) {
+            std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(
+                                 CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr)),
+                             '\0');
+            WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
+                                static_cast<int>(utf8.size()), nullptr, nullptr);
+            if (WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr))
+                return;
+        }
     }
-    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+    // Refused as access denied when this process has a console already (Wine gives the starter's
+    // to a windowed program too): that one is the starter's and is written to as it is.
+    const bool attached = AttachConsole(ATTACH_PARENT_PROCESS) != FALSE;
+    if (!attached && GetLastError() != ERROR_ACCESS_DENIED)
         return;
-    const ui::UniqueFile console(CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                             nullptr, OPEN_EXISTING, 0, nullptr));
-    if (console)
-        WriteFile(console.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    FreeConsole();
+    {
+        const ui::UniqueFile console(CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (console)
+            WriteConsoleW(console.Get(), wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    }
+    if (attached)
+        FreeConsole();
 }
 
-// The block of shared memory the running instance writes an answer's words into, under this
-// process's id. One already there under that name was not made by this start and is not read.
+// A random token in hexadecimal digits, from the system's generator; empty when it has none.
+std::string RandomToken()
+{
+    unsigned char bytes[engine::AnswerTokenChars / 2] = {};
+    if (!RtlGenRandom(bytes, sizeof bytes))
+        return {};
+    static const char digits[] = "0123456789abcdef";
+    std::string token;
+    for (unsigned char b : bytes)
+        token += digits[b >> 4], token += digits[b & 15];
+    return token;
+}
+
+// The block of shared memory the running instance writes an answer's words into, under a name
+// made of a random token that goes with the command line. One already there under that name was
+// not made by this start and is not read (a new token is drawn).
 class AnswerText {
 public:
     AnswerText()
-        : block_(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                    static_cast<DWORD>(engine::AnswerTextBytes),
-                                    engine::AnswerTextName(GetCurrentProcessId()).c_str()))
     {
-        if (block_ && GetLastError() == ERROR_ALREADY_EXISTS)
-            block_.Reset();
+        for (int attempt = 0; attempt < 3 && !block_; ++attempt) {
+            token_ = RandomToken();
+            if (token_.empty())
+                return;
+            block_.Reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                            static_cast<DWORD>(engine::AnswerTextBytes),
+                                            engine::AnswerTextName(token_).c_str()));
+            if (block_ && GetLastError() == ERROR_ALREADY_EXISTS)
+                block_.Reset();
+        }
+        if (!block_)
+            token_.clear();
     }
+    // Sent after the command line's terminator; empty when there is no block to answer into.
+    const std::string& Token() const { return token_; }
     std::string Read() const
     {
         if (!block_)
@@ -137,6 +212,7 @@ public:
     }
 
 private:
+    std::string token_;
     ui::UniqueKernelHandle block_;
 };
 
@@ -146,22 +222,24 @@ private:
 // were. Returns the answer; its words, when there are any, are written where the start came from.
 engine::CommandAnswer SendCommandLineToRunningInstance()
 {
-    HWND main = nullptr;
-    for (const DWORD began = GetTickCount(); !(main = RunningMainWindow()) && GetTickCount() - began < MainWindowWaitMs;)
-        Sleep(50);
+    HWND main = WaitForRunningWindow(MainWindowClass);
     if (!main)
         return engine::CommandAnswer::NotRunning;
-    std::string line = GetCommandLineA();
-    if (line.size() > engine::MaxCommandLineBytes)
+    const std::string line = GetCommandLineA();
+    // With room for the answer's token behind it in what a hand-over may hold.
+    if (line.size() + 1 + engine::AnswerTokenChars > engine::MaxCommandLineBytes)
         return engine::CommandAnswer::Unreadable;
     const AnswerText answerText;
+    // The line, its terminator, and the answer's token with its own.
+    std::string sent = line + '\0';
+    if (!answerText.Token().empty())
+        sent += answerText.Token() + '\0';
     COPYDATASTRUCT data{};
     data.dwData = engine::CommandLineCopyDataId;
-    data.cbData = static_cast<DWORD>(line.size() + 1); // with its terminator
-    data.lpData = line.data();
+    data.cbData = static_cast<DWORD>(sent.size());
+    data.lpData = sent.data();
     DWORD_PTR result = 0;
-    // A running instance that hangs must not hang this start too. The application window is
-    // the sender the running instance finds this process by.
+    // A running instance that hangs must not hang this start too.
     if (!SendMessageTimeoutA(main, WM_COPYDATA, reinterpret_cast<WPARAM>(ui::Application->Handle()),
                              reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000, &result))
         return engine::CommandAnswer::NotRunning;
@@ -317,6 +395,7 @@ int RunStartup(const TStartupProgress& progress, bool prepareTempDir, std::strin
 {
     GlobalStartupStruct.TempPath.clear();
     GlobalStartupStruct.MutexHandle = nullptr;
+    GlobalStartupStruct.InstanceBlock = nullptr;
     GlobalStartupStruct.ExitCode = 0;
     ui::Application->ShowMainForm = false;
 
@@ -337,13 +416,15 @@ int RunStartup(const TStartupProgress& progress, bool prepareTempDir, std::strin
     SetLastError(ERROR_SUCCESS);
     GlobalStartupStruct.MutexHandle = CreateMutexA(nullptr, FALSE, GlobalStartupStruct.InternalName.c_str());
     const bool otherRunning = GetLastError() == ERROR_ALREADY_EXISTS;
+    if (!otherRunning)
+        PublishThisInstance();
     if (otherRunning) {
         // Starting hidden is for the first start alone; a second one with nothing else just
         // leaves.
         if (batch.DrivesRunningCopy()) {
             const engine::CommandAnswer answer = SendCommandLineToRunningInstance();
             if (answer == engine::CommandAnswer::NotRunning && batch.Has(engine::Command::Status))
-                WriteToStarter(std::string(NotRunningStatus) + "\r\n");
+                WriteToStarter(std::string(engine::NotRunningStatus) + "\r\n");
             GlobalStartupStruct.ExitCode = static_cast<int>(answer);
         }
         if (batch.Requests.empty() || batch.Has(engine::Command::Show))
@@ -352,7 +433,7 @@ int RunStartup(const TStartupProgress& progress, bool prepareTempDir, std::strin
     }
     // Asking after the state never starts the program.
     if (batch.Has(engine::Command::Status)) {
-        WriteToStarter(std::string(NotRunningStatus) + "\r\n");
+        WriteToStarter(std::string(engine::NotRunningStatus) + "\r\n");
         GlobalStartupStruct.ExitCode = static_cast<int>(engine::CommandAnswer::NotRunning);
         return STARTUP_OtherRunning;
     }

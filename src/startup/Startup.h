@@ -14,6 +14,7 @@ struct TGlobalStartupStruct {
     std::string FileVersion;  // version resource "FileVersion", trimmed
     std::string InternalName; // version resource "InternalName", trimmed, else ExeFileName
     HANDLE MutexHandle = nullptr;
+    HANDLE InstanceBlock = nullptr; // where the instance says which process it is, beside the mutex
     // What the process exits with: a second start's answer from the running instance
     // (engine::CommandAnswer), 0 for every other start.
     int ExitCode = 0;

@@ -36,13 +36,15 @@ protected:
                        {"Eggs", "20", "C:\\none.wav", "Eggs", false, true}},
                       {{"MinimizeOnTimerStart", "false"}});
     }
-    App Start(const std::vector<std::string>& args = {})
+    EnvChanges Environment() const
     {
-        return App::Start(Exe(), args,
-                          {{"DINGLETS_TICK_MS", TickMs},
-                           {"TEMP", scratch.Path()},
-                           {"TMP", std::nullopt},
-                           {"DL_MENU_RECORD", menuRecord}});
+        return {{"DINGLETS_TICK_MS", TickMs}, {"TEMP", scratch.Path()}, {"TMP", std::nullopt}, {"DL_MENU_RECORD", menuRecord}};
+    }
+    App Start(const std::vector<std::string>& args = {}) { return App::Start(Exe(), args, Environment()); }
+    // Starts with each list of switches, all at the same moment.
+    std::vector<App> StartAtOnce(const std::vector<std::vector<std::string>>& argLists)
+    {
+        return App::StartAtOnce(Exe(), argLists, Environment());
     }
     // A second start with the switches; it must leave at once with the running instance's
     // answer (1 for a switch it refuses) and show nothing.
@@ -734,6 +736,26 @@ TEST_F(FirstStartE2E, ASecondStartDuringTheFirstsStartUpHandsItsSwitchOver)
     EXPECT_TRUE(QuitCleanly(first, main));
 }
 
+// While the start-up question is open there is no state to tell yet: /status says so, and a
+// script waiting for an idle Dinglets waits on; after the answer it tells the state.
+TEST_F(FirstStartE2E, StatusSaysStartingWhileTheQuestionIsOpen)
+{
+    HWND box = nullptr;
+    App first = StartAtTheOffer(box);
+    ASSERT_NE(box, nullptr);
+    ScriptRun run = Script({"/status"});
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_EQ(run.Lines, std::vector<std::string>{"state=starting"});
+    ASSERT_TRUE(ClickButton(box, "&No"));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+    run = Script({"/status"});
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_EQ(run.Lines, std::vector<std::string>{"state=idle"});
+    HWND main = MainWindowOf(first);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(QuitCleanly(first, main));
+}
+
 // A quit that ends the program ends the batch: a /start behind it is not carried out (it would
 // start a countdown during the close, kept and offered at the next start). A quit answered No
 // ends nothing: the switch behind it is carried out.
@@ -943,3 +965,181 @@ TEST_F(SwitchSightE2E, EachSwitchInEachPlaceLooksAsTheButtonDoes)
     }
 }
 
+
+// Two starts a few milliseconds apart, the second with or without a switch: whichever of them
+// takes the instance, one Dinglets is left, up where its switches put it, with the switch carried
+// out; the other has left with 0. Tried many times, since the fault lies in the moments between.
+TEST_F(SwitchSightE2E, TwoStartsAtOnceLeaveOneDingletsUpWithTheSwitchCarriedOut)
+{
+    struct Case {
+        std::vector<std::string> First, Second;
+        bool Counts; // the switch starts the 30-minute countdown, which goes into the notification area
+    };
+    const Case cases[] = {
+        {{}, {}, false},
+        {{}, {"/start"}, true},
+        {{"/tray"}, {"/start"}, true},
+    };
+    StoreSettings({{"Basic", "30", "C:\\none.wav", "Time is up", false, true}});
+    for (const Case& c : cases) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const std::string name = (c.First.empty() ? "plain" : c.First.front()) + " then " +
+                                     (c.Second.empty() ? "plain" : c.Second.front()) + ", try " +
+                                     std::to_string(attempt + 1);
+            SCOPED_TRACE(name);
+            reg::DeleteValue(HKEY_CURRENT_USER, SettingsKey, CountdownStateValue);
+            std::vector<App> starts = StartAtOnce({c.First, c.Second});
+            int left = -1;
+            ASSERT_TRUE(WaitFor([&] {
+                left = !starts[0].Running() ? 0 : !starts[1].Running() ? 1 : -1;
+                return left >= 0;
+            })) << "neither start left";
+            DWORD code = 999;
+            EXPECT_TRUE(starts[left].WaitExit(0, &code));
+            EXPECT_EQ(code, 0u);
+            App& kept = starts[1 - left];
+            HWND main = MainWindowOf(kept);
+            ASSERT_NE(main, nullptr) << "the start left running has no main window";
+            // A countdown goes into the notification area; a plain start behind it brings the
+            // window back, as a plain second start always does.
+            auto up = [&] {
+                const Sight seen = Seen(kept, main);
+                const std::string caption = WindowText(main);
+                if (!c.Counts)
+                    return seen == WindowUp && caption == MainCaption;
+                return (seen == InTray || seen == WindowUp) && caption.rfind("Dinglet - Basic (", 0) == 0;
+            };
+            EXPECT_TRUE(WaitFor(up)) << "start " << (1 - left) + 1 << " was left: " << Seen(kept, main) << " \""
+                                     << WindowText(main) << "\"";
+            // And it stays so: what a start still has to do (the switch, a late restore) is done.
+            Sleep(Minute);
+            EXPECT_TRUE(up()) << "start " << (1 - left) + 1 << " then went to: " << Seen(kept, main) << " \""
+                              << WindowText(main) << "\"";
+            EXPECT_TRUE(kept.Running());
+            kept.Kill();
+            ASSERT_TRUE(WaitFor([] { return !NamedMutexExists(InstanceMutex) && TrayIconWindow() == nullptr; }));
+        }
+    }
+}
+
+// Second starts at the same moment each find the running copy, never one another (each has an
+// application window of the same class and title): five toggles at once are all taken, and each
+// is carried out once, so the countdown they start ends up running, not paused.
+TEST_F(CommandLineE2E, SecondStartsAtOnceEachReachTheRunningCopy)
+{
+    // The first is still starting (its "/?" box open, its main window not made): the second
+    // starts wait for it side by side.
+    App first = Start({"/?"});
+    HWND help = WaitMessageBox(first, "Command Line Parameters");
+    ASSERT_NE(help, nullptr);
+    std::vector<App> seconds = StartAtOnce(std::vector<std::vector<std::string>>(5, {"/toggle"}));
+    Sleep(500);
+    ASSERT_TRUE(ClickButton(help, "OK"));
+    for (std::size_t n = 0; n < seconds.size(); ++n) {
+        DWORD code = 999;
+        EXPECT_TRUE(seconds[n].WaitExit(10000, &code)) << "start " << n + 1;
+        EXPECT_EQ(code, 0u) << "start " << n + 1;
+    }
+    HWND main = MainWindowOf(first);
+    ASSERT_NE(main, nullptr);
+    // Started, paused, resumed, paused, resumed.
+    EXPECT_TRUE(StatusEnds(main, "Eggs", " Minutes Left.)")) << WindowText(main);
+    const ScriptRun status = Script({"/status"});
+    ASSERT_FALSE(status.Lines.empty());
+    EXPECT_EQ(status.Lines[0], "state=running");
+    first.Kill();
+}
+
+// The block an answer's words go to is named by the token the second start sends, and it is the
+// other process's: one that is reserved only, read only or too small gets nothing and costs the
+// running copy nothing; a block under the sender's process id (the name another process could
+// guess) is never written.
+TEST_F(CommandLineE2E, TheAnswerGoesOnlyToAUsableBlockUnderTheSentToken)
+{
+    App first = Start();
+    HWND main = WaitMainWindow(first);
+    ASSERT_NE(main, nullptr);
+    // The window the test's messages come from, as a second start's application window.
+    HWND sender = CreateWindowExA(0, "STATIC", "Dinglet", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(sender, nullptr);
+    auto status = [&](const std::string& token) {
+        const std::string line = "Dinglets.exe /status";
+        std::string bytes = line + '\0' + token + '\0';
+        COPYDATASTRUCT data{CommandLineId, static_cast<DWORD>(bytes.size()), bytes.data()};
+        DWORD_PTR reply = 0;
+        return SendMessageTimeoutA(main, WM_COPYDATA, reinterpret_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&data),
+                                   SMTO_ABORTIFHUNG, 5000, &reply) != 0;
+    };
+    struct Case {
+        const char* What;
+        std::string Name; // of the block the test makes
+        DWORD Protection, Bytes;
+        bool Answered;
+    };
+    const std::string pidName = AnswerBlockPrefix + std::to_string(GetCurrentProcessId());
+    const Case cases[] = {
+        {"a block under the token", AnswerBlockPrefix + "00112233445566778899aabbccddeeff", PAGE_READWRITE, 4096, true},
+        {"reserved only", AnswerBlockPrefix + "0f1e2d3c4b5a69788796a5b4c3d2e1f0", PAGE_READWRITE | SEC_RESERVE, 4096, false},
+        {"one byte", AnswerBlockPrefix + "ffeeddccbbaa99887766554433221100", PAGE_READWRITE, 1, false},
+        {"read only", AnswerBlockPrefix + "a0a1a2a3a4a5a6a7a8a9aaabacadaeaf", PAGE_READONLY, 4096, false},
+        {"under the sender's process id", pidName, PAGE_READWRITE, 4096, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const HANDLE block = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, c.Protection, 0, c.Bytes, c.Name.c_str());
+        ASSERT_NE(block, nullptr);
+        const std::string token = c.Name == pidName ? "5555aaaa5555aaaa5555aaaa5555aaaa" : c.Name.substr(c.Name.size() - 32);
+        EXPECT_TRUE(status(token)) << "the running copy did not answer";
+        // What a block the test can read holds: the answer, or nothing at all.
+        if (c.Protection == PAGE_READWRITE && c.Bytes == 4096) {
+            const char* view = static_cast<const char*>(MapViewOfFile(block, FILE_MAP_READ, 0, 0, 0));
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(std::string(view, strnlen(view, c.Bytes)), c.Answered ? "state=idle\r\n" : "");
+            UnmapViewOfFile(view);
+        }
+        CloseHandle(block);
+        EXPECT_TRUE(first.Running()) << "the running copy ended";
+        if (!first.Running())
+            return;
+    }
+    DestroyWindow(sender);
+    // Still answering a real second start.
+    EXPECT_EQ(Script({"/status"}).Lines, std::vector<std::string>{"state=idle"});
+    EXPECT_TRUE(QuitCleanly(first, main));
+}
+
+// What a start writes to its starter: to a console as wide text, every script as it is, whatever
+// the console's code page; to a redirected output as UTF-8. A long answer is cut where a
+// character ends.
+TEST_F(CommandLineE2E, AnswersReachAConsoleAsTextAndAFileAsUtf8CutWhereACharacterEnds)
+{
+    App first = Start();
+    HWND main = WaitMainWindow(first);
+    ASSERT_NE(main, nullptr);
+    const std::string name = "Жук 茶";
+    for (UINT codePage : {437u, 1252u, 65001u}) {
+        SCOPED_TRACE("code page " + std::to_string(codePage));
+        const ScriptRun run = RunInConsole(Exe(), {"/start", name},
+                                           {{"TEMP", scratch.Path()}, {"TMP", std::nullopt}}, codePage);
+        ASSERT_TRUE(run.Ended);
+        EXPECT_EQ(run.ExitCode, 1u);
+        EXPECT_EQ(run.Lines, std::vector<std::string>{"No timer is named " + name + "."});
+    }
+    EXPECT_EQ(Script({"/start", name}).Lines, std::vector<std::string>{"No timer is named " + name + "."});
+
+    // Longer than an answer holds, in two-byte characters: cut whole.
+    std::string longName;
+    for (int n = 0; n < 3000; ++n)
+        longName += "Ж";
+    const ScriptRun run = Script({"/start", longName});
+    EXPECT_EQ(run.ExitCode, 1u);
+    ASSERT_EQ(run.Lines.size(), 1u);
+    const std::string& line = run.Lines[0];
+    const std::string whole = "No timer is named " + longName + ".";
+    EXPECT_GT(line.size(), 4000u);
+    EXPECT_LT(line.size(), whole.size());
+    EXPECT_EQ(whole.compare(0, line.size(), line), 0) << "not the start of the refusal";
+    EXPECT_EQ((line.size() - std::string("No timer is named ").size()) % 2, 0u) << "cut inside a character";
+    EXPECT_TRUE(QuitCleanly(first, main));
+}

@@ -610,3 +610,67 @@ TEST(CommandLine, SwitchesAfterStartAreNoName)
     for (const Case& c : cases)
         EXPECT_EQ(engine::ParseCommandLine(c.line), c.batch) << c.line;
 }
+
+// What follows the command line's terminator names the block for the answer: a token of its
+// exact length in hexadecimal digits, ending the data with its own terminator; anything else
+// names none, and the command line is read as before.
+TEST(CommandLine, TheAnswersTokenFollowsTheLinesTerminator)
+{
+    const std::string line("Dinglets.exe /status", sizeof "Dinglets.exe /status");
+    const std::string token = "0123456789abcdefABCDEF0123456789";
+    ASSERT_EQ(token.size(), engine::AnswerTokenChars);
+    struct Case {
+        const char* what;
+        std::string data;
+        std::string token;
+    };
+    // The longest line a second start sends with a token, its terminator included.
+    const std::string longest = std::string(engine::MaxCommandLineBytes - engine::AnswerTokenChars - 1, 'x') + '\0';
+    const std::vector<Case> cases = {
+        {"a token", line + token + '\0', token},
+        {"the line alone", line, ""},
+        {"no terminator after it", line + token, ""},
+        {"one digit short", line + token.substr(1) + '\0', ""},
+        {"one digit more", line + token + "0" + '\0', ""},
+        {"bytes after its terminator", line + token + '\0' + "x", ""},
+        {"a character that is no digit", line + token.substr(1) + "g" + '\0', ""},
+        {"a path in its place", line + "..\\..\\..\\..\\..\\..\\..\\Global\\x" + '\0', ""},
+        {"the longest line that leaves it room", longest + token + '\0', token},
+        {"one byte more than a hand-over holds", "x" + longest + token + '\0', ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::ReceivedAnswerToken(c.data.data(), c.data.size()), c.token) << c.what;
+        EXPECT_EQ(engine::ParseReceivedCommandLine(c.data.data(), c.data.size()).Has(Command::Status),
+                  c.data == line || c.data.compare(0, line.size(), line) == 0)
+            << c.what;
+    }
+    EXPECT_EQ(engine::ReceivedAnswerToken(nullptr, 40), "");
+    EXPECT_EQ(engine::AnswerTextName(token), "DingletsAnswer." + token);
+}
+
+// An answer's words cut to fit the block: at the end of the last line that fits, or, when not
+// even the first does, where a character ends; never inside one.
+TEST(CommandLine, AnAnswerIsCutAtALinesEndNeverInsideACharacter)
+{
+    struct Case {
+        std::string text;
+        std::size_t maxBytes;
+        std::string cut;
+    };
+    const std::vector<Case> cases = {
+        {"state=idle\r\n", 100, "state=idle\r\n"},
+        {"state=idle\r\n", 12, "state=idle\r\n"},
+        {"state=running\r\nnext=Чай\r\nleft=5\r\n", 30, "state=running\r\nnext=Чай\r\n"},
+        {"state=running\r\nnext=Чай\r\nleft=5\r\n", 28, "state=running\r\nnext=Чай\r\n"},
+        {"state=running\r\nnext=Чай\r\nleft=5\r\n", 27, "state=running\r\n"},
+        // Not even the first line fits: whole characters of it.
+        {"No timer is named Жук.\r\n", 20, "No timer is named Ж"},
+        {"No timer is named Жук.\r\n", 19, "No timer is named "},
+        {"No timer is named 茶.\r\n", 20, "No timer is named "},
+        {"No timer is named 茶.\r\n", 21, "No timer is named 茶"},
+        {"🫖🫖\r\n", 7, "🫖"},
+        {"🫖🫖\r\n", 3, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::CutAnswerText(c.text, c.maxBytes), c.cut) << c.text << " in " << c.maxBytes;
+}

@@ -35,6 +35,8 @@ inline constexpr const char* SettingsBackup = "DynProperties.bak";
 // Where a countdown that was running when the program ended waits for the next start.
 inline constexpr const char* CountdownStateValue = "CountdownState";
 inline constexpr const char* DefaultsKey = "Software\\Quorvane\\Dinglets\\Defaults";
+// The blocks of shared memory a second start reads its answer's words from: this and a name.
+inline const std::string AnswerBlockPrefix = "DingletsAnswer.";
 
 // The path of Dinglets.exe: the test binary's first argument.
 const std::string& Exe();

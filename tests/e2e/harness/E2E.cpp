@@ -90,15 +90,10 @@ BOOL CALLBACK Collect(HWND window, LPARAM param)
 
 } // namespace
 
-App App::Start(const std::string& exe, const std::vector<std::string>& args, const EnvChanges& env)
-{
-    std::string commandLine = Quote(exe);
-    for (const auto& a : args)
-        commandLine += " " + Quote(a);
-    return StartCommandLine(exe, commandLine, env);
-}
-
-App App::StartCommandLine(const std::string& exe, const std::string& commandLine, const EnvChanges& env)
+namespace {
+// Starts a program with the environment changed as given; throws when it cannot start.
+PROCESS_INFORMATION CreateProgram(const std::string& exe, const std::string& commandLine, const EnvChanges& env,
+                                  DWORD flags)
 {
     std::vector<char> cmd(commandLine.begin(), commandLine.end());
     cmd.push_back('\0');
@@ -114,15 +109,59 @@ App App::StartCommandLine(const std::string& exe, const std::string& commandLine
     for (int attempt = 0; attempt < 3 && !started; ++attempt) {
         if (attempt)
             Sleep(250);
-        started = CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, block.data(), nullptr, &si, &pi);
+        started =
+            CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, flags, block.data(), nullptr, &si, &pi);
         error = started ? 0 : GetLastError();
         if (!started && error != ERROR_INTERNAL_ERROR)
             break;
     }
     if (!started)
         throw std::runtime_error("cannot start " + exe + " (error " + std::to_string(error) + ")");
+    return pi;
+}
+} // namespace
+
+App App::Start(const std::string& exe, const std::vector<std::string>& args, const EnvChanges& env)
+{
+    std::string commandLine = Quote(exe);
+    for (const auto& a : args)
+        commandLine += " " + Quote(a);
+    return StartCommandLine(exe, commandLine, env);
+}
+
+App App::StartCommandLine(const std::string& exe, const std::string& commandLine, const EnvChanges& env)
+{
+    PROCESS_INFORMATION pi = CreateProgram(exe, commandLine, env, 0);
     CloseHandle(pi.hThread);
     return App(pi.hProcess, pi.dwProcessId);
+}
+
+std::vector<App> App::StartAtOnce(const std::string& exe, const std::vector<std::vector<std::string>>& argLists,
+                                  const EnvChanges& env)
+{
+    // Made suspended one by one (each takes Wine a while), then let go together: the programs
+    // begin within a millisecond or two of each other, as a script's starts can.
+    std::vector<PROCESS_INFORMATION> made;
+    std::vector<App> apps;
+    for (const std::vector<std::string>& args : argLists) {
+        std::string commandLine = Quote(exe);
+        for (const auto& a : args)
+            commandLine += " " + Quote(a);
+        try {
+            made.push_back(CreateProgram(exe, commandLine, env, CREATE_SUSPENDED));
+        } catch (...) {
+            for (PROCESS_INFORMATION& pi : made)
+                TerminateProcess(pi.hProcess, 1), CloseHandle(pi.hThread), CloseHandle(pi.hProcess);
+            throw;
+        }
+    }
+    for (const PROCESS_INFORMATION& pi : made)
+        ResumeThread(pi.hThread);
+    for (const PROCESS_INFORMATION& pi : made) {
+        CloseHandle(pi.hThread);
+        apps.push_back(App(pi.hProcess, pi.dwProcessId));
+    }
+    return apps;
 }
 
 ScriptRun RunAsScript(const std::string& exe, const std::vector<std::string>& args, const EnvChanges& env,
@@ -145,6 +184,59 @@ ScriptRun RunAsScript(const std::string& exe, const std::vector<std::string>& ar
             text.pop_back();
         result.Lines.push_back(std::move(text));
     }
+    return result;
+}
+
+ScriptRun RunInConsole(const std::string& exe, const std::vector<std::string>& args, const EnvChanges& env,
+                       UINT codePage, DWORD ms)
+{
+    ScriptRun result;
+    // A console of this process's own, cleared, as a command prompt's window: the program finds
+    // it as its starter's console.
+    FreeConsole();
+    if (!AllocConsole())
+        return result;
+    const UINT outputPage = GetConsoleOutputCP();
+    SetConsoleOutputCP(codePage);
+    HANDLE screen = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (screen != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(screen, &info)) {
+        std::string commandLine = Quote(exe);
+        for (const auto& a : args)
+            commandLine += " " + Quote(a);
+        // No handles of this process go along: the console is all the program has.
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        std::vector<char> cmd(commandLine.begin(), commandLine.end());
+        cmd.push_back('\0');
+        std::vector<char> block = EnvironmentBlock(env);
+        PROCESS_INFORMATION pi{};
+        if (CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, block.data(), nullptr, &si, &pi)) {
+            CloseHandle(pi.hThread);
+            result.Ended = WaitForSingleObject(pi.hProcess, ms) == WAIT_OBJECT_0;
+            if (result.Ended)
+                GetExitCodeProcess(pi.hProcess, &result.ExitCode);
+            else
+                TerminateProcess(pi.hProcess, 1);
+            CloseHandle(pi.hProcess);
+        }
+        const SHORT width = info.dwSize.X;
+        for (SHORT row = 0; row < info.dwSize.Y; ++row) {
+            std::wstring text(static_cast<std::size_t>(width), L' ');
+            DWORD read = 0;
+            if (!ReadConsoleOutputCharacterW(screen, text.data(), width, COORD{0, row}, &read))
+                break;
+            text.resize(read);
+            text.erase(text.find_last_not_of(L' ') + 1);
+            if (!text.empty())
+                result.Lines.push_back(Utf8(text));
+        }
+        CloseHandle(screen);
+    }
+    SetConsoleOutputCP(outputPage);
+    FreeConsole();
     return result;
 }
 

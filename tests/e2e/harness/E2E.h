@@ -30,6 +30,9 @@ public:
                      const EnvChanges& env = {});
     // The same with the whole command line as given (a program that reads it its own way).
     static App StartCommandLine(const std::string& exe, const std::string& commandLine, const EnvChanges& env = {});
+    // Starts one copy of exe for each list of arguments, all let go at the same moment.
+    static std::vector<App> StartAtOnce(const std::string& exe, const std::vector<std::vector<std::string>>& argLists,
+                                        const EnvChanges& env = {});
 
     App(App&& other) noexcept;
     App& operator=(App&& other) noexcept;
@@ -69,6 +72,13 @@ struct ScriptRun {
 };
 ScriptRun RunAsScript(const std::string& exe, const std::vector<std::string>& args, const EnvChanges& env,
                       const std::string& outputFile, DWORD ms = 20000);
+
+// A program run from a console as a command prompt runs it, with no redirection: it has the
+// console (given this output code page) and no standard handles. Lines holds what the console's
+// screen then shows, one line of the screen each, blanks at the end taken off, empty lines left
+// out; a line longer than the screen is wide shows as several.
+ScriptRun RunInConsole(const std::string& exe, const std::vector<std::string>& args, const EnvChanges& env,
+                       UINT codePage, DWORD ms = 20000);
 
 // True when a named mutex exists (the single-instance marker of a running program).
 bool NamedMutexExists(const std::string& name);

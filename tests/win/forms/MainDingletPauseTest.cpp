@@ -165,7 +165,7 @@ TEST_F(PauseWindowTest, TheAnswerIsTheOutcomeOfTheBatch)
         COPYDATASTRUCT data{engine::CommandLineCopyDataId, static_cast<DWORD>(whole.size()),
                             const_cast<char*>(whole.data())};
         answer.reset();
-        return main_->ReceiveCommandLine(&data, nullptr, &answer);
+        return main_->ReceiveCommandLine(&data, &answer);
     };
     EXPECT_FALSE(send("Dinglets.exe /pause"));
     EXPECT_EQ(answer, engine::CommandAnswer::Refused);
@@ -176,7 +176,7 @@ TEST_F(PauseWindowTest, TheAnswerIsTheOutcomeOfTheBatch)
     EXPECT_EQ(answer, engine::CommandAnswer::Unreadable);
     COPYDATASTRUCT foreign{engine::CommandLineCopyDataId ^ 1, 0, nullptr};
     answer.reset();
-    EXPECT_FALSE(main_->ReceiveCommandLine(&foreign, nullptr, &answer));
+    EXPECT_FALSE(main_->ReceiveCommandLine(&foreign, &answer));
     EXPECT_EQ(answer, std::nullopt) << "answered data that is no hand-over";
 
     EXPECT_FALSE(send("Dinglets.exe /start /bogus"));
