@@ -26,10 +26,19 @@ dl_start_xvfb() {
 # one: on a bare X server Wine waits about 2 s for one at each hide of a managed window, so a
 # Start that hides Dinglets to the notification area froze it some 4 s, and short test minutes
 # counted minutes that never passed. Sets DL_WM_PID; a display given from outside is left as it is.
+# On a desktop with no notification area of its own, Wine shows its icons in a stand-in window,
+# "Wine System Tray", which appears with the first icon: openbox would give it the focus then, as
+# to any new window, and a program that adds its icon would seem to take the foreground, which a
+# real notification area never does. The stand-in is kept from the focus; all else is Debian's.
 dl_start_window_manager() {
   DL_WM_PID=
   [ -n "${DL_XVFB_PID:-}" ] || return 0
-  openbox --sm-disable >/dev/null 2>&1 &
+  local rc
+  rc=$(mktemp "${TMPDIR:-/tmp}/dinglets-openbox-XXXXXX.xml")
+  DL_WM_RC=$rc
+  sed 's|</applications>|<application name="explorer.exe" title="Wine System Tray"><focus>no</focus></application></applications>|' \
+    /etc/xdg/openbox/rc.xml >"$rc"
+  openbox --sm-disable --config-file "$rc" >/dev/null 2>&1 &
   DL_WM_PID=$!
   # It manages the screen once it has named itself on the root window.
   for _ in $(seq 100); do
@@ -53,6 +62,7 @@ dl_set_wine_dpi() { # dpi
 }
 # Waits for it to be gone, so that a script that returns has left no display behind.
 dl_stop_xvfb() {
+  [ -n "${DL_WM_RC:-}" ] && rm -f "$DL_WM_RC"
   [ -n "${DL_WM_PID:-}" ] && kill "$DL_WM_PID" 2>/dev/null && wait "$DL_WM_PID" 2>/dev/null
   [ -n "${DL_XVFB_PID:-}" ] && kill "$DL_XVFB_PID" 2>/dev/null && wait "$DL_XVFB_PID" 2>/dev/null; true; }
 
