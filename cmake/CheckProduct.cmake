@@ -47,7 +47,7 @@ foreach(line ${imports})
   if(NOT base IN_LIST system_dlls)
     list(APPEND failures "imports ${dll}, which is not a Windows system DLL")
   endif()
-  # Loaded when their feature is first used (ui/SystemLibrary.h): imported, Windows would load
+  # Loaded when their feature is first used (ui/system/SystemLibrary.h): imported, Windows would load
   # them and what they pull in before the program starts.
   if(base IN_LIST first_use_dlls)
     list(APPEND failures "imports ${dll}, which it loads at first use (a direct call brought it back)")

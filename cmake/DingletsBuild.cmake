@@ -39,3 +39,22 @@ if(WIN32)
   configure_file(${CMAKE_SOURCE_DIR}/src/resources/Dinglets.manifest.in ${DL_GENERATED_RESOURCES}/Dinglets.manifest
                  @ONLY)
 endif()
+
+# A library's link check: a program that links every object of the library beside the libraries
+# it names alone, so code that calls into a layer above it (one it does not link) fails the
+# build, as an include of one fails the layering test.
+function(dl_link_check target)
+  add_executable(${target}_link_check ${CMAKE_SOURCE_DIR}/cmake/LayerLinkCheck.cpp)
+  target_link_libraries(${target}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>" dl_options)
+endfunction()
+
+# A layer of the window side: the sources of one folder as one library, linked only to the layers
+# below it, with its link check.
+function(dl_add_layer name folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "BELOW")
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${arg_BELOW} dl_options ${DL_WIN_LIBS})
+  dl_link_check(${name})
+endfunction()

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/Timer.h"
+#include "ui/framework/Timer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BenchClock.h"
-#include "ui/TrayIcon.h"
+#include "ui/shell/TrayIcon.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "forms/MainDinglet.h"
 #include "startup/Entry.h"
-#include "ui/Application.h"
+#include "ui/framework/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {

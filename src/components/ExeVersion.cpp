@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/VersionText.h"
-#include "ui/Application.h"
-#include "ui/Text.h"
+#include "ui/framework/Application.h"
+#include "ui/system/Text.h"
 
 TExeVersion::TExeVersion(ui::TComponent* owner) : ui::TComponent(owner), FileName(ui::TApplication::ExeName()) {}
 

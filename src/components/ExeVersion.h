@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "ui/Component.h"
+#include "ui/framework/Component.h"
 
 class TExeVersion : public ui::TComponent {
 public:

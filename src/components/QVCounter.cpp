@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/Application.h"
+#include "ui/framework/Application.h"
 
 namespace {
 

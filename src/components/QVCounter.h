@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/Component.h"
-#include "ui/Handles.h"
+#include "ui/framework/Component.h"
+#include "ui/system/Handles.h"
 
 enum QVCounterCreateState : std::uint8_t {
     CREATE_Never = 0,

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "ui/Registry.h"
+#include "ui/system/Registry.h"
 
 std::string ReadRegString(ui::TRegistry* reg, const std::string& name, const std::string& defaultValue);
 bool ReadRegBool(ui::TRegistry* reg, const std::string& name, bool defaultValue);

@@ -3,8 +3,8 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
-#include "ui/Form.h"
-#include "ui/SystemLibrary.h"
+#include "ui/framework/Form.h"
+#include "ui/system/SystemLibrary.h"
 
 std::function<void(HWND, const std::string&)> TURLLabel::ShellOpen = [](HWND owner, const std::string& target) {
     // What the shell makes of the target is its business; nothing is reported either way.

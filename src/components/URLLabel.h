@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/Controls.h"
+#include "ui/widgets/Controls.h"
 
 class TURLLabel : public ui::TLabel {
 public:

@@ -2,10 +2,10 @@
 // address, and the maker's notice. The main window makes a fresh one for each showing.
 #pragma once
 #include "components/URLLabel.h"
-#include "ui/Component.h"
-#include "ui/Controls.h"
-#include "ui/Form.h"
-#include "ui/Handles.h"
+#include "ui/framework/Component.h"
+#include "ui/widgets/Controls.h"
+#include "ui/framework/Form.h"
+#include "ui/system/Handles.h"
 
 // A label whose font is taken from the ANSI character set rather than the system's default:
 // the product name's face is picked for its Western glyphs.

@@ -2,8 +2,8 @@
 #pragma once
 #include <functional>
 
-#include "ui/Controls.h"
-#include "ui/Form.h"
+#include "ui/widgets/Controls.h"
+#include "ui/framework/Form.h"
 
 class TDingletBox : public ui::Form {
 public:

@@ -5,7 +5,7 @@
 
 #include "forms/DingletMessage.h"
 #include "resources/resource.h"
-#include "ui/Application.h"
+#include "ui/framework/Application.h"
 
 TDinglet* Dinglet = nullptr;
 

@@ -10,16 +10,16 @@
 #include "components/URLLabel.h"
 #include "engine/DingletEngine.h"
 #include "forms/MainDingletTimerEditor.h"
-#include "ui/Controls.h"
-#include "ui/Form.h"
-#include "ui/FormResizer.h"
-#include "ui/Handles.h"
-#include "ui/PopupMenu.h"
-#include "ui/Registry.h"
-#include "ui/SoundPlayer.h"
-#include "ui/TaskbarProgress.h"
-#include "ui/Timer.h"
-#include "ui/TrayIcon.h"
+#include "ui/widgets/Controls.h"
+#include "ui/framework/Form.h"
+#include "ui/framework/FormResizer.h"
+#include "ui/system/Handles.h"
+#include "ui/framework/PopupMenu.h"
+#include "ui/system/Registry.h"
+#include "ui/shell/SoundPlayer.h"
+#include "ui/shell/TaskbarProgress.h"
+#include "ui/framework/Timer.h"
+#include "ui/shell/TrayIcon.h"
 
 class TDingletBox;
 
@@ -97,7 +97,7 @@ public:
     // False when the stored value could not be read.
     bool PropertiesLoaded() const { return propertiesLoaded_; }
 
-    // The About command (MainDingletAbout.cpp).
+    // The About command and the application's message hook (MainDingletMessageHook.cpp).
     static constexpr UINT AboutCommand = 1001;
     void ApplicationMessage(MSG& msg, bool& handled);
     void About1Click();
@@ -120,7 +120,8 @@ private:
     ui::TUpDown UpDown2;   // the Advanced minutes' arrows
     class TAboutBox* aboutBox_ = nullptr;
 
-    // Life cycle and the notification area (MainDinglet.cpp, MainDingletTray.cpp; FormCreate: MainDingletAbout.cpp).
+    // Life cycle and the notification area (MainDinglet.cpp, MainDingletTray.cpp; FormCreate:
+    // MainDingletMessageHook.cpp).
     void FormCreate();
     void WMSysCommand(WPARAM command, LPARAM lParam);
     void TrayIconClick(ui::TMouseButton button, int x, int y);
@@ -300,7 +301,7 @@ private:
     // Writes or removes the value; on failure, the system's reason.
     bool WriteLogOnValue(bool on, DWORD& error);
 
-    // Display scaling (MainDingletDpi.cpp).
+    // Display scaling (MainDingletPictures.cpp).
 private:
     // The delete button's images at the sizes the window's DPI asks for: when the Advanced
     // sheet is made, and again when the DPI changes once they have been loaded.

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "forms/MainDinglet.h"
-#include "ui/Application.h"
+#include "ui/framework/Application.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
-#include "ui/Application.h"
+#include "ui/framework/Application.h"
 
 void TDinglet::LoadAlarmSettings()
 {

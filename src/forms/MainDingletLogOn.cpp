@@ -6,8 +6,8 @@
 
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
-#include "ui/Application.h"
-#include "ui/Registry.h"
+#include "ui/framework/Application.h"
+#include "ui/system/Registry.h"
 
 namespace {
 

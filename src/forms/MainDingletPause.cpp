@@ -7,9 +7,9 @@
 
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
-#include "ui/Application.h"
-#include "ui/Handles.h"
-#include "ui/SharedView.h"
+#include "ui/framework/Application.h"
+#include "ui/system/Handles.h"
+#include "ui/system/SharedView.h"
 
 void TDinglet::SetUpPauseAndCommands()
 {

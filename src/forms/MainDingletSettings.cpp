@@ -5,7 +5,7 @@
 
 #include "engine/StoredText.h"
 #include "forms/MainDinglet.h"
-#include "ui/Registry.h"
+#include "ui/system/Registry.h"
 
 namespace {
 

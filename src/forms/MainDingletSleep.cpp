@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "forms/MainDinglet.h"
-#include "ui/Application.h"
-#include "ui/Registry.h"
+#include "ui/framework/Application.h"
+#include "ui/system/Registry.h"
 
 void TDinglet::AfterLoadingSleepSettings()
 {

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "engine/DingletEngine.h"
-#include "ui/Controls.h"
+#include "ui/widgets/Controls.h"
 
 class TimerEditor {
 public:

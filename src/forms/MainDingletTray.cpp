@@ -1,7 +1,7 @@
 // The main window in and out of the notification area, and its closing.
 #include "forms/MainDinglet.h"
 
-#include "ui/Application.h"
+#include "ui/framework/Application.h"
 
 namespace {
 // The minimise command exactly as the system menu and the minimise box send it.

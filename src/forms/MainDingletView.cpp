@@ -3,8 +3,8 @@
 
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
-#include "ui/Application.h"
-#include "ui/Text.h"
+#include "ui/framework/Application.h"
+#include "ui/system/Text.h"
 
 void TDinglet::SetButtons(bool startEnabled, bool cancelEnabled)
 {

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "startup/Startup.h"
-#include "ui/Application.h"
-#include "ui/Handles.h"
+#include "ui/framework/Application.h"
+#include "ui/system/Handles.h"
 
 int RunProgram(ui::TApplication& application, const std::function<void()>& createMainForm)
 {

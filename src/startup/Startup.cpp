@@ -11,10 +11,10 @@
 #include "components/RegistryHelpers.h"
 #include "components/ExeVersion.h"
 #include "engine/CommandLine.h"
-#include "ui/Application.h"
-#include "ui/Handles.h"
-#include "ui/Registry.h"
-#include "ui/SharedView.h"
+#include "ui/framework/Application.h"
+#include "ui/system/Handles.h"
+#include "ui/system/Registry.h"
+#include "ui/system/SharedView.h"
 
 TGlobalStartupStruct GlobalStartupStruct;
 

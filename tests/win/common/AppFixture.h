@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/Application.h"
+#include "ui/framework/Application.h"
 
 class AppTest : public testing::Test {
 protected:

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "ScreenLayout.h"
-#include "ui/Form.h"
+#include "ui/framework/Form.h"
 
 // Another DPI than the one given, each of the common scalings in turn.
 inline int OtherDpi(int dpi) { return dpi == 144 ? 192 : 144; }

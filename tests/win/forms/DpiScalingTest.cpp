@@ -13,7 +13,7 @@
 #include "forms/AboutForm.h"
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
-#include "ui/Dpi.h"
+#include "ui/system/Dpi.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
 #include "startup/Startup.h"
-#include "ui/Application.h"
+#include "ui/framework/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
 {

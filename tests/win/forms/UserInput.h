@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/Controls.h"
+#include "ui/widgets/Controls.h"
 
 // What the user's typing and clicking make a control send. The setters of the window layer
 // raise no events, so a test that stands for the user goes through the window instead.

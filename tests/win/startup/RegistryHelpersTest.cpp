@@ -5,7 +5,7 @@
 #include <string>
 
 #include "components/RegistryHelpers.h"
-#include "ui/Registry.h"
+#include "ui/system/Registry.h"
 
 namespace {
 

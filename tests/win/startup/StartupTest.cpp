@@ -16,7 +16,7 @@
 #include "E2E.h"
 #include "StartupTestArgs.h"
 #include "startup/Startup.h"
-#include "ui/Application.h"
+#include "ui/framework/Application.h"
 
 using namespace e2e;
 

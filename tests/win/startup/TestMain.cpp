@@ -11,8 +11,8 @@
 
 #include "StartupTestArgs.h"
 #include "startup/Startup.h"
-#include "ui/Application.h"
-#include "ui/Handles.h"
+#include "ui/framework/Application.h"
+#include "ui/system/Handles.h"
 
 namespace {
 std::vector<std::string> g_args;

@@ -9,8 +9,8 @@
 
 #include "NameCases.h"
 #include "components/QVCounter.h"
-#include "ui/TrayIcon.h"
-#include "ui/Text.h"
+#include "ui/shell/TrayIcon.h"
+#include "ui/system/Text.h"
 
 TEST(Text, TheProcessRunsInUtf8AsItsManifestAsks) { EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8)); }
 

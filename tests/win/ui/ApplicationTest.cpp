@@ -8,7 +8,7 @@
 #include "forms/MainDinglet.h"
 #include "startup/Entry.h"
 #include "startup/Startup.h"
-#include "ui/Form.h"
+#include "ui/framework/Form.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "ControlsFixture.h"
-#include "ui/Controls.h"
+#include "ui/widgets/Controls.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "AppFixture.h"
-#include "ui/Form.h"
+#include "ui/framework/Form.h"
 
 inline ui::FormFrame Frame(int width, int height)
 {

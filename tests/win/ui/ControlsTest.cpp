@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ControlsFixture.h"
-#include "ui/Controls.h"
-#include "ui/Timer.h"
+#include "ui/widgets/Controls.h"
+#include "ui/framework/Timer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "ui/SystemLibrary.h"
+#include "ui/system/SystemLibrary.h"
 
 namespace {
 

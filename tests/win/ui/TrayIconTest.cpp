@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "ui/TrayIcon.h"
+#include "ui/shell/TrayIcon.h"
 
 namespace {
 
