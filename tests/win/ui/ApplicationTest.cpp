@@ -50,8 +50,7 @@ TEST_F(ApplicationTest, FirstFormIsTheMainFormAndClosingItEndsTheApplication)
     EXPECT_EQ(Dinglet, main);
     EXPECT_FALSE(app_->Terminated());
     PostMessageA(main->Handle(), WM_CLOSE, 0, 0);
-    app_->ShowMainForm = false;
-    app_->Run();   // returns once the close has ended the application
+    app_->Run(false);   // returns once the close has ended the application
     EXPECT_TRUE(app_->Terminated());
     EXPECT_EQ(app_->MainForm(), nullptr);
     EXPECT_EQ(Dinglet, nullptr);
@@ -112,8 +111,7 @@ TEST_F(ApplicationTest, ABoxShownWhileTheFormsGoAfterTheLoopWaitsForItsAnswer)
     main->OnDestroy = [&] { answer = app_->MessageBox("Saving failed", "Dinglet", MB_OK); };
     BoxAnswerer box("Dinglet", IDOK);
     PostMessageA(main->Handle(), WM_CLOSE, 0, 0);
-    app_->ShowMainForm = false;
-    app_->Run();
+    app_->Run(false);
     EXPECT_EQ(box.Count(), 1) << "the box closed before anyone answered it";
     EXPECT_EQ(box.Text(), "Saving failed");
     EXPECT_EQ(answer, IDOK);
@@ -183,12 +181,10 @@ TEST_F(ApplicationTest, AnErrorIsShownBeforeTheSaveAndTheGuardIsReleasedLast)
             guard = GlobalStartupStruct.InternalName;
             // A second start, as another process makes it, on a copy of the record.
             const TGlobalStartupStruct record = GlobalStartupStruct;
-            const bool showMainForm = app_->ShowMainForm;
-            secondStartRefused = RunStartup(nullptr, false, "Dinglets.exe") == 0;
+            secondStartRefused = RunStartup(nullptr, false, engine::ReadStartRequest("Dinglets.exe")) == 0;
             if (GlobalStartupStruct.MutexHandle)
                 CloseHandle(GlobalStartupStruct.MutexHandle);
             GlobalStartupStruct = record;
-            app_->ShowMainForm = showMainForm;
             storedDuringBox = SettingsStored();
             if (c.loopGoesOn) {
                 // Answered here, so that the message after it is the first the box leaves
@@ -197,7 +193,7 @@ TEST_F(ApplicationTest, AnErrorIsShownBeforeTheSaveAndTheGuardIsReleasedLast)
                 PostMessageA(main->Handle(), kAfterBox, 0, 0);
             }
         };
-        const int code = RunProgram(*app_, [&] {
+        const int code = RunProgram(*app_, "Dinglets.exe", [&](const engine::CommandBatch&) {
             main = app_->CreateForm<TDinglet>();
             app_->CreateForm<GoesFirst>()->OnDestroy = [&] { heldWhileTheFormsWent = MutexExists(guard); };
             c.inject(*app_, *main);
