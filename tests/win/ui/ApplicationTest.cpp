@@ -228,6 +228,57 @@ TEST_F(ApplicationTest, AnErrorIsShownBeforeTheSaveAndTheGuardIsReleasedLast)
     RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Quorvane\\Dinglets", "DynProperties");
 }
 
+// Where start-up put the main window, as the loop first finds it once start-up is done.
+struct StartSight {
+    TDinglet* Main = nullptr;
+    bool Looked = false, Visible = false, InTray = false;
+};
+StartSight g_startSight;
+
+void CALLBACK LookAtTheStartedWindow(HWND, UINT, UINT_PTR id, DWORD)
+{
+    StartSight& s = g_startSight;
+    if (!s.Main || s.Main->Initializing())
+        return;
+    KillTimer(nullptr, id);
+    s.Looked = true;
+    s.Visible = IsWindowVisible(s.Main->Handle()) != FALSE;
+    s.InTray = s.Main->TrayIcon.Active();
+    PostMessageA(s.Main->Handle(), WM_CLOSE, 0, 0);
+}
+
+// The entry reads the start's line once and starts the main window as it asks: shown, or hidden
+// in the notification area for /tray.
+TEST_F(ApplicationTest, TheEntryStartsTheMainWindowAsItsLineAsks)
+{
+    struct Case {
+        const char* line;
+        bool shown;
+    };
+    for (const Case& c : {Case{"Dinglets.exe", true}, Case{"Dinglets.exe /tray", false}}) {
+        SCOPED_TRACE(c.line);
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Quorvane\\Dinglets", "DynProperties");
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Quorvane\\Dinglets", "CountdownState");
+        g_startSight = StartSight{};
+        const int code = RunProgram(*app_, c.line, [&](const engine::CommandBatch& batch) {
+            g_startSight.Main = app_->CreateForm<TDinglet>(batch);
+            SetTimer(nullptr, 0, 100, LookAtTheStartedWindow);
+        });
+        g_startSight.Main = nullptr;
+        EXPECT_EQ(code, 0);
+        ASSERT_TRUE(g_startSight.Looked) << "the program ended before start-up was done";
+        EXPECT_EQ(g_startSight.Visible, c.shown);
+        EXPECT_EQ(g_startSight.InTray, !c.shown);
+
+        RemoveDirectoryA(GlobalStartupStruct.TempPath.c_str());
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, ("Software\\Quorvane\\" + GlobalStartupStruct.InternalName).c_str());
+        GlobalStartupStruct = TGlobalStartupStruct{};
+        TearDown();
+        SetUp();
+    }
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Quorvane\\Dinglets", "DynProperties");
+}
+
 TEST_F(ApplicationTest, MainWindowIsFixedCentredWithMinimiseOnly)
 {
     auto* main = app_->CreateForm<TDinglet>();
