@@ -9,5 +9,7 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     ui::TApplication application;
-    return RunProgram(application, [&application] { application.CreateForm<TDinglet>(); });
+    return RunProgram(application, GetCommandLineA(), [&application](const engine::CommandBatch& startBatch) {
+        application.CreateForm<TDinglet>(startBatch);
+    });
 }

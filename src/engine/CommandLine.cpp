@@ -1,9 +1,9 @@
 #include "engine/CommandLine.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 #include "engine/Utf8.h"
 
@@ -11,23 +11,27 @@ namespace engine {
 
 namespace {
 
+// Who carries a switch out: the countdown (DingletEngine::RunCommand), the window (what a
+// batch hands its caller), or nobody in a running copy (how this start starts).
+enum class CarriedOutBy { Countdown, Window, FirstStart };
 struct SwitchName {
     std::string_view Text;
     Command Kind;
+    CarriedOutBy By = CarriedOutBy::Countdown;
 };
-constexpr std::array<SwitchName, 11> Switches = {{
+constexpr SwitchName Switches[] = {
     {"/start", Command::Start},
     {"/cancel", Command::Cancel},
     {"/pause", Command::Pause},
     {"/resume", Command::Resume},
-    {"/show", Command::Show},
-    {"/quit", Command::Quit},
-    {"/tray", Command::Tray},
+    {"/show", Command::Show, CarriedOutBy::Window},
+    {"/quit", Command::Quit, CarriedOutBy::Window},
+    {"/tray", Command::Tray, CarriedOutBy::FirstStart},
     {"/toggle", Command::Toggle},
     {"/snooze", Command::Snooze},
     {"/dismiss", Command::Dismiss},
     {"/status", Command::Status},
-}};
+};
 
 Command SwitchOf(std::string_view arg)
 {
@@ -37,7 +41,28 @@ Command SwitchOf(std::string_view arg)
     return Command::None;
 }
 
+bool CarriedOutAs(Command kind, CarriedOutBy by)
+{
+    return std::any_of(std::begin(Switches), std::end(Switches),
+                       [&](const SwitchName& s) { return s.Kind == kind && s.By == by; });
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// What follows the program's name, which follows simpler rules than the rest: up to the closing
+// quote when it begins with one, else up to the first blank; backslashes are part of the path.
+std::string_view ArgumentsOf(std::string_view line)
+{
+    std::size_t end = 0;
+    if (!line.empty() && line[0] == '"') {
+        end = line.find('"', 1);
+        end = end == std::string_view::npos ? line.size() : end + 1;
+    } else {
+        while (end < line.size() && !IsBlank(line[end]))
+            ++end;
+    }
+    return line.substr(end);
+}
 
 } // namespace
 
@@ -107,7 +132,7 @@ bool CommandBatch::Has(Command kind) const
 
 bool CommandBatch::DrivesRunningCopy() const
 {
-    return std::any_of(Requests.begin(), Requests.end(), [](const CommandRequest& r) { return r.Kind != Command::Tray; });
+    return std::any_of(Requests.begin(), Requests.end(), [](const CommandRequest& r) { return !FirstStartOnly(r.Kind); });
 }
 
 CommandBatch ParseCommands(const std::vector<CommandWord>& words)
@@ -143,19 +168,22 @@ CommandBatch ParseCommands(const std::vector<CommandWord>& words)
     return batch;
 }
 
-CommandBatch ParseCommandLine(std::string_view line)
+CommandBatch ParseCommandLine(std::string_view line) { return ParseCommands(SplitCommandWords(ArgumentsOf(line))); }
+
+bool FirstStartOnly(Command kind) { return CarriedOutAs(kind, CarriedOutBy::FirstStart); }
+
+bool CarriedOutByWindow(Command kind) { return CarriedOutAs(kind, CarriedOutBy::Window); }
+
+StartRequest ReadStartRequest(std::string_view line)
 {
-    // The program's name follows simpler rules than the rest: up to the closing quote when it
-    // begins with one, else up to the first blank; backslashes are part of the path.
-    std::size_t end = 0;
-    if (!line.empty() && line[0] == '"') {
-        end = line.find('"', 1);
-        end = end == std::string_view::npos ? line.size() : end + 1;
-    } else {
-        while (end < line.size() && !IsBlank(line[end]))
-            ++end;
-    }
-    return ParseCommands(SplitCommandWords(line.substr(end)));
+    StartRequest request{std::string(line), {}, 0};
+    const std::vector<CommandWord> words = SplitCommandWords(ArgumentsOf(line));
+    request.Batch = ParseCommands(words);
+    // Every word that reads "/?", as the help always counted them: a quoted one that names a
+    // timer after /start shows it too.
+    request.HelpBoxes = static_cast<int>(
+        std::count_if(words.begin(), words.end(), [](const CommandWord& word) { return word.Text == "/?"; }));
+    return request;
 }
 
 CommandBatch ParseReceivedCommandLine(const char* data, std::size_t size)

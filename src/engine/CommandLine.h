@@ -102,6 +102,22 @@ struct CommandBatch {
 CommandBatch ParseCommands(const std::vector<CommandWord>& words);
 // The same for a whole command line, whose first word is the program.
 CommandBatch ParseCommandLine(std::string_view line);
+// Whether a switch is the first start's alone (/tray): a running copy has nothing to do with it.
+bool FirstStartOnly(Command kind);
+// Whether the window carries a switch out (/show, /quit) rather than the countdown.
+bool CarriedOutByWindow(Command kind);
+
+// A start's own command line, read once by the program's entry: start-up, the hand-over to a
+// running copy and the main window all take it from this one value.
+struct StartRequest {
+    std::string Line;   // the whole line as given, program first: a second start hands it on as it is
+    CommandBatch Batch; // its switches, or why it cannot be read
+    int HelpBoxes = 0;  // each "/?" shows the help once
+    // Started hidden in the notification area, as the log-on start is.
+    bool StartsHidden() const { return Batch.Has(Command::Tray); }
+};
+StartRequest ReadStartRequest(std::string_view line);
+
 // A command line as another process hands it over: exactly size bytes, of which one must be
 // the terminating NUL (the text ends there); anything else is no command line at all.
 CommandBatch ParseReceivedCommandLine(const char* data, std::size_t size);

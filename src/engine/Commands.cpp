@@ -92,16 +92,13 @@ std::string DingletEngine::RunCommand(const CommandRequest& request)
 std::string DingletEngine::RunBatch(const std::vector<CommandRequest>& batch, const WindowCommand& window)
 {
     for (const CommandRequest& request : batch) {
-        switch (request.Kind) {
-        case Command::Tray: break;
-        case Command::Show:
-        case Command::Quit:
+        if (FirstStartOnly(request.Kind))
+            continue;
+        if (CarriedOutByWindow(request.Kind)) {
             if (!window(request))
                 return "";
-            break;
-        default:
-            if (std::string why = RunCommand(request); !why.empty())
-                return why;
+        } else if (std::string why = RunCommand(request); !why.empty()) {
+            return why;
         }
     }
     return "";

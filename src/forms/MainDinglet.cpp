@@ -1,4 +1,4 @@
-// The main window: construction from its control table, and destruction.
+// The main window: construction from its control table, destruction, its messages and its start.
 #include "forms/MainDinglet.h"
 
 #include <cstdlib>
@@ -24,7 +24,7 @@ void SetUpSoundEdit(ui::TFilenameEdit& edit, bool mustExist)
 }
 } // namespace
 
-TDinglet::TDinglet() : ui::Form("TDinglet")
+TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet")
 {
     Dinglet = this;
     ui::Form::SetCaption(engine::IdleCaption);
@@ -187,7 +187,8 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     PageControl1.SetActivePage(&BasicSheet);
     dingletBox_ = std::make_unique<TDingletBox>();
     DingletBox = dingletBox_.get();
-    SetUpPauseAndCommands();
+    SetUpPauseAndSnooze();
+    SetUpCommands(startBatch);
 }
 
 TDinglet::~TDinglet()
@@ -199,6 +200,17 @@ TDinglet::~TDinglet()
     dingletBox_.reset();
     if (Dinglet == this)
         Dinglet = nullptr;
+}
+
+LRESULT TDinglet::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (LRESULT result = 0; SleepDispatch(msg, wParam, lParam, result) || CommandDispatch(msg, wParam, lParam, result))
+        return result;
+    if (msg == WM_SYSCOMMAND) {
+        WMSysCommand(wParam, lParam);
+        return 0;
+    }
+    return ui::Form::Dispatch(msg, wParam, lParam);
 }
 
 void TDinglet::StartUp(bool show)

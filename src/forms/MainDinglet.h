@@ -25,7 +25,9 @@ class TDingletBox;
 
 class TDinglet : public ui::Form, private engine::DingletView {
 public:
-    TDinglet();
+    // startBatch: the switches this start was given, carried out once start-up is done (the
+    // entry reads them; none for a window made without a start).
+    explicit TDinglet(const engine::CommandBatch& startBatch = {});
     ~TDinglet() override;
 
     ui::TPageControl PageControl1;
@@ -311,12 +313,31 @@ private:
     // another monitor leaves them as they are. Loaded into `icons`, which own them.
     ui::TTrayPictures LoadTrayPictures(std::vector<ui::UniqueIcon>& icons);
 
-    // Pause and resume, snooze, and the command line (MainDingletPause.cpp).
+    // Pause and resume, snooze (MainDingletPause.cpp).
 public:
     ui::TEdit SnoozeEdit;
     void PauseMenuClick();
     void SnoozeEditChange();
     void SnoozeTimerTimer();
+    ui::TTimer SnoozeTimer;
+
+private:
+    ui::TLabel SnoozeLabel;
+    ui::TUpDown SnoozeUpDown;
+    void SetUpPauseAndSnooze();
+    void ArmSnooze(unsigned delayMs) override;
+    void StopSnooze() override;
+    bool ShowSnoozedAlert() override;
+    // The stored snooze length in the Options row, once the settings are loaded.
+    void ShowSnoozeLength();
+    void UpdatePauseItem();
+    // The menu item says which of the two it does when the menu opens; the Pause key takes the
+    // countdown as it is.
+    void PauseOrResume(bool resume);
+
+    // The command inbox: this start's own switches and those a second start hands over, carried
+    // out in the order they came (MainDingletCommands.cpp; how they travel: startup/HandOver.h).
+public:
     // Carries out one command line's switches in order and stops at the first that makes no
     // sense now, which says why; returns that reason, empty when all were carried out.
     std::string RunBatch(const std::vector<engine::CommandRequest>& batch);
@@ -327,27 +348,19 @@ public:
     // its words (a refusal's reason, the status) go to the block the sender named by the token
     // it sent.
     bool ReceiveCommandLine(const COPYDATASTRUCT* data, std::optional<engine::CommandAnswer>* answer = nullptr);
-    ui::TTimer SnoozeTimer;
 
 private:
     ui::TTimer RefusalTimer;
     static constexpr UINT RunCommandsMessage = WM_APP + 20;
-    ui::TLabel SnoozeLabel;
-    ui::TUpDown SnoozeUpDown;
     // How long a command that did nothing says why in the caption and the tip.
     static constexpr unsigned CommandRefusalMs = 4000;
     // Says in the caption and the tip, for a few seconds, why a command did nothing.
     void ShowRefusal(const std::string& why);
-    void SetUpPauseAndCommands();
-    void ArmSnooze(unsigned delayMs) override;
-    void StopSnooze() override;
-    bool ShowSnoozedAlert() override;
-    // The stored snooze length in the Options row, once the settings are loaded.
-    void ShowSnoozeLength();
-    void UpdatePauseItem();
-    // The menu item says which of the two it does when the menu opens; the Pause key takes the
-    // countdown as it is.
-    void PauseOrResume(bool resume);
+    // The start's own switches wait for start-up, which carries them out after the kept
+    // countdown's question.
+    void SetUpCommands(const engine::CommandBatch& startBatch);
+    // The hand-over and the queued batches' messages; true when handled, with its result.
+    bool CommandDispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // Carries out the commands waiting, in order; a quit that ends the program ends the batch.
     void RunPendingCommands();
     // The program is ending (a quit, the session's end): no command is carried out any more.

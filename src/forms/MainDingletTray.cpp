@@ -11,26 +11,6 @@ const WPARAM kMinimizeCommand = 0xF020;
 bool IsMainForm(const ui::Form* form) { return ui::Application && ui::Application->MainForm() == form; }
 } // namespace
 
-LRESULT TDinglet::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (LRESULT result = 0; SleepDispatch(msg, wParam, lParam, result))
-        return result;
-    if (msg == WM_SYSCOMMAND) {
-        WMSysCommand(wParam, lParam);
-        return 0;
-    }
-    if (msg == WM_COPYDATA) {
-        std::optional<engine::CommandAnswer> answer;
-        ReceiveCommandLine(reinterpret_cast<const COPYDATASTRUCT*>(lParam), &answer);
-        return answer ? static_cast<LRESULT>(engine::CommandReply(*answer)) : FALSE;
-    }
-    if (msg == RunCommandsMessage) {
-        RunPendingCommands();
-        return 0;
-    }
-    return ui::Form::Dispatch(msg, wParam, lParam);
-}
-
 void TDinglet::WMSysCommand(WPARAM command, LPARAM lParam)
 {
     // Inherited handling: the main window's minimise minimises the application, whose window

@@ -6,14 +6,18 @@
 #include "ui/framework/Application.h"
 #include "ui/system/Handles.h"
 
-int RunProgram(ui::TApplication& application, const std::function<void()>& createMainForm)
+int RunProgram(ui::TApplication& application, std::string_view commandLine,
+               const std::function<void(const engine::CommandBatch& startBatch)>& createMainForm)
 {
     try {
         application.Initialize();
         application.SetTitle("Dinglet");
-        if (RunStartup(nullptr, true, GetCommandLineA()) > 0) {
-            createMainForm();
-            application.Run();
+        const engine::StartRequest request = engine::ReadStartRequest(commandLine);
+        if (RunStartup(nullptr, true, request) > 0) {
+            createMainForm(request.Batch);
+            // Started hidden in the notification area (the log-on start): the main window puts
+            // its icon there instead of showing itself.
+            application.Run(!request.StartsHidden());
         }
     } catch (const std::exception& e) {
         // Every error that reaches this point, ours or the run time's (out of memory), is

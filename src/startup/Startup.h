@@ -1,11 +1,13 @@
 // Start-up: what runs before any window exists. RunStartup fills the process-wide record,
-// keeps the program to one instance, answers "/?" and prepares the private temporary directory.
+// keeps the program to one instance (handing a second start's switches over, HandOver.h),
+// answers "/?" and prepares the private temporary directory.
 #pragma once
 #include <windows.h>
 
 #include <functional>
 #include <string>
-#include <string_view>
+
+#include "engine/CommandLine.h"
 
 struct TGlobalStartupStruct {
     std::string AppPath;      // directory of the executable, with a trailing backslash
@@ -33,9 +35,10 @@ enum : int {
 };
 
 // Needs an initialised ui::Application with its title set. Errors of the registry layer (a
-// TempPath of the wrong kind) propagate to the caller. commandLine is the whole line, program
-// first, as GetCommandLineA gives it: its switches decide whether and how the program starts.
-int RunStartup(const TStartupProgress& progress, bool prepareTempDir, std::string_view commandLine);
+// TempPath of the wrong kind) propagate to the caller. request is the start's command line as
+// the entry read it: its switches decide whether the program starts, and a second start hands
+// its line to the running copy.
+int RunStartup(const TStartupProgress& progress, bool prepareTempDir, const engine::StartRequest& request);
 
 // Removes the directory and everything in it, quietly leaving what cannot be removed.
 // Entries whose name begins with "." are kept (and with them the directory). A symbolic link or

@@ -150,6 +150,57 @@ TEST(CommandLine, TrayAnywhereMeansHidden)
         const CommandBatch batch = engine::ParseCommandLine(c.line);
         EXPECT_EQ(batch.Has(Command::Tray), c.hidden) << c.line;
         EXPECT_EQ(batch.DrivesRunningCopy(), c.drivesRunningCopy) << c.line;
+        EXPECT_EQ(engine::ReadStartRequest(c.line).StartsHidden(), c.hidden) << c.line;
+    }
+}
+
+// A start's own line is read once into what start-up, the hand-over and the main window use:
+// the line itself, unchanged, to hand on; its switches, as a running copy reads the same line;
+// and one help box for each "/?" among its words, quoted or not, whatever else the line holds.
+TEST(CommandLine, AStartsLineIsReadOnceForEveryoneWhoUsesIt)
+{
+    struct Case {
+        std::string line;
+        int helpBoxes;
+    };
+    const std::vector<Case> cases = {
+        {"Dinglets.exe", 0},
+        {"\"C:\\Program Files\\Dinglets.exe\" /?", 1},
+        {"Dinglets.exe /? /-AUTOUPDATE /?", 2},
+        {"Dinglets.exe /tray /? /start Tea", 1},
+        {"Dinglets.exe /start \"/?\"", 1}, // a timer named so
+        {"Dinglets.exe /? /bogus", 1},      // counted; start-up refuses the line before any box
+        {"\"/?\" /tray", 0},                // the program's own name is never a switch
+        {"Dinglets.exe /?x /? ", 1},
+    };
+    for (const Case& c : cases) {
+        const engine::StartRequest request = engine::ReadStartRequest(c.line);
+        EXPECT_EQ(request.Line, c.line);
+        EXPECT_EQ(request.Batch, engine::ParseCommandLine(c.line)) << c.line;
+        EXPECT_EQ(request.HelpBoxes, c.helpBoxes) << c.line;
+    }
+}
+
+// Who carries each switch out is named in one place, its row: the first start's alone drives no
+// running copy and a batch passes it by; the window's go to the batch's caller; the rest to the
+// countdown.
+TEST(CommandLine, EachSwitchIsCarriedOutByWhoItsRowNames)
+{
+    struct Case {
+        Command kind;
+        bool firstStartOnly;
+        bool byWindow;
+    };
+    const std::vector<Case> cases = {
+        {Command::Start, false, false},  {Command::Cancel, false, false}, {Command::Pause, false, false},
+        {Command::Resume, false, false}, {Command::Show, false, true},    {Command::Quit, false, true},
+        {Command::Tray, true, false},    {Command::Toggle, false, false}, {Command::Snooze, false, false},
+        {Command::Dismiss, false, false}, {Command::Status, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::FirstStartOnly(c.kind), c.firstStartOnly) << static_cast<int>(c.kind);
+        EXPECT_EQ(engine::CarriedOutByWindow(c.kind), c.byWindow) << static_cast<int>(c.kind);
+        EXPECT_EQ(Batch({{c.kind, ""}}).DrivesRunningCopy(), !c.firstStartOnly) << static_cast<int>(c.kind);
     }
 }
 

@@ -73,10 +73,10 @@ void TApplication::AdoptForm(std::unique_ptr<Form> form)
     raw->DoCreate();
 }
 
-void TApplication::Run()
+void TApplication::Run(bool showMainForm)
 {
     if (mainForm_)
-        mainForm_->StartUp(ShowMainForm);
+        mainForm_->StartUp(showMainForm);
     while (!terminated_) {
         if (!HandleMessage())
             break;

@@ -28,9 +28,6 @@ public:
     std::string Title() const;
     void SetTitle(const std::string& title);
 
-    // When false, Run does not show the main form (start-up switches it off while it works).
-    bool ShowMainForm = true;
-
     // Creates a form; the first one created becomes the main form. The application owns it.
     template <class T, class... Args>
     T* CreateForm(Args&&... args)
@@ -42,9 +39,9 @@ public:
     }
     Form* MainForm() const { return mainForm_; }
 
-    // Starts the main form (it shows itself when ShowMainForm) and pumps messages until the
-    // application ends.
-    void Run();
+    // Starts the main form, shown or left hidden as the start asks, and pumps messages until
+    // the application ends.
+    void Run(bool showMainForm);
     // Ends the message loop; closing the main form calls it.
     void Terminate();
     bool Terminated() const { return terminated_; }

@@ -79,7 +79,7 @@ public:
     void Hide();
     bool Visible() const;
     // Runs once, as the application's message loop begins, for the main form: shows it unless
-    // start-up asked it to stay hidden. A form whose start has steps of its own (a question,
+    // the start asks it to stay hidden. A form whose start has steps of its own (a question,
     // a command it was started with) takes this over, so that they come in one order.
     virtual void StartUp(bool show)
     {

@@ -47,7 +47,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
     } else if (what == "options") {
         main->PageControl1.SetActivePage(&main->TabSheet1);
     }
-    app.Run();
+    app.Run(true);
     return 0;
 }
 

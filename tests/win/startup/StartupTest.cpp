@@ -174,7 +174,7 @@ ui::TApplication* RunStartupInProcess::app = nullptr;
 
 TEST_F(RunStartupInProcess, WithoutTemporaryDirectoryFillsTheRecordAndReportsProgress)
 {
-    ASSERT_EQ(RunStartup(progress, false, "Dinglets.exe"), 1);
+    ASSERT_EQ(RunStartup(progress, false, engine::ReadStartRequest("Dinglets.exe")), 1);
     EXPECT_EQ(reported, (std::vector<std::string>{"Initializing...", "Getting Paths: Application...", "Starting..."}));
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
@@ -184,16 +184,15 @@ TEST_F(RunStartupInProcess, WithoutTemporaryDirectoryFillsTheRecordAndReportsPro
     EXPECT_EQ(GlobalStartupStruct.InternalName, SelfName());
     EXPECT_EQ(GlobalStartupStruct.TempPath, "");
     EXPECT_NE(GlobalStartupStruct.MutexHandle, nullptr);
-    EXPECT_TRUE(app->ShowMainForm);
     EXPECT_EQ(app->Title(), "Startup test");
     EXPECT_TRUE(reg::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Quorvane\\" + SelfName() + "\\Defaults"));
 }
 
 TEST_F(RunStartupInProcess, EmptyInternalNameGivesAMutexThatRecognisesNoOtherInstance)
 {
-    ASSERT_EQ(RunStartup(nullptr, false, "Dinglets.exe"), 1);
+    ASSERT_EQ(RunStartup(nullptr, false, engine::ReadStartRequest("Dinglets.exe")), 1);
     HANDLE first = GlobalStartupStruct.MutexHandle;
-    ASSERT_EQ(RunStartup(nullptr, false, "Dinglets.exe"), 1) << "an unnamed mutex cannot tell that an instance runs";
+    ASSERT_EQ(RunStartup(nullptr, false, engine::ReadStartRequest("Dinglets.exe")), 1) << "an unnamed mutex cannot tell that an instance runs";
     CloseHandle(first);
 }
 
@@ -207,7 +206,7 @@ TEST_F(RunStartupInProcess, PreparesAFreshTemporaryDirectoryUnderTemp)
     const std::string savedTemp = oldTemp ? oldTemp : "";
     _putenv_s("TEMP", scratch.Path().c_str());
 
-    const int result = RunStartup(progress, true, "Dinglets.exe");
+    const int result = RunStartup(progress, true, engine::ReadStartRequest("Dinglets.exe"));
     _putenv_s("TEMP", savedTemp.c_str());
     ASSERT_EQ(result, 1);
     EXPECT_EQ(reported, (std::vector<std::string>{"Initializing...", "Getting Paths: Application...",

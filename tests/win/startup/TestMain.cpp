@@ -28,7 +28,7 @@ int RunStartupWorker(const char* resultFile)
     application.Initialize();
     application.SetTitle("Startup worker");
     const char* temp = std::getenv("TEMP");
-    const int result = RunStartup(nullptr, true, "Dinglets.exe");
+    const int result = RunStartup(nullptr, true, engine::ReadStartRequest("Dinglets.exe"));
     const ui::UniqueKernelHandle mutex(GlobalStartupStruct.MutexHandle);
     std::ofstream out(resultFile);
     out << "result=" << result << "\n"

@@ -50,8 +50,7 @@ TEST_F(ApplicationTest, FirstFormIsTheMainFormAndClosingItEndsTheApplication)
     EXPECT_EQ(Dinglet, main);
     EXPECT_FALSE(app_->Terminated());
     PostMessageA(main->Handle(), WM_CLOSE, 0, 0);
-    app_->ShowMainForm = false;
-    app_->Run();   // returns once the close has ended the application
+    app_->Run(false);   // returns once the close has ended the application
     EXPECT_TRUE(app_->Terminated());
     EXPECT_EQ(app_->MainForm(), nullptr);
     EXPECT_EQ(Dinglet, nullptr);
@@ -112,8 +111,7 @@ TEST_F(ApplicationTest, ABoxShownWhileTheFormsGoAfterTheLoopWaitsForItsAnswer)
     main->OnDestroy = [&] { answer = app_->MessageBox("Saving failed", "Dinglet", MB_OK); };
     BoxAnswerer box("Dinglet", IDOK);
     PostMessageA(main->Handle(), WM_CLOSE, 0, 0);
-    app_->ShowMainForm = false;
-    app_->Run();
+    app_->Run(false);
     EXPECT_EQ(box.Count(), 1) << "the box closed before anyone answered it";
     EXPECT_EQ(box.Text(), "Saving failed");
     EXPECT_EQ(answer, IDOK);
@@ -183,12 +181,10 @@ TEST_F(ApplicationTest, AnErrorIsShownBeforeTheSaveAndTheGuardIsReleasedLast)
             guard = GlobalStartupStruct.InternalName;
             // A second start, as another process makes it, on a copy of the record.
             const TGlobalStartupStruct record = GlobalStartupStruct;
-            const bool showMainForm = app_->ShowMainForm;
-            secondStartRefused = RunStartup(nullptr, false, "Dinglets.exe") == 0;
+            secondStartRefused = RunStartup(nullptr, false, engine::ReadStartRequest("Dinglets.exe")) == 0;
             if (GlobalStartupStruct.MutexHandle)
                 CloseHandle(GlobalStartupStruct.MutexHandle);
             GlobalStartupStruct = record;
-            app_->ShowMainForm = showMainForm;
             storedDuringBox = SettingsStored();
             if (c.loopGoesOn) {
                 // Answered here, so that the message after it is the first the box leaves
@@ -197,7 +193,7 @@ TEST_F(ApplicationTest, AnErrorIsShownBeforeTheSaveAndTheGuardIsReleasedLast)
                 PostMessageA(main->Handle(), kAfterBox, 0, 0);
             }
         };
-        const int code = RunProgram(*app_, [&] {
+        const int code = RunProgram(*app_, "Dinglets.exe", [&](const engine::CommandBatch&) {
             main = app_->CreateForm<TDinglet>();
             app_->CreateForm<GoesFirst>()->OnDestroy = [&] { heldWhileTheFormsWent = MutexExists(guard); };
             c.inject(*app_, *main);
@@ -225,6 +221,57 @@ TEST_F(ApplicationTest, AnErrorIsShownBeforeTheSaveAndTheGuardIsReleasedLast)
 
         RemoveDirectoryA(GlobalStartupStruct.TempPath.c_str());
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, ("Software\\Quorvane\\" + guard).c_str());
+        GlobalStartupStruct = TGlobalStartupStruct{};
+        TearDown();
+        SetUp();
+    }
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Quorvane\\Dinglets", "DynProperties");
+}
+
+// Where start-up put the main window, as the loop first finds it once start-up is done.
+struct StartSight {
+    TDinglet* Main = nullptr;
+    bool Looked = false, Visible = false, InTray = false;
+};
+StartSight g_startSight;
+
+void CALLBACK LookAtTheStartedWindow(HWND, UINT, UINT_PTR id, DWORD)
+{
+    StartSight& s = g_startSight;
+    if (!s.Main || s.Main->Initializing())
+        return;
+    KillTimer(nullptr, id);
+    s.Looked = true;
+    s.Visible = IsWindowVisible(s.Main->Handle()) != FALSE;
+    s.InTray = s.Main->TrayIcon.Active();
+    PostMessageA(s.Main->Handle(), WM_CLOSE, 0, 0);
+}
+
+// The entry reads the start's line once and starts the main window as it asks: shown, or hidden
+// in the notification area for /tray.
+TEST_F(ApplicationTest, TheEntryStartsTheMainWindowAsItsLineAsks)
+{
+    struct Case {
+        const char* line;
+        bool shown;
+    };
+    for (const Case& c : {Case{"Dinglets.exe", true}, Case{"Dinglets.exe /tray", false}}) {
+        SCOPED_TRACE(c.line);
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Quorvane\\Dinglets", "DynProperties");
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Quorvane\\Dinglets", "CountdownState");
+        g_startSight = StartSight{};
+        const int code = RunProgram(*app_, c.line, [&](const engine::CommandBatch& batch) {
+            g_startSight.Main = app_->CreateForm<TDinglet>(batch);
+            SetTimer(nullptr, 0, 100, LookAtTheStartedWindow);
+        });
+        g_startSight.Main = nullptr;
+        EXPECT_EQ(code, 0);
+        ASSERT_TRUE(g_startSight.Looked) << "the program ended before start-up was done";
+        EXPECT_EQ(g_startSight.Visible, c.shown);
+        EXPECT_EQ(g_startSight.InTray, !c.shown);
+
+        RemoveDirectoryA(GlobalStartupStruct.TempPath.c_str());
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, ("Software\\Quorvane\\" + GlobalStartupStruct.InternalName).c_str());
         GlobalStartupStruct = TGlobalStartupStruct{};
         TearDown();
         SetUp();
