@@ -34,26 +34,12 @@ struct TimerListEntry {
     bool operator==(const TimerListEntry&) const = default;
 };
 
-// Each option of the Options sheet with its stored key and the state it has when nothing is
-// stored, in the order the options are read after loading and written before saving.
-struct OptionSetting {
-    Option Id;
-    std::string_view Key;
-    bool Default;
-};
-inline constexpr std::array<OptionSetting, 4> OptionSettings = {{
-    {Option::MinimizeOnStart, keys::MinimizeOnTimerStart, true},
-    {Option::AlwaysShowDingletText, keys::AlwaysShowDingletText, false},
-    {Option::ShowTextIfMuted, keys::ShowTextIfMuted, false},
-    {Option::TrueAnimatedRevolution, keys::TrueAnimatedRevolution, false},
-}};
-
 // The states of the Options boxes, one per option.
 class OptionStates {
 public:
     // Every option at its default.
     OptionStates();
-    // The states in the order of OptionSettings.
+    // The states of the options written at save, in the order of OptionSettings.
     OptionStates(bool minimizeOnStart, bool alwaysShowDingletText, bool showTextIfMuted, bool trueAnimatedRevolution);
 
     bool operator[](Option option) const { return states_[static_cast<std::size_t>(option)]; }
@@ -62,7 +48,7 @@ public:
     bool operator==(const OptionStates&) const = default;
 
 private:
-    std::array<bool, OptionSettings.size()> states_{};
+    std::array<bool, OptionCount> states_{};
 };
 
 struct LoadedSettings {
@@ -144,14 +130,6 @@ inline constexpr unsigned MinuteMs = 60000;
 // number of milliseconds shortens the minute for tests and demonstrations; anything else gives
 // the real minute.
 unsigned TickInterval(const char* setting);
-
-// Keys of the settings stored only once they differ from their defaults.
-namespace keys {
-inline constexpr std::string_view CountWhileAsleep = "CountWhileAsleep"; // default true
-inline constexpr std::string_view KeepAwake = "KeepAwake";               // default true
-inline constexpr std::string_view SnoozeMinutes = "SnoozeMinutes";       // default 5, 1 to 60
-inline constexpr std::string_view RepeatSound = "RepeatSound";           // default false
-} // namespace keys
 
 class DingletEngine {
 public:
@@ -245,22 +223,25 @@ public:
     // that was cut short has gone.
     bool ResumeCountdown();
 
-    // Settings that the bag holds only once they differ from their defaults, so a run that never
-    // changes them stores the same text as before they existed. Read from the bag when needed.
-    bool CountWhileAsleep();
-    void SetCountWhileAsleep(bool on);
-    bool KeepAwake();
-    // Takes effect at once in a running countdown.
-    void SetKeepAwake(bool on);
+    // An option's stored value as its row says: a flag reads as 0 or 1, a number within its
+    // range; an option stored only once it differs reads as its default while it is absent.
+    std::int32_t OptionValue(Option option);
+    // Stores it as its row says, and does at once what the option changes: keeping awake takes
+    // effect in a running countdown, a repeat switched off ends.
+    void SetOptionValue(Option option, std::int32_t value);
+    bool CountWhileAsleep() { return OptionValue(Option::CountWhileAsleep) != 0; }
+    void SetCountWhileAsleep(bool on) { SetOptionValue(Option::CountWhileAsleep, on); }
+    bool KeepAwake() { return OptionValue(Option::KeepAwake) != 0; }
+    void SetKeepAwake(bool on) { SetOptionValue(Option::KeepAwake, on); }
     // The snooze length in countdown minutes, 1 to 60.
-    std::int32_t SnoozeMinutes();
-    void SetSnoozeMinutes(std::int32_t minutes);
+    std::int32_t SnoozeMinutes() { return OptionValue(Option::SnoozeMinutes); }
+    void SetSnoozeMinutes(std::int32_t minutes) { SetOptionValue(Option::SnoozeMinutes, minutes); }
     // The snooze length in milliseconds on the countdown's minute, at most the longest a
     // system timer takes.
     unsigned SnoozeDelayMs();
     // Whether a timer whose text is shown also asks for the shell's notification.
-    bool ShowNotification();
-    void SetShowNotification(bool on);
+    bool ShowNotification() { return OptionValue(Option::ShowNotification) != 0; }
+    void SetShowNotification(bool on) { SetOptionValue(Option::ShowNotification, on); }
 
     // What the stored settings keep of a running (or paused) countdown, so that the next start
     // can take it up; nothing while no countdown runs or without a clock.
@@ -321,9 +302,9 @@ public:
     // How long a sound repeats at most, in countdown minutes.
     static constexpr std::uint32_t RepeatMostMinutes = 30;
     // Whether a fired timer's sound repeats until the alert is closed or snoozed; off unless set.
-    bool RepeatSound();
+    bool RepeatSound() { return OptionValue(Option::RepeatSound) != 0; }
     // Switching it off ends a repeat at once.
-    void SetRepeatSound(bool on);
+    void SetRepeatSound(bool on) { SetOptionValue(Option::RepeatSound, on); }
     bool SoundRepeating() const { return !repeatSound_.empty(); }
     // The window's repeat timer came due: the sound plays again, or the repeat ends when its
     // time is over or the sound no longer plays.

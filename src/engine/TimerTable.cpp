@@ -164,7 +164,7 @@ LoadedSettings DingletEngine::AfterLoadingProperties()
     }
     FindNextTimer();
     for (const OptionSetting& option : OptionSettings)
-        loaded.Options[option.Id] = SavedSettings.GetSettingBool(option.Key, option.Default);
+        loaded.Options[option.Id] = ReadSetting(SavedSettings, option) != 0;
     return loaded;
 }
 
@@ -181,7 +181,7 @@ void DingletEngine::WriteSavedValues(SettingsBag& bag, const BasicSheetValues& b
     bag.SetSettingBool(TimerKey(keys::ActiveStem, 0), basic.Active);
     bag.SetSettingBool(TimerKey(keys::ReaccuringStem, 0), basic.Reaccuring);
     for (const OptionSetting& option : OptionSettings)
-        bag.SetSettingBool(option.Key, options[option.Id]);
+        WriteSetting(bag, option, options[option.Id]);
 }
 
 void DingletEngine::ReadTimerField(const TimerFieldRow& row, int n, const FieldDefault& fallback, TimerFields& fields)

@@ -1,6 +1,7 @@
 // The main window: three sheets (Basic, Advanced, Options), Start and Cancel, the bottom strip
 // with the maker's link, the tray icon with its menu, and the countdown engine behind them.
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,20 @@ public:
     TDinglet();
     ~TDinglet() override;
 
+private:
+    // The Options sheet's check boxes, one for each flag of engine::SettingRows: the rows say what
+    // each stores and when, one loop binds them all (MainDingletSettings.cpp), and the control
+    // table places them. Made before the names below refer to them.
+    std::map<engine::Option, ui::TCheckBox> optionBoxes_;
+
+public:
+    // The Options boxes stored at once show what the bag holds, quietly (those stored at save
+    // are filled by the after-load hook).
+    void ShowOptionSettings();
+    // The Options box that shows a flag.
+    ui::TCheckBox& OptionBox(engine::Option option);
+    const ui::TCheckBox& OptionBox(engine::Option option) const;
+
     ui::TPageControl PageControl1;
     ui::TTabSheet BasicSheet;
     ui::TTabSheet AdvancedSheet;
@@ -54,10 +69,16 @@ public:
     ui::TButton NewButton;
 
     // Options sheet
-    ui::TCheckBox MinimizeOnStart;
-    ui::TCheckBox TrueAnimatedRevolution;
-    ui::TCheckBox AlwaysShowDingletText;
-    ui::TCheckBox ShowTextIfMuted;
+    ui::TCheckBox& MinimizeOnStart = OptionBox(engine::Option::MinimizeOnStart);
+    ui::TCheckBox& TrueAnimatedRevolution = OptionBox(engine::Option::TrueAnimatedRevolution);
+    ui::TCheckBox& AlwaysShowDingletText = OptionBox(engine::Option::AlwaysShowDingletText);
+    ui::TCheckBox& ShowTextIfMuted = OptionBox(engine::Option::ShowTextIfMuted);
+    // Both on unless the user switched them off.
+    ui::TCheckBox& CountWhileAsleep = OptionBox(engine::Option::CountWhileAsleep);
+    ui::TCheckBox& KeepAwake = OptionBox(engine::Option::KeepAwake);
+    ui::TCheckBox& ShowNotification = OptionBox(engine::Option::ShowNotification);
+    // Off unless the user ticks it.
+    ui::TCheckBox& RepeatSound = OptionBox(engine::Option::RepeatSound);
 
     ui::TButton StartButton;
     ui::TButton CancelButton;
@@ -153,9 +174,9 @@ private:
     // asks for it a moment later, so a run that is killed loses at most that moment.
     void SavePropertiesSoon();
     void PropsSaveTimerTimer();
-    // The Options box that shows an option.
-    ui::TCheckBox& OptionBox(engine::Option option);
-    const ui::TCheckBox& OptionBox(engine::Option option) const;
+    // Every Options box answers clicks as its row says: one stored at once, one that reaches the
+    // bag only at save asking for the save.
+    void BindOptionBoxes();
     void OptionBoxClick();
 
     // Where the settings bag is stored, below HKEY_CURRENT_USER.
@@ -245,19 +266,14 @@ private:
 
     // Time kept across sleep, a frozen process and a restart (MainDingletSleep.cpp).
 public:
-    // Options sheet: both on unless the user switched them off.
-    ui::TCheckBox CountWhileAsleep;
-    ui::TCheckBox KeepAwake;
     // Where a running countdown is kept for the next start, beside the settings; present only
     // while a countdown runs, or after the session ended during one.
     static constexpr const char* CountdownStateValue = "CountdownState";
 
 private:
     void KeepSystemAwake(bool awake) override;
-    // After the settings are loaded: the boxes show them, and the countdown's changes are kept.
+    // After the settings are loaded: the countdown's changes are kept.
     void AfterLoadingSleepSettings();
-    void CountWhileAsleepClick();
-    void KeepAwakeClick();
     // Writes what the countdown now is into the stored state, or removes it when none runs; the
     // second half of the one save, told whether the settings beside it are stored.
     void SaveCountdownState(bool settingsStored);
@@ -277,12 +293,11 @@ private:
     // Start at log-on and the notification when a timer fires (MainDingletLogOn.cpp).
 public:
     ui::TCheckBox StartAtLogOn;
-    ui::TCheckBox ShowNotification;
     // Where the system finds the programs it starts at log-on, below HKEY_CURRENT_USER; a test
     // points it elsewhere.
     std::string LogOnKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-    // The boxes show what is stored, quietly, and answer clicks from here on; runs once the
-    // settings are loaded.
+    // The log-on box shows what the system holds, quietly, and answers clicks from here on;
+    // runs once the settings are loaded.
     void LoadLogOnAndNotification();
     // Reads whether any copy starts at log-on, into the box, quietly.
     void ReadLogOnState();
@@ -294,7 +309,6 @@ private:
     // notification area.
     static std::string LogOnCommand();
     void StartAtLogOnClick();
-    void ShowNotificationClick();
     // The user clicked the notification: the alert window comes forward.
     void TrayIconBalloonClick();
     // Writes or removes the value; on failure, the system's reason.
@@ -356,16 +370,14 @@ private:
     // The repeating alarm sound, the taskbar's progress, the paused tray picture
     // (MainDingletAlarm.cpp).
 public:
-    // Options sheet: off unless the user ticks it.
-    ui::TCheckBox RepeatSound;
     // The one-shot between two plays of a repeating sound.
     ui::TTimer SoundRepeatTimer;
     // The alarm sounds, played while the windows go on answering.
     ui::TSoundPlayer SoundPlayer;
 
 private:
-    // After the settings are loaded: the box shows them quietly and answers clicks; the alert
-    // window's Close and Snooze and the taskbar's button reach the engine.
+    // After the settings are loaded: the alert window's Close and Snooze and the taskbar's
+    // button reach the engine.
     void LoadAlarmSettings();
     void ArmSoundRepeat(unsigned delayMs) override;
     void StopSoundRepeat() override;

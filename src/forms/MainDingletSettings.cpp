@@ -14,24 +14,37 @@ const char* const kWriteError = "Property reading value error";
 
 } // namespace
 
-const ui::TCheckBox& TDinglet::OptionBox(engine::Option option) const
-{
-    // The one list of the Options boxes; each option's key and default are the engine's.
-    static constexpr std::pair<engine::Option, ui::TCheckBox TDinglet::*> boxes[] = {
-        {engine::Option::MinimizeOnStart, &TDinglet::MinimizeOnStart},
-        {engine::Option::TrueAnimatedRevolution, &TDinglet::TrueAnimatedRevolution},
-        {engine::Option::AlwaysShowDingletText, &TDinglet::AlwaysShowDingletText},
-        {engine::Option::ShowTextIfMuted, &TDinglet::ShowTextIfMuted},
-    };
-    for (const auto& [id, box] : boxes)
-        if (id == option)
-            return this->*box;
-    throw std::logic_error("No box shows this option");
-}
+const ui::TCheckBox& TDinglet::OptionBox(engine::Option option) const { return optionBoxes_.at(option); }
 
 ui::TCheckBox& TDinglet::OptionBox(engine::Option option)
 {
-    return const_cast<ui::TCheckBox&>(std::as_const(*this).OptionBox(option));
+    if (engine::SettingRowOf(option).Type != engine::SettingType::Flag)
+        throw std::logic_error("No box shows this option");
+    return optionBoxes_[option];
+}
+
+void TDinglet::ShowOptionSettings()
+{
+    // Setters raise no events: showing the stored state writes nothing.
+    for (const engine::SettingRow& row : engine::SettingRows)
+        if (row.Type == engine::SettingType::Flag && row.Moment == engine::SettingMoment::Change)
+            OptionBox(row.Id).SetChecked(Engine.OptionValue(row.Id) != 0);
+}
+
+void TDinglet::BindOptionBoxes()
+{
+    ShowOptionSettings();
+    for (const engine::SettingRow& row : engine::SettingRows) {
+        if (row.Type != engine::SettingType::Flag)
+            continue;
+        const engine::Option id = row.Id;
+        // The bag's own hook saves a click a moment later; a box left at a sparse default
+        // stores nothing.
+        if (row.Moment == engine::SettingMoment::Save)
+            OptionBox(id).OnClick = [this] { OptionBoxClick(); };
+        else
+            OptionBox(id).OnClick = [this, id] { Engine.SetOptionValue(id, OptionBox(id).Checked()); };
+    }
 }
 
 void TDinglet::LoadProperties()
@@ -78,8 +91,7 @@ void TDinglet::LoadProperties()
     PropsSaveTimer.SetInterval(PropsSaveDelayMs);
     PropsSaveTimer.OnTimer = [this] { PropsSaveTimerTimer(); };
     Engine.SavedSettings.OnChange = [this] { SavePropertiesSoon(); };
-    for (const engine::OptionSetting& option : engine::OptionSettings)
-        OptionBox(option.Id).OnClick = [this] { OptionBoxClick(); };
+    BindOptionBoxes();
 }
 
 void TDinglet::PropsSaver1AfterLoadingProperties()

@@ -199,7 +199,7 @@ TEST_F(NotificationTest, TheOptionBoxShowsTheStoredSettingAndStoresItOnlyOnceSwi
     EXPECT_EQ(bag.Find("ShowNotification")->Value, "false");
 
     bag.SetSettingBool("ShowNotification", true);
-    main_->LoadLogOnAndNotification();
+    main_->ShowOptionSettings();
     EXPECT_TRUE(main_->ShowNotification.Checked());
 }
 
