@@ -14,17 +14,9 @@
 #include "engine/CountdownState.h"
 #include "engine/DingletView.h"
 #include "engine/SettingsBag.h"
+#include "engine/TimerFields.h"
 
 namespace engine {
-
-struct TimerStructure {
-    std::int32_t Minutes = 0;
-    std::uint32_t NextDue = 0; // tick at which the timer fires next; 0: not pending
-    bool Active = false;       // never true while Minutes is 0
-    bool Reaccuring = false;
-
-    bool operator==(const TimerStructure&) const = default;
-};
 
 // One line of the Advanced list as the stored settings describe it.
 struct TimerListEntry {
@@ -55,68 +47,6 @@ struct LoadedSettings {
     std::vector<TimerListEntry> Entries;
     OptionStates Options;
 };
-
-// Timer 0 as the Basic sheet shows it; copied into the bag just before it is stored.
-struct BasicSheetValues {
-    std::string Minutes;
-    std::string Sound;
-    std::string Text;
-    bool Active = true;
-    bool Reaccuring = true;
-};
-
-// A timer's six stored values as the sheets' editors show them.
-struct TimerFields {
-    std::string Name;
-    std::string Minutes;
-    std::string Sound;
-    std::string Text;
-    bool Reaccuring = false;
-    bool Active = false;
-
-    bool operator==(const TimerFields&) const = default;
-};
-
-enum class TimerField { Name, Minutes, Sound, Text, Reaccuring, Active };
-
-// What storing a field does to the timer's record.
-enum class FieldChange {
-    Reschedule, // the record is refreshed from the bag and the next timer chosen again
-    Flag,       // only what happens after the timer fires changes; its place in the countdown stays
-    Nothing,    // the bag alone holds it, read when the timer fires or is listed
-};
-
-// What a field reads as when nothing is stored: a text field its text, a flag its flag.
-struct FieldDefault {
-    std::string_view Text;
-    bool Flag = false;
-};
-
-// One row per timer field: its key stem, where it lives in TimerFields (a text or a flag), its
-// default for the engine and for the Basic sheet, and what a change does. The rows are in the
-// order the fields are read and committed.
-struct TimerFieldRow {
-    TimerField Id;
-    std::string_view Stem;
-    std::string TimerFields::*Text; // null for a flag
-    bool TimerFields::*Flag;        // null for a text
-    FieldDefault EngineDefault;     // an unnamed timer reads as its key text instead
-    bool OnBasicSheet;
-    FieldDefault BasicDefault; // a first run shows timer 0 active and re-occurring there
-    FieldChange Change;
-    bool TimerStructure::*Record = nullptr; // the record's copy that a Flag change sets
-};
-inline constexpr std::array<TimerFieldRow, 6> TimerFieldRows = {{
-    {TimerField::Name, keys::NameStem, &TimerFields::Name, nullptr, {}, false, {}, FieldChange::Nothing},
-    {TimerField::Minutes, keys::MinutesStem, &TimerFields::Minutes, nullptr, {"0"}, true, {"0"}, FieldChange::Reschedule},
-    {TimerField::Sound, keys::SoundStem, &TimerFields::Sound, nullptr, {""}, true, {""}, FieldChange::Nothing},
-    {TimerField::Text, keys::TextStem, &TimerFields::Text, nullptr, {""}, true, {""}, FieldChange::Nothing},
-    {TimerField::Reaccuring, keys::ReaccuringStem, nullptr, &TimerFields::Reaccuring, {"", false}, true, {"", true},
-     FieldChange::Flag, &TimerStructure::Reaccuring},
-    {TimerField::Active, keys::ActiveStem, nullptr, &TimerFields::Active, {"", false}, true, {"", true},
-     FieldChange::Reschedule},
-}};
-const TimerFieldRow& TimerFieldRowOf(TimerField field);
 
 enum class TimerDeletion {
     Ignored, // no entry, or timer 0, which cannot be deleted
@@ -163,11 +93,12 @@ public:
     // most MaxLoadedTimers; a count outside is corrected in the bag) and returns the Advanced
     // list and the Options states.
     LoadedSettings AfterLoadingProperties();
-    // Just before the bag is stored: timer 0 from the Basic sheet and the Options states.
-    void BeforeSavingProperties(const BasicSheetValues& basic, const OptionStates& options);
+    // Just before the bag is stored: timer 0 as the Basic sheet shows it (the fields its rows
+    // copy at save) and the Options states.
+    void BeforeSavingProperties(const TimerFields& basic, const OptionStates& options);
     // The same writes into any bag: a copy shows what a save would store without changing
     // the settings a running countdown reads.
-    static void WriteSavedValues(SettingsBag& bag, const BasicSheetValues& basic, const OptionStates& options);
+    static void WriteSavedValues(SettingsBag& bag, const TimerFields& basic, const OptionStates& options);
 
     // The editor's view of timer n: an unnamed timer shows its key text, a missing length "0".
     TimerFields ReadTimerFields(int n);
@@ -177,7 +108,7 @@ public:
     // Stores one field of timer n as fields holds it (texts unchanged) and does what its row
     // says to the record. Without a record (a load that failed) the bag alone changes.
     void SetTimerField(int n, TimerField field, const TimerFields& fields);
-    // Stores all six values of timer n as given (texts unchanged) and refreshes its record.
+    // Stores every field of timer n as given (texts unchanged) and refreshes its record.
     void UpdateTimer(int n, const TimerFields& fields);
     // Flips the stored Active flag of timer n (not the one a list shows) and refreshes the
     // record; returns the new state.
@@ -190,6 +121,8 @@ public:
     // Removes timer n by moving the last timer into its index, keys and record alike.
     TimerDeletion DeleteTimer(int n);
     void MoveTimerSetting(std::string_view stem, int n, int last);
+    // An entry of the Advanced list as the bag describes timer n.
+    TimerListEntry ListEntry(int n);
 
     void StartButtonClick();
     void CountDownTimerTimer();
@@ -327,7 +260,7 @@ private:
     // LoadTimer without choosing the next timer.
     void RefreshTimer(int n);
     void WriteTimerFields(int n, const TimerFields& fields);
-    void WriteTimerField(const TimerFieldRow& row, int n, const TimerFields& fields);
+    static void WriteTimerField(SettingsBag& bag, const TimerFieldRow& row, int n, const TimerFields& fields);
     void ReadTimerField(const TimerFieldRow& row, int n, const FieldDefault& fallback, TimerFields& fields);
     void FireTimer(int n);
     void UpdateStatusCaption();

@@ -66,14 +66,16 @@ inline constexpr std::size_t OptionCount = SettingRows.size();
 constexpr const SettingRow& SettingRowOf(Option option) { return SettingRows[static_cast<std::size_t>(option)]; }
 
 namespace detail {
-constexpr bool RowsFollowTheIds()
+// Whether each row sits at the index its id gives, so that a row is found by its id alone.
+template <class Rows>
+constexpr bool RowsFollowTheirIds(const Rows& rows)
 {
-    for (std::size_t i = 0; i < SettingRows.size(); ++i)
-        if (static_cast<std::size_t>(SettingRows[i].Id) != i)
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (static_cast<std::size_t>(rows[i].Id) != i)
             return false;
     return true;
 }
-static_assert(RowsFollowTheIds(), "SettingRows is indexed by Option");
+static_assert(RowsFollowTheirIds(SettingRows), "SettingRows is indexed by Option");
 
 constexpr std::size_t SavedAtSaveCount()
 {

@@ -58,6 +58,7 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     frame.Height = 258;
     frame.FontFace = "MS Sans Serif";
     frame.FontHeight = -11;
+    using Field = engine::TimerField;
     // Rows in tab order; sheets come before the controls placed on them.
     CreateForm(frame, {
         {&PageControl1, nullptr, 0, 0, 433, 169},
@@ -65,9 +66,9 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
         {&AdvancedSheet, &PageControl1, 0, 0, 0, 0, "Advanced"},
         {&TabSheet1, &PageControl1, 0, 0, 0, 0, "Options"},
 
-        {&Label1, &BasicSheet, 24, 24, 0, 0, "Minutes:"},
-        {&Label2, &BasicSheet, 160, 24, 0, 0, "Sound:"},
-        {&Label6, &BasicSheet, 40, 56, 0, 0, "Text:"},
+        {&basicEditor_.Label(Field::Minutes), &BasicSheet, 24, 24, 0, 0, "Minutes:"},
+        {&basicEditor_.Label(Field::Sound), &BasicSheet, 160, 24, 0, 0, "Sound:"},
+        {&basicEditor_.Label(Field::Text), &BasicSheet, 40, 56, 0, 0, "Text:"},
         {&TheCounter, &BasicSheet, 72, 16, 49, 21, "0"},
         {&UpDownCounter, &BasicSheet, 121, 16, 15, 21},
         {&SoundCompleted, &BasicSheet, 200, 16, 185, 21},
@@ -77,10 +78,10 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
 
         {&Label7, &AdvancedSheet, 8, 0, 0, 0, "Timers:"},
         {&Bevel1, &AdvancedSheet, 176, 8, 9, 145},
-        {&Label4, &AdvancedSheet, 211, 16, 0, 0, "Name:"},
-        {&Label3, &AdvancedSheet, 202, 40, 0, 0, "Minutes:"},
-        {&Label5, &AdvancedSheet, 208, 64, 0, 0, "Sound:"},
-        {&Label8, &AdvancedSheet, 211, 88, 0, 0, "Text:"},
+        {&timerEditor_.Label(Field::Name), &AdvancedSheet, 211, 16, 0, 0, "Name:"},
+        {&timerEditor_.Label(Field::Minutes), &AdvancedSheet, 202, 40, 0, 0, "Minutes:"},
+        {&timerEditor_.Label(Field::Sound), &AdvancedSheet, 208, 64, 0, 0, "Sound:"},
+        {&timerEditor_.Label(Field::Text), &AdvancedSheet, 211, 88, 0, 0, "Text:"},
         {&CheckBox, &AdvancedSheet, 8, 16, 153, 137},
         {&NameEdit, &AdvancedSheet, 248, 8, 137, 21},
         {&MinuteEdit, &AdvancedSheet, 248, 32, 121, 21, "0"},
@@ -142,11 +143,7 @@ TDinglet::TDinglet() : ui::Form("TDinglet")
     CancelButton.OnClick = [this] { CancelButtonClick(); };
     CountDownTimer.OnTimer = [this] { CountDownTimerTimer(); };
     BasicSheet.OnShow = [this] { BasicSheetShow(); };
-    TheCounter.OnChange = [this] { TheCounterChange(); };
-    SoundCompleted.OnChange = [this] { SoundCompletedChange(); };
-    TextCompleted.OnChange = [this] { TextCompletedChange(); };
-    ReaccuringEditBasic.OnClick = [this] { ReaccuringEditBasicClick(); };
-    ActiveEditBasic.OnClick = [this] { ActiveEditBasicClick(); };
+    basicEditor_.OnFieldChange = [this](engine::TimerField field) { BasicFieldChange(field); };
 
     PopupMenu1.Add("About1", "&About", [this] { About1Click(); });
     PopupMenu1.Add("N1", "-");

@@ -34,6 +34,10 @@ private:
     // each stores and when, one loop binds them all (MainDingletSettings.cpp), and the control
     // table places them. Made before the names below refer to them.
     std::map<engine::Option, ui::TCheckBox> optionBoxes_;
+    // Timer 0 on the Basic sheet, and the selected timer on the Advanced sheet: each makes the
+    // controls the timer field rows name for its sheet.
+    TimerEditor basicEditor_{&engine::TimerFieldRow::Basic};
+    TimerEditor timerEditor_{&engine::TimerFieldRow::Advanced};
 
 public:
     // The Options boxes stored at once show what the bag holds, quietly (those stored at save
@@ -49,21 +53,21 @@ public:
     ui::TTabSheet TabSheet1;
 
     // Basic sheet
-    ui::TEdit TheCounter;
-    ui::TUpDown UpDownCounter;
-    ui::TFilenameEdit SoundCompleted;
-    ui::TEdit TextCompleted;
-    ui::TCheckBox ReaccuringEditBasic;
-    ui::TCheckBox ActiveEditBasic;
+    ui::TEdit& TheCounter = basicEditor_.Edit(engine::TimerField::Minutes);
+    ui::TUpDown& UpDownCounter = basicEditor_.Arrows(engine::TimerField::Minutes);
+    ui::TFilenameEdit& SoundCompleted = basicEditor_.FileName(engine::TimerField::Sound);
+    ui::TEdit& TextCompleted = basicEditor_.Edit(engine::TimerField::Text);
+    ui::TCheckBox& ReaccuringEditBasic = basicEditor_.Check(engine::TimerField::Reaccuring);
+    ui::TCheckBox& ActiveEditBasic = basicEditor_.Check(engine::TimerField::Active);
 
     // Advanced sheet
     ui::TCheckListBox CheckBox;
-    ui::TEdit NameEdit;
-    ui::TEdit MinuteEdit;
-    ui::TFilenameEdit FilenameEdit;
-    ui::TEdit TextEdit;
-    ui::TCheckBox Reaccuring;
-    ui::TCheckBox ActiveEdit;
+    ui::TEdit& NameEdit = timerEditor_.Edit(engine::TimerField::Name);
+    ui::TEdit& MinuteEdit = timerEditor_.Edit(engine::TimerField::Minutes);
+    ui::TFilenameEdit& FilenameEdit = timerEditor_.FileName(engine::TimerField::Sound);
+    ui::TEdit& TextEdit = timerEditor_.Edit(engine::TimerField::Text);
+    ui::TCheckBox& Reaccuring = timerEditor_.Check(engine::TimerField::Reaccuring);
+    ui::TCheckBox& ActiveEdit = timerEditor_.Check(engine::TimerField::Active);
     ui::TButton UpdateButton;
     ui::TSpeedButton DeleteButton;
     ui::TButton NewButton;
@@ -150,11 +154,6 @@ private:
 
     // Basic sheet (MainDingletBasic.cpp).
     void BasicSheetShow();
-    void TheCounterChange();
-    void SoundCompletedChange();
-    void TextCompletedChange();
-    void ReaccuringEditBasicClick();
-    void ActiveEditBasicClick();
 
     // Advanced sheet (MainDingletAdvanced.cpp).
     void AdvancedSheetShow();
@@ -187,8 +186,7 @@ private:
     static constexpr const char* PropsBackupValue = "DynProperties.bak";
 
     // The labels, lines and the maker's link: only the control table and the layout reach them.
-    ui::TLabel Label1, Label2, Label6;                 // Basic sheet
-    ui::TLabel Label7, Label4, Label3, Label5, Label8; // Advanced sheet
+    ui::TLabel Label7; // Advanced sheet; the fields' labels are their editors'
     ui::TBevel Bevel1;
     ui::TBevel Bevel2;
     ui::TLabel Label9;
@@ -235,15 +233,10 @@ private:
     // What every Basic handler does: the field goes to timer 0 (nothing while the window is
     // being made and its settings loaded).
     void BasicFieldChange(engine::TimerField field);
-    // Timer 0 on the Basic sheet, and the selected timer on the Advanced sheet.
-    TimerEditor basicEditor_{nullptr, TheCounter, &UpDownCounter, SoundCompleted, TextCompleted, ReaccuringEditBasic,
-                             ActiveEditBasic};
-    TimerEditor timerEditor_{&NameEdit, MinuteEdit, nullptr, FilenameEdit, TextEdit, Reaccuring, ActiveEdit};
     // Shown on top of whatever question or box is open at the moment a timer fires.
     HWND OpenModalPopup() const;
 
-    // What the Basic sheet and the Options boxes hold, as the before-save hook stores it.
-    engine::BasicSheetValues BasicSheetNow() const;
+    // What the Options boxes hold, as the before-save hook stores it.
     engine::OptionStates OptionsNow() const;
     // Writes the stored value; false when it could not be written.
     bool WriteProperties(std::string text);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const engine::TimerFields kEmptyEditor{"", "0", "", "", false, false};
+const engine::TimerFields kEmptyEditor = engine::DefaultTimerFields(&engine::TimerFieldRow::EngineDefault);
 const std::string NewRefusedText =
     "Can't add a timer: Dinglets keeps at most " + std::to_string(engine::DingletEngine::MaxLoadedTimers) + " timers.";
 

@@ -5,16 +5,6 @@
 
 void TDinglet::BasicSheetShow() { basicEditor_.Show(Engine.ReadBasicSheetFields()); }
 
-void TDinglet::TheCounterChange() { BasicFieldChange(engine::TimerField::Minutes); }
-
-void TDinglet::SoundCompletedChange() { BasicFieldChange(engine::TimerField::Sound); }
-
-void TDinglet::TextCompletedChange() { BasicFieldChange(engine::TimerField::Text); }
-
-void TDinglet::ReaccuringEditBasicClick() { BasicFieldChange(engine::TimerField::Reaccuring); }
-
-void TDinglet::ActiveEditBasicClick() { BasicFieldChange(engine::TimerField::Active); }
-
 void TDinglet::BasicFieldChange(engine::TimerField field)
 {
     if (initializing_)

@@ -104,12 +104,6 @@ void TDinglet::PropsSaver1AfterLoadingProperties()
         OptionBox(option.Id).SetChecked(loaded.Options[option.Id]);
 }
 
-engine::BasicSheetValues TDinglet::BasicSheetNow() const
-{
-    const engine::TimerFields fields = basicEditor_.Read();
-    return {fields.Minutes, fields.Sound, fields.Text, fields.Active, fields.Reaccuring};
-}
-
 engine::OptionStates TDinglet::OptionsNow() const
 {
     engine::OptionStates options;
@@ -118,7 +112,7 @@ engine::OptionStates TDinglet::OptionsNow() const
     return options;
 }
 
-void TDinglet::PropsSaver1BeforeSavingProperties() { Engine.BeforeSavingProperties(BasicSheetNow(), OptionsNow()); }
+void TDinglet::PropsSaver1BeforeSavingProperties() { Engine.BeforeSavingProperties(basicEditor_.Read(), OptionsNow()); }
 
 bool TDinglet::WriteProperties(std::string text)
 {
@@ -170,7 +164,7 @@ void TDinglet::PropsSaveTimerTimer()
         // values a running countdown reads until the end of the run.
         engine::SettingsBag bag = Engine.SavedSettings;
         bag.OnChange = nullptr;
-        engine::DingletEngine::WriteSavedValues(bag, BasicSheetNow(), OptionsNow());
+        engine::DingletEngine::WriteSavedValues(bag, basicEditor_.Read(), OptionsNow());
         std::string text = engine::EncodeSettings(bag);
         // A value that cannot be written now is tried again at the next change, and the save at
         // the end of the run reports it.

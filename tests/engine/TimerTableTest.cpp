@@ -272,7 +272,7 @@ TEST(TimerTable, BeforeSavingWritesTimerZeroAndTheOptions)
 {
     FakeView view;
     DingletEngine engine(view);
-    engine.BeforeSavingProperties({"", "C:\\a b.wav", "Tea", false, true}, {true, false, true, false});
+    engine.BeforeSavingProperties({"", "", "C:\\a b.wav", "Tea", true, false}, {true, false, true, false});
     const std::vector<engine::DynProperty> expected = {
         {"MinimizeOnTimerStart", "true"}, {"AlwaysShowDingletText", "false"}, {"ShowTextIfMuted", "true"},
         {"TrueAnimatedRevolution", "false"}, {"Count", "1"}, {"Name_0", "Basic"}, {"Minutes_0", ""},
@@ -318,7 +318,7 @@ TEST(TimerTable, ARunThatChangedNothingStoresFlagsAsWords)
     FakeView view;
     DingletEngine engine(view);
     engine.AfterLoadingProperties();
-    engine.BeforeSavingProperties({"0", "", "", true, true}, engine::OptionStates{});
+    engine.BeforeSavingProperties({"", "0", "", "", true, true}, engine::OptionStates{});
     EXPECT_EQ(engine::EncodeSettings(engine.SavedSettings),
               R"("<PropertyName=MinimizeOnTimerStart,Value=true>","<PropertyName=AlwaysShowDingletText,Value=false>",)"
               R"("<PropertyName=ShowTextIfMuted,Value=false>","<PropertyName=TrueAnimatedRevolution,Value=false>",)"
@@ -428,4 +428,17 @@ TEST(TimerTable, AFieldOfTimerZeroWithoutATableGoesToTheBagAlone)
     EXPECT_EQ(engine.SavedSettings.GetSettingString("Reaccuring_0", ""), "false");
     EXPECT_EQ(engine.TimerCount(), 0);
     EXPECT_EQ(view.calls, 0);
+}
+
+TEST(TimerTable, TheRowsKeepTheOrdersTheStoredTextKeeps)
+{
+    // The before-save copy of timer 0 and a delete's moves each have their own order.
+    std::vector<std::string_view> saved, moved;
+    for (const engine::TimerFieldRow* row : engine::FieldsSavedFromBasic)
+        saved.push_back(row->Stem);
+    for (const engine::TimerFieldRow* row : engine::FieldsMovedByDelete)
+        moved.push_back(row->Stem);
+    EXPECT_EQ(saved, (std::vector<std::string_view>{"Minutes_", "Sound_", "Text_", "Active_", "Reaccuring_"}));
+    EXPECT_EQ(moved,
+              (std::vector<std::string_view>{"Name_", "Minutes_", "Text_", "Sound_", "Reaccuring_", "Active_"}));
 }
