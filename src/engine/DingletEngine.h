@@ -48,6 +48,23 @@ struct LoadedSettings {
     OptionStates Options;
 };
 
+// A change of the timer table as the sheets that show it hear it: each sheet follows the table
+// through these, so no sheet changes another's controls.
+struct TableChange {
+    enum class Kind {
+        Loaded,  // the table was built from the stored settings
+        Field,   // one field of Timer was stored
+        Added,   // Timer was appended
+        Deleted, // Timer was removed: the old last timer (Moved) now fills it, or it was the last (Moved -1)
+    };
+    Kind What = Kind::Loaded;
+    int Timer = -1;
+    TimerField Field = TimerField::Name;
+    int Moved = -1;
+
+    bool operator==(const TableChange&) const = default;
+};
+
 enum class TimerDeletion {
     Ignored, // no entry, or timer 0, which cannot be deleted
     Refused, // a countdown is running
@@ -123,6 +140,8 @@ public:
     void MoveTimerSetting(std::string_view stem, int n, int last);
     // An entry of the Advanced list as the bag describes timer n.
     TimerListEntry ListEntry(int n);
+    // Hears every change of the table from here on, in the order the listeners came.
+    void ListenToTable(std::function<void(const TableChange&)> listener);
 
     void StartButtonClick();
     void CountDownTimerTimer();
@@ -270,6 +289,8 @@ private:
     bool InCountdown(int n, int only) const;
     // A change of the table during a countdown: the owner keeps the state again.
     void CountdownEdited();
+    void Announce(const TableChange& change);
+    std::vector<std::function<void(const TableChange&)>> tableListeners_;
 
     DingletView& view_;
     std::vector<TimerStructure> timers_;

@@ -139,6 +139,17 @@ TimerFields DefaultTimerFields(FieldDefault TimerFieldRow::*which)
     return fields;
 }
 
+void DingletEngine::ListenToTable(std::function<void(const TableChange&)> listener)
+{
+    tableListeners_.push_back(std::move(listener));
+}
+
+void DingletEngine::Announce(const TableChange& change)
+{
+    for (const auto& listener : tableListeners_)
+        listener(change);
+}
+
 TimerListEntry DingletEngine::ListEntry(int n)
 {
     TimerListEntry entry;
@@ -171,6 +182,7 @@ LoadedSettings DingletEngine::AfterLoadingProperties()
     FindNextTimer();
     for (const OptionSetting& option : OptionSettings)
         loaded.Options[option.Id] = ReadSetting(SavedSettings, option) != 0;
+    Announce({TableChange::Kind::Loaded});
     return loaded;
 }
 
@@ -245,6 +257,7 @@ void DingletEngine::SetTimerField(int n, TimerField field, const TimerFields& fi
     case FieldChange::Nothing:
         break;
     }
+    Announce({TableChange::Kind::Field, n, field});
 }
 
 void DingletEngine::UpdateTimer(int n, const TimerFields& fields)
@@ -273,6 +286,7 @@ int DingletEngine::NewTimer()
     WriteTimerFields(n, DefaultTimerFields(&TimerFieldRow::NewTimer));
     SavedSettings.SetSettingInt(keys::Count, TimerCount());
     CountdownEdited();
+    Announce({TableChange::Kind::Added, n});
     return n;
 }
 
@@ -301,6 +315,7 @@ TimerDeletion DingletEngine::DeleteTimer(int n)
     SavedSettings.SetSettingInt(keys::Count, TimerCount());
     // Keeps NextTimer a valid index; with no countdown running this changes nothing else.
     FindNextTimer();
+    Announce({TableChange::Kind::Deleted, n, TimerField::Name, n < last ? last : -1});
     return TimerDeletion::Deleted;
 }
 

@@ -1,5 +1,6 @@
-// The main window: three sheets (Basic, Advanced, Options), Start and Cancel, the bottom strip
-// with the maker's link, the tray icon with its menu, and the countdown engine behind them.
+// The main window: the frame with its three sheets (Basic, Advanced, Options: each a class of
+// MainDingletSheets.h that owns the controls on it), Start and Cancel, the bottom strip with the
+// maker's link, the tray icon with its menu, and the countdown engine behind them.
 #pragma once
 #include <map>
 #include <memory>
@@ -10,7 +11,7 @@
 #include "components/SystemClock.h"
 #include "components/URLLabel.h"
 #include "engine/DingletEngine.h"
-#include "forms/MainDingletTimerEditor.h"
+#include "forms/MainDingletSheets.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/FormResizer.h"
@@ -29,60 +30,10 @@ public:
     TDinglet();
     ~TDinglet() override;
 
-private:
-    // The Options sheet's check boxes, one for each flag of engine::SettingRows: the rows say what
-    // each stores and when, one loop binds them all (MainDingletSettings.cpp), and the control
-    // table places them. Made before the names below refer to them.
-    std::map<engine::Option, ui::TCheckBox> optionBoxes_;
-    // Timer 0 on the Basic sheet, and the selected timer on the Advanced sheet: each makes the
-    // controls the timer field rows name for its sheet.
-    TimerEditor basicEditor_{&engine::TimerFieldRow::Basic};
-    TimerEditor timerEditor_{&engine::TimerFieldRow::Advanced};
-
-public:
-    // The Options boxes stored at once show what the bag holds, quietly (those stored at save
-    // are filled by the after-load hook).
-    void ShowOptionSettings();
-    // The Options box that shows a flag.
-    ui::TCheckBox& OptionBox(engine::Option option);
-    const ui::TCheckBox& OptionBox(engine::Option option) const;
-
     ui::TPageControl PageControl1;
     ui::TTabSheet BasicSheet;
     ui::TTabSheet AdvancedSheet;
     ui::TTabSheet TabSheet1;
-
-    // Basic sheet
-    ui::TEdit& TheCounter = basicEditor_.Edit(engine::TimerField::Minutes);
-    ui::TUpDown& UpDownCounter = basicEditor_.Arrows(engine::TimerField::Minutes);
-    ui::TFilenameEdit& SoundCompleted = basicEditor_.FileName(engine::TimerField::Sound);
-    ui::TEdit& TextCompleted = basicEditor_.Edit(engine::TimerField::Text);
-    ui::TCheckBox& ReaccuringEditBasic = basicEditor_.Check(engine::TimerField::Reaccuring);
-    ui::TCheckBox& ActiveEditBasic = basicEditor_.Check(engine::TimerField::Active);
-
-    // Advanced sheet
-    ui::TCheckListBox CheckBox;
-    ui::TEdit& NameEdit = timerEditor_.Edit(engine::TimerField::Name);
-    ui::TEdit& MinuteEdit = timerEditor_.Edit(engine::TimerField::Minutes);
-    ui::TFilenameEdit& FilenameEdit = timerEditor_.FileName(engine::TimerField::Sound);
-    ui::TEdit& TextEdit = timerEditor_.Edit(engine::TimerField::Text);
-    ui::TCheckBox& Reaccuring = timerEditor_.Check(engine::TimerField::Reaccuring);
-    ui::TCheckBox& ActiveEdit = timerEditor_.Check(engine::TimerField::Active);
-    ui::TButton UpdateButton;
-    ui::TSpeedButton DeleteButton;
-    ui::TButton NewButton;
-
-    // Options sheet
-    ui::TCheckBox& MinimizeOnStart = OptionBox(engine::Option::MinimizeOnStart);
-    ui::TCheckBox& TrueAnimatedRevolution = OptionBox(engine::Option::TrueAnimatedRevolution);
-    ui::TCheckBox& AlwaysShowDingletText = OptionBox(engine::Option::AlwaysShowDingletText);
-    ui::TCheckBox& ShowTextIfMuted = OptionBox(engine::Option::ShowTextIfMuted);
-    // Both on unless the user switched them off.
-    ui::TCheckBox& CountWhileAsleep = OptionBox(engine::Option::CountWhileAsleep);
-    ui::TCheckBox& KeepAwake = OptionBox(engine::Option::KeepAwake);
-    ui::TCheckBox& ShowNotification = OptionBox(engine::Option::ShowNotification);
-    // Off unless the user ticks it.
-    ui::TCheckBox& RepeatSound = OptionBox(engine::Option::RepeatSound);
 
     ui::TButton StartButton;
     ui::TButton CancelButton;
@@ -92,6 +43,12 @@ public:
     ui::TTrayIcon TrayIcon;
 
     engine::DingletEngine Engine{*this};
+
+    // The sheets, each the owner of the controls on it (MainDingletBasic.cpp,
+    // MainDingletAdvanced.cpp, MainDingletOptions.cpp).
+    TBasicSheet Basic{{Engine, initializing_}};
+    TAdvancedSheet Advanced{{Engine, initializing_}, [this] { return AdvancedSheetShowing(); }};
+    TOptionsSheet Options{{Engine, initializing_}};
 
     // Life cycle and the notification area (MainDinglet.cpp, MainDingletTray.cpp).
     void FormCloseQuery(bool& canClose);
@@ -103,13 +60,6 @@ public:
     void StartButtonClick();
     void CancelButtonClick();
     void CountDownTimerTimer();
-
-    // Advanced sheet (MainDingletAdvanced.cpp).
-    void CheckBoxClick();
-    void CheckBoxClickCheck();
-    void UpdateButtonClick();
-    void NewButtonClick();
-    void DeleteButtonClick();
 
     // Settings persistence (MainDingletSettings.cpp).
     // After the stored settings are in the bag: the timer table, the Advanced list and the
@@ -142,7 +92,6 @@ protected:
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    ui::TUpDown UpDown2;   // the Advanced minutes' arrows
     class TAboutBox* aboutBox_ = nullptr;
 
     // Life cycle and the notification area (MainDinglet.cpp, MainDingletTray.cpp; FormCreate: MainDingletAbout.cpp).
@@ -151,16 +100,6 @@ private:
     void TrayIconClick(ui::TMouseButton button, int x, int y);
     void PopupRestoreClick();
     void Quit1Click();
-
-    // Basic sheet (MainDingletBasic.cpp).
-    void BasicSheetShow();
-
-    // Advanced sheet (MainDingletAdvanced.cpp).
-    void AdvancedSheetShow();
-    void ClearTimerEditor();
-    // Enter in the editor presses Update; the Delete key in the list presses Delete.
-    void TimerEditorKeyPress(char& key);
-    void ListenToTimerListKeys();
 
     // Settings persistence (MainDingletSettings.cpp).
     void PropsSaver1BeforeSavingProperties();
@@ -173,9 +112,6 @@ private:
     // asks for it a moment later, so a run that is killed loses at most that moment.
     void SavePropertiesSoon();
     void PropsSaveTimerTimer();
-    // Every Options box answers clicks as its row says: one stored at once, one that reaches the
-    // bag only at save asking for the save.
-    void BindOptionBoxes();
     void OptionBoxClick();
 
     // Where the settings bag is stored, below HKEY_CURRENT_USER.
@@ -185,9 +121,7 @@ private:
     // run's first write replaces it.
     static constexpr const char* PropsBackupValue = "DynProperties.bak";
 
-    // The labels, lines and the maker's link: only the control table and the layout reach them.
-    ui::TLabel Label7; // Advanced sheet; the fields' labels are their editors'
-    ui::TBevel Bevel1;
+    // The bottom strip and the maker's link: only the control table and the layout reach them.
     ui::TBevel Bevel2;
     ui::TLabel Label9;
     TURLLabel Quorvane;
@@ -221,23 +155,14 @@ private:
     // from taking clicks meanwhile), by this window otherwise.
     int ShowBox(const std::string& text, const std::string& caption, UINT flags);
 
-    // Advanced sheet (MainDingletAdvanced.cpp).
+    // Whether the Advanced sheet is in sight, so that it may take the keyboard focus.
     bool AdvancedSheetShowing() const;
-    void SetTimerEditorButtons(bool enabled);
-    void FocusTimerList();
-    // The Basic sheet is changing timer 0: an editor showing it would show old values.
-    void ClearEditorOfTimer0();
 
     // The alert window lives as long as this one; DingletBox points at it.
     std::unique_ptr<TDingletBox> dingletBox_;
-    // What every Basic handler does: the field goes to timer 0 (nothing while the window is
-    // being made and its settings loaded).
-    void BasicFieldChange(engine::TimerField field);
     // Shown on top of whatever question or box is open at the moment a timer fires.
     HWND OpenModalPopup() const;
 
-    // What the Options boxes hold, as the before-save hook stores it.
-    engine::OptionStates OptionsNow() const;
     // Writes the stored value; false when it could not be written.
     bool WriteProperties(std::string text);
 

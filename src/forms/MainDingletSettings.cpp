@@ -1,6 +1,5 @@
 // Settings persistence: the bag is read from the registry once after the window is created and
 // written when it goes, and in between the stored value follows every change a moment later.
-#include <stdexcept>
 #include <utility>
 
 #include "engine/StoredText.h"
@@ -13,39 +12,6 @@ const char* const kAssignationError = "Property assignation error";
 const char* const kWriteError = "Property reading value error";
 
 } // namespace
-
-const ui::TCheckBox& TDinglet::OptionBox(engine::Option option) const { return optionBoxes_.at(option); }
-
-ui::TCheckBox& TDinglet::OptionBox(engine::Option option)
-{
-    if (engine::SettingRowOf(option).Type != engine::SettingType::Flag)
-        throw std::logic_error("No box shows this option");
-    return optionBoxes_[option];
-}
-
-void TDinglet::ShowOptionSettings()
-{
-    // Setters raise no events: showing the stored state writes nothing.
-    for (const engine::SettingRow& row : engine::SettingRows)
-        if (row.Type == engine::SettingType::Flag && row.Moment == engine::SettingMoment::Change)
-            OptionBox(row.Id).SetChecked(Engine.OptionValue(row.Id) != 0);
-}
-
-void TDinglet::BindOptionBoxes()
-{
-    ShowOptionSettings();
-    for (const engine::SettingRow& row : engine::SettingRows) {
-        if (row.Type != engine::SettingType::Flag)
-            continue;
-        const engine::Option id = row.Id;
-        // The bag's own hook saves a click a moment later; a box left at a sparse default
-        // stores nothing.
-        if (row.Moment == engine::SettingMoment::Save)
-            OptionBox(id).OnClick = [this] { OptionBoxClick(); };
-        else
-            OptionBox(id).OnClick = [this, id] { Engine.SetOptionValue(id, OptionBox(id).Checked()); };
-    }
-}
 
 void TDinglet::LoadProperties()
 {
@@ -83,36 +49,22 @@ void TDinglet::LoadProperties()
     if (propertiesLoaded_) {
         PropsSaver1AfterLoadingProperties();
     } else {
-        const engine::OptionStates defaults;
-        for (const engine::OptionSetting& option : engine::OptionSettings)
-            OptionBox(option.Id).SetChecked(defaults[option.Id]);
+        Options.ShowSavedStates(engine::OptionStates{});
     }
 
     PropsSaveTimer.SetInterval(PropsSaveDelayMs);
     PropsSaveTimer.OnTimer = [this] { PropsSaveTimerTimer(); };
     Engine.SavedSettings.OnChange = [this] { SavePropertiesSoon(); };
-    BindOptionBoxes();
+    Options.Bind([this] { OptionBoxClick(); });
 }
 
 void TDinglet::PropsSaver1AfterLoadingProperties()
 {
-    engine::LoadedSettings loaded = Engine.AfterLoadingProperties();
-    CheckBox.Clear();
-    for (const engine::TimerListEntry& entry : loaded.Entries)
-        CheckBox.Add(entry.Name, entry.Checked);
-    for (const engine::OptionSetting& option : engine::OptionSettings)
-        OptionBox(option.Id).SetChecked(loaded.Options[option.Id]);
+    // The Advanced list follows the engine's announcement of the new table.
+    Options.ShowSavedStates(Engine.AfterLoadingProperties().Options);
 }
 
-engine::OptionStates TDinglet::OptionsNow() const
-{
-    engine::OptionStates options;
-    for (const engine::OptionSetting& option : engine::OptionSettings)
-        options[option.Id] = OptionBox(option.Id).Checked();
-    return options;
-}
-
-void TDinglet::PropsSaver1BeforeSavingProperties() { Engine.BeforeSavingProperties(basicEditor_.Read(), OptionsNow()); }
+void TDinglet::PropsSaver1BeforeSavingProperties() { Engine.BeforeSavingProperties(Basic.Editor.Read(), Options.SavedStates()); }
 
 bool TDinglet::WriteProperties(std::string text)
 {
@@ -164,7 +116,7 @@ void TDinglet::PropsSaveTimerTimer()
         // values a running countdown reads until the end of the run.
         engine::SettingsBag bag = Engine.SavedSettings;
         bag.OnChange = nullptr;
-        engine::DingletEngine::WriteSavedValues(bag, basicEditor_.Read(), OptionsNow());
+        engine::DingletEngine::WriteSavedValues(bag, Basic.Editor.Read(), Options.SavedStates());
         std::string text = engine::EncodeSettings(bag);
         // A value that cannot be written now is tried again at the next change, and the save at
         // the end of the run reports it.

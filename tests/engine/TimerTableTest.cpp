@@ -430,6 +430,47 @@ TEST(TimerTable, AFieldOfTimerZeroWithoutATableGoesToTheBagAlone)
     EXPECT_EQ(view.calls, 0);
 }
 
+TEST(TimerTable, EveryChangeOfTheTableIsAnnouncedOnceToEachListener)
+{
+    using engine::TableChange;
+    using engine::TimerField;
+    using Kind = TableChange::Kind;
+    struct Case {
+        const char* what;
+        std::function<void(DingletEngine&)> change;
+        std::vector<TableChange> heard;
+    };
+    const std::vector<Case> cases = {
+        {"a load", [](DingletEngine& e) { e.AfterLoadingProperties(); }, {{Kind::Loaded}}},
+        {"one field", [](DingletEngine& e) { e.SetTimerField(1, TimerField::Text, {"", "", "", "x"}); },
+         {{Kind::Field, 1, TimerField::Text}}},
+        {"a field without a record", [](DingletEngine& e) { e.SetTimerField(7, TimerField::Text, {}); }, {}},
+        {"a toggle", [](DingletEngine& e) { e.ToggleTimerActive(2); }, {{Kind::Field, 2, TimerField::Active}}},
+        {"an update, field by field in the rows' order",
+         [](DingletEngine& e) { e.UpdateTimer(0, {"A", "1", "", "", true, true}); },
+         {{Kind::Field, 0, TimerField::Name},
+          {Kind::Field, 0, TimerField::Minutes},
+          {Kind::Field, 0, TimerField::Sound},
+          {Kind::Field, 0, TimerField::Text},
+          {Kind::Field, 0, TimerField::Reaccuring},
+          {Kind::Field, 0, TimerField::Active}}},
+        {"a new timer", [](DingletEngine& e) { e.NewTimer(); }, {{Kind::Added, 3}}},
+        {"a delete that moves the last", [](DingletEngine& e) { e.DeleteTimer(1); },
+         {{Kind::Deleted, 1, TimerField::Name, 2}}},
+        {"a delete of the last", [](DingletEngine& e) { e.DeleteTimer(2); }, {{Kind::Deleted, 2, TimerField::Name, -1}}},
+        {"a delete of timer 0", [](DingletEngine& e) { e.DeleteTimer(0); }, {}},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f({{"5", true, false}, {"10", false, false}, {"15", true, true}});
+        std::vector<TableChange> first, second;
+        f.engine.ListenToTable([&](const TableChange& change) { first.push_back(change); });
+        f.engine.ListenToTable([&](const TableChange& change) { second.push_back(change); });
+        c.change(f.engine);
+        EXPECT_EQ(first, c.heard) << c.what;
+        EXPECT_EQ(second, c.heard) << c.what;
+    }
+}
+
 TEST(TimerTable, TheRowsKeepTheOrdersTheStoredTextKeeps)
 {
     // The before-save copy of timer 0 and a delete's moves each have their own order.
