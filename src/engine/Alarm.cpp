@@ -6,10 +6,6 @@
 
 namespace engine {
 
-namespace {
-constexpr bool RepeatSoundDefault = false;
-} // namespace
-
 std::string DingletEngine::RingingLine(const std::string& name, const std::string& sound)
 {
     if (!name.empty())
@@ -17,17 +13,6 @@ std::string DingletEngine::RingingLine(const std::string& name, const std::strin
     const std::size_t folder = sound.find_last_of("\\/:");
     std::string file = folder == std::string::npos ? sound : sound.substr(folder + 1);
     return file.empty() ? "Timer" : file;
-}
-
-bool DingletEngine::RepeatSound() { return ReadSparseFlag(SavedSettings, keys::RepeatSound, RepeatSoundDefault); }
-
-void DingletEngine::SetRepeatSound(bool on)
-{
-    WriteSparseFlag(SavedSettings, keys::RepeatSound, on, RepeatSoundDefault);
-    if (!on) {
-        ringing_ = false;
-        StopRepeat();
-    }
 }
 
 void DingletEngine::StartRepeat(const std::string& sound)

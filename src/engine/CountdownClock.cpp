@@ -18,11 +18,6 @@ namespace {
 // only minutes that are complete.
 constexpr unsigned EarlyTickFraction = 8;
 
-constexpr bool CountWhileAsleepDefault = true;
-constexpr bool KeepAwakeDefault = true;
-constexpr std::int32_t SnoozeMinutesDefault = 5;
-constexpr std::int32_t SnoozeMinutesLeast = 1;
-constexpr std::int32_t SnoozeMinutesMost = 60;
 // The longest delay a system timer takes.
 constexpr std::int64_t LongestDelayMs = 0x7FFFFFFF;
 
@@ -124,43 +119,6 @@ void DingletEngine::HoldAwake(bool awake)
         return;
     keepingAwake_ = awake;
     view_.KeepSystemAwake(awake);
-}
-
-bool DingletEngine::CountWhileAsleep()
-{
-    return ReadSparseFlag(SavedSettings, keys::CountWhileAsleep, CountWhileAsleepDefault);
-}
-
-void DingletEngine::SetCountWhileAsleep(bool on)
-{
-    WriteSparseFlag(SavedSettings, keys::CountWhileAsleep, on, CountWhileAsleepDefault);
-}
-
-bool DingletEngine::KeepAwake()
-{
-    return ReadSparseFlag(SavedSettings, keys::KeepAwake, KeepAwakeDefault);
-}
-
-void DingletEngine::SetKeepAwake(bool on)
-{
-    WriteSparseFlag(SavedSettings, keys::KeepAwake, on, KeepAwakeDefault);
-    if (running_ && !paused_)
-        HoldAwake(on);
-}
-
-std::int32_t DingletEngine::SnoozeMinutes()
-{
-    if (!SavedSettings.Find(keys::SnoozeMinutes))
-        return SnoozeMinutesDefault;
-    return std::clamp(SavedSettings.GetSettingInt(keys::SnoozeMinutes, SnoozeMinutesDefault), SnoozeMinutesLeast,
-                      SnoozeMinutesMost);
-}
-
-void DingletEngine::SetSnoozeMinutes(std::int32_t minutes)
-{
-    minutes = std::clamp(minutes, SnoozeMinutesLeast, SnoozeMinutesMost);
-    if (SavedSettings.Find(keys::SnoozeMinutes) || minutes != SnoozeMinutesDefault)
-        SavedSettings.SetSettingInt(keys::SnoozeMinutes, minutes);
 }
 
 unsigned DingletEngine::SnoozeDelayMs()

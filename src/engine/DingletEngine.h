@@ -14,17 +14,9 @@
 #include "engine/CountdownState.h"
 #include "engine/DingletView.h"
 #include "engine/SettingsBag.h"
+#include "engine/TimerFields.h"
 
 namespace engine {
-
-struct TimerStructure {
-    std::int32_t Minutes = 0;
-    std::uint32_t NextDue = 0; // tick at which the timer fires next; 0: not pending
-    bool Active = false;       // never true while Minutes is 0
-    bool Reaccuring = false;
-
-    bool operator==(const TimerStructure&) const = default;
-};
 
 // One line of the Advanced list as the stored settings describe it.
 struct TimerListEntry {
@@ -34,26 +26,12 @@ struct TimerListEntry {
     bool operator==(const TimerListEntry&) const = default;
 };
 
-// Each option of the Options sheet with its stored key and the state it has when nothing is
-// stored, in the order the options are read after loading and written before saving.
-struct OptionSetting {
-    Option Id;
-    std::string_view Key;
-    bool Default;
-};
-inline constexpr std::array<OptionSetting, 4> OptionSettings = {{
-    {Option::MinimizeOnStart, keys::MinimizeOnTimerStart, true},
-    {Option::AlwaysShowDingletText, keys::AlwaysShowDingletText, false},
-    {Option::ShowTextIfMuted, keys::ShowTextIfMuted, false},
-    {Option::TrueAnimatedRevolution, keys::TrueAnimatedRevolution, false},
-}};
-
 // The states of the Options boxes, one per option.
 class OptionStates {
 public:
     // Every option at its default.
     OptionStates();
-    // The states in the order of OptionSettings.
+    // The states of the options written at save, in the order of OptionSettings.
     OptionStates(bool minimizeOnStart, bool alwaysShowDingletText, bool showTextIfMuted, bool trueAnimatedRevolution);
 
     bool operator[](Option option) const { return states_[static_cast<std::size_t>(option)]; }
@@ -62,7 +40,7 @@ public:
     bool operator==(const OptionStates&) const = default;
 
 private:
-    std::array<bool, OptionSettings.size()> states_{};
+    std::array<bool, OptionCount> states_{};
 };
 
 struct LoadedSettings {
@@ -70,67 +48,22 @@ struct LoadedSettings {
     OptionStates Options;
 };
 
-// Timer 0 as the Basic sheet shows it; copied into the bag just before it is stored.
-struct BasicSheetValues {
-    std::string Minutes;
-    std::string Sound;
-    std::string Text;
-    bool Active = true;
-    bool Reaccuring = true;
+// A change of the timer table as the sheets that show it hear it: each sheet follows the table
+// through these, so no sheet changes another's controls.
+struct TableChange {
+    enum class Kind {
+        Loaded,  // the table was built from the stored settings
+        Field,   // one field of Timer was stored
+        Added,   // Timer was appended
+        Deleted, // Timer was removed: the old last timer (Moved) now fills it, or it was the last (Moved -1)
+    };
+    Kind What = Kind::Loaded;
+    int Timer = -1;
+    TimerField Field = TimerField::Name;
+    int Moved = -1;
+
+    bool operator==(const TableChange&) const = default;
 };
-
-// A timer's six stored values as the sheets' editors show them.
-struct TimerFields {
-    std::string Name;
-    std::string Minutes;
-    std::string Sound;
-    std::string Text;
-    bool Reaccuring = false;
-    bool Active = false;
-
-    bool operator==(const TimerFields&) const = default;
-};
-
-enum class TimerField { Name, Minutes, Sound, Text, Reaccuring, Active };
-
-// What storing a field does to the timer's record.
-enum class FieldChange {
-    Reschedule, // the record is refreshed from the bag and the next timer chosen again
-    Flag,       // only what happens after the timer fires changes; its place in the countdown stays
-    Nothing,    // the bag alone holds it, read when the timer fires or is listed
-};
-
-// What a field reads as when nothing is stored: a text field its text, a flag its flag.
-struct FieldDefault {
-    std::string_view Text;
-    bool Flag = false;
-};
-
-// One row per timer field: its key stem, where it lives in TimerFields (a text or a flag), its
-// default for the engine and for the Basic sheet, and what a change does. The rows are in the
-// order the fields are read and committed.
-struct TimerFieldRow {
-    TimerField Id;
-    std::string_view Stem;
-    std::string TimerFields::*Text; // null for a flag
-    bool TimerFields::*Flag;        // null for a text
-    FieldDefault EngineDefault;     // an unnamed timer reads as its key text instead
-    bool OnBasicSheet;
-    FieldDefault BasicDefault; // a first run shows timer 0 active and re-occurring there
-    FieldChange Change;
-    bool TimerStructure::*Record = nullptr; // the record's copy that a Flag change sets
-};
-inline constexpr std::array<TimerFieldRow, 6> TimerFieldRows = {{
-    {TimerField::Name, keys::NameStem, &TimerFields::Name, nullptr, {}, false, {}, FieldChange::Nothing},
-    {TimerField::Minutes, keys::MinutesStem, &TimerFields::Minutes, nullptr, {"0"}, true, {"0"}, FieldChange::Reschedule},
-    {TimerField::Sound, keys::SoundStem, &TimerFields::Sound, nullptr, {""}, true, {""}, FieldChange::Nothing},
-    {TimerField::Text, keys::TextStem, &TimerFields::Text, nullptr, {""}, true, {""}, FieldChange::Nothing},
-    {TimerField::Reaccuring, keys::ReaccuringStem, nullptr, &TimerFields::Reaccuring, {"", false}, true, {"", true},
-     FieldChange::Flag, &TimerStructure::Reaccuring},
-    {TimerField::Active, keys::ActiveStem, nullptr, &TimerFields::Active, {"", false}, true, {"", true},
-     FieldChange::Reschedule},
-}};
-const TimerFieldRow& TimerFieldRowOf(TimerField field);
 
 enum class TimerDeletion {
     Ignored, // no entry, or timer 0, which cannot be deleted
@@ -144,14 +77,6 @@ inline constexpr unsigned MinuteMs = 60000;
 // number of milliseconds shortens the minute for tests and demonstrations; anything else gives
 // the real minute.
 unsigned TickInterval(const char* setting);
-
-// Keys of the settings stored only once they differ from their defaults.
-namespace keys {
-inline constexpr std::string_view CountWhileAsleep = "CountWhileAsleep"; // default true
-inline constexpr std::string_view KeepAwake = "KeepAwake";               // default true
-inline constexpr std::string_view SnoozeMinutes = "SnoozeMinutes";       // default 5, 1 to 60
-inline constexpr std::string_view RepeatSound = "RepeatSound";           // default false
-} // namespace keys
 
 class DingletEngine {
 public:
@@ -185,11 +110,12 @@ public:
     // most MaxLoadedTimers; a count outside is corrected in the bag) and returns the Advanced
     // list and the Options states.
     LoadedSettings AfterLoadingProperties();
-    // Just before the bag is stored: timer 0 from the Basic sheet and the Options states.
-    void BeforeSavingProperties(const BasicSheetValues& basic, const OptionStates& options);
+    // Just before the bag is stored: timer 0 as the Basic sheet shows it (the fields its rows
+    // copy at save) and the Options states.
+    void BeforeSavingProperties(const TimerFields& basic, const OptionStates& options);
     // The same writes into any bag: a copy shows what a save would store without changing
     // the settings a running countdown reads.
-    static void WriteSavedValues(SettingsBag& bag, const BasicSheetValues& basic, const OptionStates& options);
+    static void WriteSavedValues(SettingsBag& bag, const TimerFields& basic, const OptionStates& options);
 
     // The editor's view of timer n: an unnamed timer shows its key text, a missing length "0".
     TimerFields ReadTimerFields(int n);
@@ -199,7 +125,7 @@ public:
     // Stores one field of timer n as fields holds it (texts unchanged) and does what its row
     // says to the record. Without a record (a load that failed) the bag alone changes.
     void SetTimerField(int n, TimerField field, const TimerFields& fields);
-    // Stores all six values of timer n as given (texts unchanged) and refreshes its record.
+    // Stores every field of timer n as given (texts unchanged) and refreshes its record.
     void UpdateTimer(int n, const TimerFields& fields);
     // Flips the stored Active flag of timer n (not the one a list shows) and refreshes the
     // record; returns the new state.
@@ -212,6 +138,10 @@ public:
     // Removes timer n by moving the last timer into its index, keys and record alike.
     TimerDeletion DeleteTimer(int n);
     void MoveTimerSetting(std::string_view stem, int n, int last);
+    // An entry of the Advanced list as the bag describes timer n.
+    TimerListEntry ListEntry(int n);
+    // Hears every change of the table from here on, in the order the listeners came.
+    void ListenToTable(std::function<void(const TableChange&)> listener);
 
     void StartButtonClick();
     void CountDownTimerTimer();
@@ -245,22 +175,25 @@ public:
     // that was cut short has gone.
     bool ResumeCountdown();
 
-    // Settings that the bag holds only once they differ from their defaults, so a run that never
-    // changes them stores the same text as before they existed. Read from the bag when needed.
-    bool CountWhileAsleep();
-    void SetCountWhileAsleep(bool on);
-    bool KeepAwake();
-    // Takes effect at once in a running countdown.
-    void SetKeepAwake(bool on);
+    // An option's stored value as its row says: a flag reads as 0 or 1, a number within its
+    // range; an option stored only once it differs reads as its default while it is absent.
+    std::int32_t OptionValue(Option option);
+    // Stores it as its row says, and does at once what the option changes: keeping awake takes
+    // effect in a running countdown, a repeat switched off ends.
+    void SetOptionValue(Option option, std::int32_t value);
+    bool CountWhileAsleep() { return OptionValue(Option::CountWhileAsleep) != 0; }
+    void SetCountWhileAsleep(bool on) { SetOptionValue(Option::CountWhileAsleep, on); }
+    bool KeepAwake() { return OptionValue(Option::KeepAwake) != 0; }
+    void SetKeepAwake(bool on) { SetOptionValue(Option::KeepAwake, on); }
     // The snooze length in countdown minutes, 1 to 60.
-    std::int32_t SnoozeMinutes();
-    void SetSnoozeMinutes(std::int32_t minutes);
+    std::int32_t SnoozeMinutes() { return OptionValue(Option::SnoozeMinutes); }
+    void SetSnoozeMinutes(std::int32_t minutes) { SetOptionValue(Option::SnoozeMinutes, minutes); }
     // The snooze length in milliseconds on the countdown's minute, at most the longest a
     // system timer takes.
     unsigned SnoozeDelayMs();
     // Whether a timer whose text is shown also asks for the shell's notification.
-    bool ShowNotification();
-    void SetShowNotification(bool on);
+    bool ShowNotification() { return OptionValue(Option::ShowNotification) != 0; }
+    void SetShowNotification(bool on) { SetOptionValue(Option::ShowNotification, on); }
 
     // What the stored settings keep of a running (or paused) countdown, so that the next start
     // can take it up; nothing while no countdown runs or without a clock.
@@ -321,9 +254,9 @@ public:
     // How long a sound repeats at most, in countdown minutes.
     static constexpr std::uint32_t RepeatMostMinutes = 30;
     // Whether a fired timer's sound repeats until the alert is closed or snoozed; off unless set.
-    bool RepeatSound();
+    bool RepeatSound() { return OptionValue(Option::RepeatSound) != 0; }
     // Switching it off ends a repeat at once.
-    void SetRepeatSound(bool on);
+    void SetRepeatSound(bool on) { SetOptionValue(Option::RepeatSound, on); }
     bool SoundRepeating() const { return !repeatSound_.empty(); }
     // The window's repeat timer came due: the sound plays again, or the repeat ends when its
     // time is over or the sound no longer plays.
@@ -346,7 +279,7 @@ private:
     // LoadTimer without choosing the next timer.
     void RefreshTimer(int n);
     void WriteTimerFields(int n, const TimerFields& fields);
-    void WriteTimerField(const TimerFieldRow& row, int n, const TimerFields& fields);
+    static void WriteTimerField(SettingsBag& bag, const TimerFieldRow& row, int n, const TimerFields& fields);
     void ReadTimerField(const TimerFieldRow& row, int n, const FieldDefault& fallback, TimerFields& fields);
     void FireTimer(int n);
     void UpdateStatusCaption();
@@ -356,6 +289,8 @@ private:
     bool InCountdown(int n, int only) const;
     // A change of the table during a countdown: the owner keeps the state again.
     void CountdownEdited();
+    void Announce(const TableChange& change);
+    std::vector<std::function<void(const TableChange&)>> tableListeners_;
 
     DingletView& view_;
     std::vector<TimerStructure> timers_;

@@ -4,13 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/SettingRows.h"
 #include "engine/Utf8.h"
 
 namespace engine {
 
-// The Options check boxes; the countdown reads them at the moment it needs them, so a change
-// takes effect without a save.
-enum class Option { MinimizeOnStart, TrueAnimatedRevolution, AlwaysShowDingletText, ShowTextIfMuted };
 
 // What the caption and the tray tip read while no countdown runs, at start and after Cancel.
 inline constexpr const char* IdleCaption = "Dinglet";
@@ -51,6 +49,8 @@ public:
     virtual void MinimizeToTray() = 0;
     // A Yes/No question with no icon; true for Yes.
     virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+    // The state of an option whose box reaches the bag only at save (SettingMoment::Save): the
+    // countdown reads it at the moment it needs it, so a change takes effect without a save.
     virtual bool OptionChecked(Option option) const = 0;
 
     // ---- Time by the clock, pause, keeping the computer awake ----

@@ -89,10 +89,6 @@ std::size_t SettingsBag::FoldedHash::operator()(std::string_view name) const
 
 SettingsBag::SettingsBag()
     : properties_{
-          {"MinimizeOnTimerStart", "1"},
-          {"AlwaysShowDingletText", "0"},
-          {"ShowTextIfMuted", "0"},
-          {"TrueAnimatedRevolution", "0"},
           {"Count", "1"},
           {"Name_0", "Basic"},
           {"Minutes_0", "0"},
@@ -102,6 +98,12 @@ SettingsBag::SettingsBag()
           {"Reaccuring_0", "1"},
       }
 {
+    // The options a first run stores whatever the user does come first, at their defaults.
+    std::vector<DynProperty> options;
+    for (const SettingRow& row : SettingRows)
+        if (!row.Sparse)
+            options.push_back({std::string(row.Key), std::to_string(row.Default)});
+    properties_.insert(properties_.begin(), options.begin(), options.end());
     for (std::size_t n = 0; n < properties_.size(); ++n)
         index_.emplace(properties_[n].PropertyName, n);
 }
@@ -215,15 +217,27 @@ void SettingsBag::SetSettingString(std::string_view name, std::string_view value
     Write(name, value);
 }
 
-bool ReadSparseFlag(SettingsBag& bag, std::string_view key, bool defaultValue)
+std::int32_t ReadSetting(SettingsBag& bag, const SettingRow& row)
 {
-    return bag.Find(key) ? bag.GetSettingBool(key, defaultValue) : defaultValue;
+    if (row.Sparse && !bag.Find(row.Key))
+        return row.Default;
+    if (row.Type == SettingType::Flag)
+        return bag.GetSettingBool(row.Key, row.Default != 0);
+    return std::clamp(bag.GetSettingInt(row.Key, row.Default), row.Least, row.Most);
 }
 
-void WriteSparseFlag(SettingsBag& bag, std::string_view key, bool value, bool defaultValue)
+void WriteSetting(SettingsBag& bag, const SettingRow& row, std::int32_t value)
 {
-    if (bag.Find(key) || value != defaultValue)
-        bag.SetSettingBool(key, value);
+    if (row.Type == SettingType::Number)
+        value = std::clamp(value, row.Least, row.Most);
+    else
+        value = value != 0;
+    if (row.Sparse && !bag.Find(row.Key) && value == row.Default)
+        return;
+    if (row.Type == SettingType::Flag)
+        bag.SetSettingBool(row.Key, value != 0);
+    else
+        bag.SetSettingInt(row.Key, value);
 }
 
 } // namespace engine

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/SettingRows.h"
+
 namespace engine {
 
 struct DynProperty {
@@ -33,12 +35,6 @@ inline constexpr std::string_view SoundStem = "Sound_";
 inline constexpr std::string_view TextStem = "Text_";
 inline constexpr std::string_view ActiveStem = "Active_";
 inline constexpr std::string_view ReaccuringStem = "Reaccuring_";
-inline constexpr std::string_view MinimizeOnTimerStart = "MinimizeOnTimerStart";
-inline constexpr std::string_view AlwaysShowDingletText = "AlwaysShowDingletText";
-inline constexpr std::string_view ShowTextIfMuted = "ShowTextIfMuted";
-inline constexpr std::string_view TrueAnimatedRevolution = "TrueAnimatedRevolution";
-// Stored only once switched off; default true.
-inline constexpr std::string_view ShowNotification = "ShowNotification";
 } // namespace keys
 
 // The text-to-integer conversion the integer setting uses: leading blanks, an optional sign,
@@ -103,10 +99,10 @@ private:
     std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> index_;
 };
 
-// A flag that is absent reads as its default without being created, and is written only when it
-// differs from the default or is there already: a run that leaves it alone stores the same text
-// as a run before it existed.
-bool ReadSparseFlag(SettingsBag& bag, std::string_view key, bool defaultValue);
-void WriteSparseFlag(SettingsBag& bag, std::string_view key, bool value, bool defaultValue);
+// A setting as its row describes it: a flag reads as 0 or 1, a number is kept within its range.
+// A sparse setting that is absent reads as its default without being created, and is written
+// only when it differs from the default or is there already.
+std::int32_t ReadSetting(SettingsBag& bag, const SettingRow& row);
+void WriteSetting(SettingsBag& bag, const SettingRow& row, std::int32_t value);
 
 } // namespace engine

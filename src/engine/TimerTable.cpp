@@ -10,9 +10,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view TimerStems[] = {keys::NameStem, keys::MinutesStem, keys::TextStem,
-                                           keys::SoundStem, keys::ReaccuringStem, keys::ActiveStem};
-
 // New schedule of an active timer whose length changed by delta minutes: the time left moves
 // by exactly the change, also through values the count has already passed, because the Basic
 // sheet reloads the timer at every keystroke and "15" is typed through "1". Whether a timer
@@ -130,12 +127,36 @@ void DingletEngine::SetTimerReaccuring(int n, bool reaccuring)
     SetTimerField(n, TimerField::Reaccuring, fields);
 }
 
-const TimerFieldRow& TimerFieldRowOf(TimerField field)
+TimerFields DefaultTimerFields(FieldDefault TimerFieldRow::*which)
 {
-    for (const TimerFieldRow& row : TimerFieldRows)
-        if (row.Id == field)
-            return row;
-    throw std::logic_error("No row describes this timer field");
+    TimerFields fields;
+    for (const TimerFieldRow& row : TimerFieldRows) {
+        if (row.Flag)
+            fields.*row.Flag = (row.*which).Flag;
+        else
+            fields.*row.Text = (row.*which).Text;
+    }
+    return fields;
+}
+
+void DingletEngine::ListenToTable(std::function<void(const TableChange&)> listener)
+{
+    tableListeners_.push_back(std::move(listener));
+}
+
+void DingletEngine::Announce(const TableChange& change)
+{
+    for (const auto& listener : tableListeners_)
+        listener(change);
+}
+
+TimerListEntry DingletEngine::ListEntry(int n)
+{
+    TimerListEntry entry;
+    entry.Checked = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false);
+    const std::string nameKey = TimerKey(keys::NameStem, n);
+    entry.Name = SavedSettings.GetSettingString(nameKey, nameKey);
+    return entry;
 }
 
 LoadedSettings DingletEngine::AfterLoadingProperties()
@@ -156,32 +177,26 @@ LoadedSettings DingletEngine::AfterLoadingProperties()
     // would make the load grow with the square of the count.
     for (int n = 0; n < count; ++n) {
         RefreshTimer(n);
-        TimerListEntry entry;
-        entry.Checked = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false);
-        const std::string nameKey = TimerKey(keys::NameStem, n);
-        entry.Name = SavedSettings.GetSettingString(nameKey, nameKey);
-        loaded.Entries.push_back(std::move(entry));
+        loaded.Entries.push_back(ListEntry(n));
     }
     FindNextTimer();
     for (const OptionSetting& option : OptionSettings)
-        loaded.Options[option.Id] = SavedSettings.GetSettingBool(option.Key, option.Default);
+        loaded.Options[option.Id] = ReadSetting(SavedSettings, option) != 0;
+    Announce({TableChange::Kind::Loaded});
     return loaded;
 }
 
-void DingletEngine::BeforeSavingProperties(const BasicSheetValues& basic, const OptionStates& options)
+void DingletEngine::BeforeSavingProperties(const TimerFields& basic, const OptionStates& options)
 {
     WriteSavedValues(SavedSettings, basic, options);
 }
 
-void DingletEngine::WriteSavedValues(SettingsBag& bag, const BasicSheetValues& basic, const OptionStates& options)
+void DingletEngine::WriteSavedValues(SettingsBag& bag, const TimerFields& basic, const OptionStates& options)
 {
-    bag.SetSettingString(TimerKey(keys::MinutesStem, 0), basic.Minutes);
-    bag.SetSettingString(TimerKey(keys::SoundStem, 0), basic.Sound);
-    bag.SetSettingString(TimerKey(keys::TextStem, 0), basic.Text);
-    bag.SetSettingBool(TimerKey(keys::ActiveStem, 0), basic.Active);
-    bag.SetSettingBool(TimerKey(keys::ReaccuringStem, 0), basic.Reaccuring);
+    for (const TimerFieldRow* row : FieldsSavedFromBasic)
+        WriteTimerField(bag, *row, 0, basic);
     for (const OptionSetting& option : OptionSettings)
-        bag.SetSettingBool(option.Key, options[option.Id]);
+        WriteSetting(bag, option, options[option.Id]);
 }
 
 void DingletEngine::ReadTimerField(const TimerFieldRow& row, int n, const FieldDefault& fallback, TimerFields& fields)
@@ -193,13 +208,13 @@ void DingletEngine::ReadTimerField(const TimerFieldRow& row, int n, const FieldD
         fields.*row.Text = SavedSettings.GetSettingString(key, row.Id == TimerField::Name ? key : fallback.Text);
 }
 
-void DingletEngine::WriteTimerField(const TimerFieldRow& row, int n, const TimerFields& fields)
+void DingletEngine::WriteTimerField(SettingsBag& bag, const TimerFieldRow& row, int n, const TimerFields& fields)
 {
     const std::string key = TimerKey(row.Stem, n);
     if (row.Flag)
-        SavedSettings.SetSettingBool(key, fields.*row.Flag);
+        bag.SetSettingBool(key, fields.*row.Flag);
     else
-        SavedSettings.SetSettingString(key, fields.*row.Text);
+        bag.SetSettingString(key, fields.*row.Text);
 }
 
 TimerFields DingletEngine::ReadTimerFields(int n)
@@ -215,7 +230,7 @@ TimerFields DingletEngine::ReadBasicSheetFields()
 {
     TimerFields fields;
     for (const TimerFieldRow& row : TimerFieldRows)
-        if (row.OnBasicSheet)
+        if (row.Basic != FieldControl::None)
             ReadTimerField(row, 0, row.BasicDefault, fields);
     return fields;
 }
@@ -223,13 +238,13 @@ TimerFields DingletEngine::ReadBasicSheetFields()
 void DingletEngine::WriteTimerFields(int n, const TimerFields& fields)
 {
     for (const TimerFieldRow& row : TimerFieldRows)
-        WriteTimerField(row, n, fields);
+        WriteTimerField(SavedSettings, row, n, fields);
 }
 
 void DingletEngine::SetTimerField(int n, TimerField field, const TimerFields& fields)
 {
     const TimerFieldRow& row = TimerFieldRowOf(field);
-    WriteTimerField(row, n, fields);
+    WriteTimerField(SavedSettings, row, n, fields);
     if (n < 0 || n >= TimerCount())
         return;
     switch (row.Change) {
@@ -242,6 +257,7 @@ void DingletEngine::SetTimerField(int n, TimerField field, const TimerFields& fi
     case FieldChange::Nothing:
         break;
     }
+    Announce({TableChange::Kind::Field, n, field});
 }
 
 void DingletEngine::UpdateTimer(int n, const TimerFields& fields)
@@ -267,9 +283,10 @@ int DingletEngine::NewTimer()
         return -1;
     timers_.push_back(TimerStructure{});
     // Keys left at this index by an earlier delete are overwritten.
-    WriteTimerFields(n, {"New Timer", "0", "", "", false, false});
+    WriteTimerFields(n, DefaultTimerFields(&TimerFieldRow::NewTimer));
     SavedSettings.SetSettingInt(keys::Count, TimerCount());
     CountdownEdited();
+    Announce({TableChange::Kind::Added, n});
     return n;
 }
 
@@ -283,8 +300,8 @@ TimerDeletion DingletEngine::DeleteTimer(int n)
         return TimerDeletion::Refused;
     const int last = TimerCount() - 1;
     if (n < last) {
-        for (std::string_view stem : TimerStems)
-            MoveTimerSetting(stem, n, last);
+        for (const TimerFieldRow* row : FieldsMovedByDelete)
+            MoveTimerSetting(row->Stem, n, last);
         At(n) = Timer(last);
     } else {
         (void)Timer(n); // throws for an index past the end
@@ -298,6 +315,7 @@ TimerDeletion DingletEngine::DeleteTimer(int n)
     SavedSettings.SetSettingInt(keys::Count, TimerCount());
     // Keeps NextTimer a valid index; with no countdown running this changes nothing else.
     FindNextTimer();
+    Announce({TableChange::Kind::Deleted, n, TimerField::Name, n < last ? last : -1});
     return TimerDeletion::Deleted;
 }
 

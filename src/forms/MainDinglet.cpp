@@ -31,18 +31,12 @@ TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet"
 
     // Settings the controls need before their windows exist.
     CancelButton.SetEnabled(false);
-    UpdateButton.SetEnabled(false);
-    DeleteButton.SetEnabled(false);
-    ShowTextIfMuted.SetVisible(false);
-    UpDownCounter.Associate(TheCounter);
-    UpDownCounter.SetRange(0, 10000);
-    UpDown2.Associate(MinuteEdit);
-    UpDown2.SetRange(0, 1000);
-    Bevel1.Shape = ui::TBevelShape::bsLeftLine;
+    Basic.UpDownCounter.Associate(Basic.TheCounter);
+    Basic.UpDownCounter.SetRange(0, 10000);
     Bevel2.Shape = ui::TBevelShape::bsFrame;
     Bevel2.Style = ui::TBevelStyle::bsRaised;
-    SetUpSoundEdit(SoundCompleted, false);
-    SetUpSoundEdit(FilenameEdit, true);
+    SetUpSoundEdit(Basic.SoundCompleted, false);
+    SetUpSoundEdit(Advanced.FilenameEdit, true);
     Quorvane.URL = kMakerSite;
     Quorvane.ColorMoveOver = RGB(0, 128, 128);   // clTeal
     Quorvane.OverCursor = ui::crHandPoint;
@@ -58,6 +52,10 @@ TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet"
     frame.Height = 258;
     frame.FontFace = "MS Sans Serif";
     frame.FontHeight = -11;
+    using Field = engine::TimerField;
+    TBasicSheet& bs = Basic;
+    TAdvancedSheet& as = Advanced;
+    TOptionsSheet& os = Options;
     // Rows in tab order; sheets come before the controls placed on them.
     CreateForm(frame, {
         {&PageControl1, nullptr, 0, 0, 433, 169},
@@ -65,50 +63,50 @@ TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet"
         {&AdvancedSheet, &PageControl1, 0, 0, 0, 0, "Advanced"},
         {&TabSheet1, &PageControl1, 0, 0, 0, 0, "Options"},
 
-        {&Label1, &BasicSheet, 24, 24, 0, 0, "Minutes:"},
-        {&Label2, &BasicSheet, 160, 24, 0, 0, "Sound:"},
-        {&Label6, &BasicSheet, 40, 56, 0, 0, "Text:"},
-        {&TheCounter, &BasicSheet, 72, 16, 49, 21, "0"},
-        {&UpDownCounter, &BasicSheet, 121, 16, 15, 21},
-        {&SoundCompleted, &BasicSheet, 200, 16, 185, 21},
-        {&TextCompleted, &BasicSheet, 72, 48, 313, 21},
-        {&ReaccuringEditBasic, &BasicSheet, 72, 80, 97, 17, "Re-accuring"},
-        {&ActiveEditBasic, &BasicSheet, 320, 80, 65, 17, "Active"},
+        {&bs.Editor.Label(Field::Minutes), &BasicSheet, 24, 24, 0, 0, "Minutes:"},
+        {&bs.Editor.Label(Field::Sound), &BasicSheet, 160, 24, 0, 0, "Sound:"},
+        {&bs.Editor.Label(Field::Text), &BasicSheet, 40, 56, 0, 0, "Text:"},
+        {&bs.TheCounter, &BasicSheet, 72, 16, 49, 21, "0"},
+        {&bs.UpDownCounter, &BasicSheet, 121, 16, 15, 21},
+        {&bs.SoundCompleted, &BasicSheet, 200, 16, 185, 21},
+        {&bs.TextCompleted, &BasicSheet, 72, 48, 313, 21},
+        {&bs.ReaccuringEditBasic, &BasicSheet, 72, 80, 97, 17, "Re-accuring"},
+        {&bs.ActiveEditBasic, &BasicSheet, 320, 80, 65, 17, "Active"},
 
-        {&Label7, &AdvancedSheet, 8, 0, 0, 0, "Timers:"},
-        {&Bevel1, &AdvancedSheet, 176, 8, 9, 145},
-        {&Label4, &AdvancedSheet, 211, 16, 0, 0, "Name:"},
-        {&Label3, &AdvancedSheet, 202, 40, 0, 0, "Minutes:"},
-        {&Label5, &AdvancedSheet, 208, 64, 0, 0, "Sound:"},
-        {&Label8, &AdvancedSheet, 211, 88, 0, 0, "Text:"},
-        {&CheckBox, &AdvancedSheet, 8, 16, 153, 137},
-        {&NameEdit, &AdvancedSheet, 248, 8, 137, 21},
-        {&MinuteEdit, &AdvancedSheet, 248, 32, 121, 21, "0"},
-        {&UpDown2, &AdvancedSheet, 369, 32, 15, 21},
-        {&FilenameEdit, &AdvancedSheet, 248, 56, 137, 21},
-        {&TextEdit, &AdvancedSheet, 248, 80, 137, 21},
-        {&Reaccuring, &AdvancedSheet, 208, 104, 97, 17, "Re-accuring"},
-        {&ActiveEdit, &AdvancedSheet, 320, 104, 65, 17, "Active"},
-        {&UpdateButton, &AdvancedSheet, 192, 128, 75, 25, "&Update"},
-        {&DeleteButton, &AdvancedSheet, 282, 130, 23, 22},
-        {&NewButton, &AdvancedSheet, 320, 128, 75, 25, "&New"},
+        {&as.Label7, &AdvancedSheet, 8, 0, 0, 0, "Timers:"},
+        {&as.Bevel1, &AdvancedSheet, 176, 8, 9, 145},
+        {&as.Editor.Label(Field::Name), &AdvancedSheet, 211, 16, 0, 0, "Name:"},
+        {&as.Editor.Label(Field::Minutes), &AdvancedSheet, 202, 40, 0, 0, "Minutes:"},
+        {&as.Editor.Label(Field::Sound), &AdvancedSheet, 208, 64, 0, 0, "Sound:"},
+        {&as.Editor.Label(Field::Text), &AdvancedSheet, 211, 88, 0, 0, "Text:"},
+        {&as.CheckBox, &AdvancedSheet, 8, 16, 153, 137},
+        {&as.NameEdit, &AdvancedSheet, 248, 8, 137, 21},
+        {&as.MinuteEdit, &AdvancedSheet, 248, 32, 121, 21, "0"},
+        {&as.UpDown2, &AdvancedSheet, 369, 32, 15, 21},
+        {&as.FilenameEdit, &AdvancedSheet, 248, 56, 137, 21},
+        {&as.TextEdit, &AdvancedSheet, 248, 80, 137, 21},
+        {&as.Reaccuring, &AdvancedSheet, 208, 104, 97, 17, "Re-accuring"},
+        {&as.ActiveEdit, &AdvancedSheet, 320, 104, 65, 17, "Active"},
+        {&as.UpdateButton, &AdvancedSheet, 192, 128, 75, 25, "&Update"},
+        {&as.DeleteButton, &AdvancedSheet, 282, 130, 23, 22},
+        {&as.NewButton, &AdvancedSheet, 320, 128, 75, 25, "&New"},
 
         // The sheet keeps the window's size: the boxes stand closer than on the other sheets so
         // that the snooze row fits below them. The one box that is never shown keeps the place
         // of the first of the longer ones.
-        {&MinimizeOnStart, &TabSheet1, 24, 8, 145, 17, "Minimize On Timer Start"},
-        {&TrueAnimatedRevolution, &TabSheet1, 24, 26, 169, 17, "1 Minute Animated Revolution"},
-        {&AlwaysShowDingletText, &TabSheet1, 24, 44, 153, 17, "Always Show Dinglet Text"},
-        {&ShowTextIfMuted, &TabSheet1, 24, 62, 193, 17, "Show Dinglet Text if Sound Muted"},
-        {&CountWhileAsleep, &TabSheet1, 24, 62, 249, 17, "Keep counting while the computer sleeps"},
-        {&KeepAwake, &TabSheet1, 24, 80, 249, 17, "Keep the computer awake during a countdown"},
+        {&os.MinimizeOnStart, &TabSheet1, 24, 8, 145, 17, "Minimize On Timer Start"},
+        {&os.TrueAnimatedRevolution, &TabSheet1, 24, 26, 169, 17, "1 Minute Animated Revolution"},
+        {&os.AlwaysShowDingletText, &TabSheet1, 24, 44, 153, 17, "Always Show Dinglet Text"},
+        {&os.ShowTextIfMuted, &TabSheet1, 24, 62, 193, 17, "Show Dinglet Text if Sound Muted"},
+        {&os.CountWhileAsleep, &TabSheet1, 24, 62, 249, 17, "Keep counting while the computer sleeps"},
+        {&os.KeepAwake, &TabSheet1, 24, 80, 249, 17, "Keep the computer awake during a countdown"},
         {&StartAtLogOn, &TabSheet1, 24, 98, 249, 17, "Start Dinglets when I log on"},
-        {&ShowNotification, &TabSheet1, 24, 116, 249, 17, "Show a notification when a timer fires"},
+        {&os.ShowNotification, &TabSheet1, 24, 116, 249, 17, "Show a notification when a timer fires"},
         {&SnoozeLabel, &TabSheet1, 24, 142, 0, 0, "Snooze minutes:"},
         {&SnoozeEdit, &TabSheet1, 108, 138, 33, 21, "5"},
         {&SnoozeUpDown, &TabSheet1, 141, 138, 15, 21},
         // Beside the snooze length: both are about the alert window.
-        {&RepeatSound, &TabSheet1, 172, 140, 233, 17, "Repeat the sound until the alert is closed"},
+        {&os.RepeatSound, &TabSheet1, 172, 140, 233, 17, "Repeat the sound until the alert is closed"},
 
         {&StartButton, nullptr, 48, 176, 75, 25, "&Start"},
         {&CancelButton, nullptr, 302, 176, 75, 25, "&Cancel"},
@@ -118,7 +116,7 @@ TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet"
         {&Label10, nullptr, 290, 213, 0, 0, "Made for busy people."},
     });
     CancelControl = &CancelButton;
-    ActiveControl = &TheCounter;
+    ActiveControl = &Basic.TheCounter;
     PopupMenu = &PopupMenu1;
 
     // Ten icons the start does not show: the tray's pictures come when the icon first needs
@@ -126,7 +124,6 @@ TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet"
     TrayIcon.OnNeedPictures = [this] { return LoadTrayPictures(trayIcons_); };
     AdvancedSheet.OnCreated = [this] { LoadDeletePictures(); };
     OnDpiChanged = [this] { ReloadPictures(); };
-    DeleteButton.SetHint("Delete");
     TrayIcon.SetHint(engine::StoppedHint);
     TrayIcon.PopupMenu = &PopupMenu1;
     TrayIcon.OnClick = [this](ui::TMouseButton b, int x, int y) { TrayIconClick(b, x, y); };
@@ -141,12 +138,7 @@ TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet"
     StartButton.OnClick = [this] { StartButtonClick(); };
     CancelButton.OnClick = [this] { CancelButtonClick(); };
     CountDownTimer.OnTimer = [this] { CountDownTimerTimer(); };
-    BasicSheet.OnShow = [this] { BasicSheetShow(); };
-    TheCounter.OnChange = [this] { TheCounterChange(); };
-    SoundCompleted.OnChange = [this] { SoundCompletedChange(); };
-    TextCompleted.OnChange = [this] { TextCompletedChange(); };
-    ReaccuringEditBasic.OnClick = [this] { ReaccuringEditBasicClick(); };
-    ActiveEditBasic.OnClick = [this] { ActiveEditBasicClick(); };
+    BasicSheet.OnShow = [this] { Basic.Show(); };
 
     PopupMenu1.Add("About1", "&About", [this] { About1Click(); });
     PopupMenu1.Add("N1", "-");
@@ -154,16 +146,10 @@ TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet"
     PopupMenu1.Add("PopupRestoreLine", "-").Visible = false;
     PopupMenu1.Add("Quit1", "&Quit", [this] { Quit1Click(); });
 
-    // Advanced sheet.
-    AdvancedSheet.OnShow = [this] { AdvancedSheetShow(); };
-    CheckBox.OnClick = [this] { CheckBoxClick(); };
-    CheckBox.OnClickCheck = [this] { CheckBoxClickCheck(); };
-    UpdateButton.OnClick = [this] { UpdateButtonClick(); };
-    NewButton.OnClick = [this] { NewButtonClick(); };
-    DeleteButton.OnClick = [this] { DeleteButtonClick(); };
+    // The Advanced list follows every change as it is made, so showing its sheet has nothing to
+    // refresh. Enter in its editor presses Update.
     KeyPreview = true;
-    OnKeyPress = [this](char& key) { TimerEditorKeyPress(key); };
-    ListenToTimerListKeys();
+    OnKeyPress = [this](char& key) { Advanced.TimerEditorKeyPress(key); };
 
     OnCreate = [this] {
         FormCreate();
@@ -220,7 +206,7 @@ void TDinglet::StartUp(bool show)
     if (show)
         Show();
     else
-        BasicSheetShow(); // every save reads timer 0 back from the sheet, shown or not
+        Basic.Show(); // every save reads timer 0 back from the sheet, shown or not
     OfferStoredCountdown();
     if (Ending())
         return; // the session ended during the question
@@ -238,4 +224,9 @@ void TDinglet::StartUp(bool show)
     // The start's own switch first, then those another start handed over meanwhile, each
     // finding the window where the start put it and the answer to the question given.
     RunPendingCommands();
+}
+
+bool TDinglet::AdvancedSheetShowing() const
+{
+    return Visible() && PageControl1.ActivePage() == &AdvancedSheet;
 }

@@ -1,6 +1,8 @@
-// The main window: three sheets (Basic, Advanced, Options), Start and Cancel, the bottom strip
-// with the maker's link, the tray icon with its menu, and the countdown engine behind them.
+// The main window: the frame with its three sheets (Basic, Advanced, Options: each a class of
+// MainDingletSheets.h that owns the controls on it), Start and Cancel, the bottom strip with the
+// maker's link, the tray icon with its menu, and the countdown engine behind them.
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,7 +11,7 @@
 #include "components/SystemClock.h"
 #include "components/URLLabel.h"
 #include "engine/DingletEngine.h"
-#include "forms/MainDingletTimerEditor.h"
+#include "forms/MainDingletSheets.h"
 #include "ui/widgets/Controls.h"
 #include "ui/framework/Form.h"
 #include "ui/framework/FormResizer.h"
@@ -35,32 +37,6 @@ public:
     ui::TTabSheet AdvancedSheet;
     ui::TTabSheet TabSheet1;
 
-    // Basic sheet
-    ui::TEdit TheCounter;
-    ui::TUpDown UpDownCounter;
-    ui::TFilenameEdit SoundCompleted;
-    ui::TEdit TextCompleted;
-    ui::TCheckBox ReaccuringEditBasic;
-    ui::TCheckBox ActiveEditBasic;
-
-    // Advanced sheet
-    ui::TCheckListBox CheckBox;
-    ui::TEdit NameEdit;
-    ui::TEdit MinuteEdit;
-    ui::TFilenameEdit FilenameEdit;
-    ui::TEdit TextEdit;
-    ui::TCheckBox Reaccuring;
-    ui::TCheckBox ActiveEdit;
-    ui::TButton UpdateButton;
-    ui::TSpeedButton DeleteButton;
-    ui::TButton NewButton;
-
-    // Options sheet
-    ui::TCheckBox MinimizeOnStart;
-    ui::TCheckBox TrueAnimatedRevolution;
-    ui::TCheckBox AlwaysShowDingletText;
-    ui::TCheckBox ShowTextIfMuted;
-
     ui::TButton StartButton;
     ui::TButton CancelButton;
 
@@ -69,6 +45,12 @@ public:
     ui::TTrayIcon TrayIcon;
 
     engine::DingletEngine Engine{*this};
+
+    // The sheets, each the owner of the controls on it (MainDingletBasic.cpp,
+    // MainDingletAdvanced.cpp, MainDingletOptions.cpp).
+    TBasicSheet Basic{{Engine, initializing_}};
+    TAdvancedSheet Advanced{{Engine, initializing_}, [this] { return AdvancedSheetShowing(); }};
+    TOptionsSheet Options{{Engine, initializing_}};
 
     // Life cycle and the notification area (MainDinglet.cpp, MainDingletTray.cpp).
     void FormCloseQuery(bool& canClose);
@@ -80,13 +62,6 @@ public:
     void StartButtonClick();
     void CancelButtonClick();
     void CountDownTimerTimer();
-
-    // Advanced sheet (MainDingletAdvanced.cpp).
-    void CheckBoxClick();
-    void CheckBoxClickCheck();
-    void UpdateButtonClick();
-    void NewButtonClick();
-    void DeleteButtonClick();
 
     // Settings persistence (MainDingletSettings.cpp).
     // After the stored settings are in the bag: the timer table, the Advanced list and the
@@ -119,7 +94,6 @@ protected:
     LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    ui::TUpDown UpDown2;   // the Advanced minutes' arrows
     class TAboutBox* aboutBox_ = nullptr;
 
     // Life cycle and the notification area (MainDinglet.cpp, MainDingletTray.cpp; FormCreate:
@@ -129,21 +103,6 @@ private:
     void TrayIconClick(ui::TMouseButton button, int x, int y);
     void PopupRestoreClick();
     void Quit1Click();
-
-    // Basic sheet (MainDingletBasic.cpp).
-    void BasicSheetShow();
-    void TheCounterChange();
-    void SoundCompletedChange();
-    void TextCompletedChange();
-    void ReaccuringEditBasicClick();
-    void ActiveEditBasicClick();
-
-    // Advanced sheet (MainDingletAdvanced.cpp).
-    void AdvancedSheetShow();
-    void ClearTimerEditor();
-    // Enter in the editor presses Update; the Delete key in the list presses Delete.
-    void TimerEditorKeyPress(char& key);
-    void ListenToTimerListKeys();
 
     // Settings persistence (MainDingletSettings.cpp).
     void PropsSaver1BeforeSavingProperties();
@@ -156,9 +115,6 @@ private:
     // asks for it a moment later, so a run that is killed loses at most that moment.
     void SavePropertiesSoon();
     void PropsSaveTimerTimer();
-    // The Options box that shows an option.
-    ui::TCheckBox& OptionBox(engine::Option option);
-    const ui::TCheckBox& OptionBox(engine::Option option) const;
     void OptionBoxClick();
 
     // Where the settings bag is stored, below HKEY_CURRENT_USER.
@@ -168,10 +124,7 @@ private:
     // run's first write replaces it.
     static constexpr const char* PropsBackupValue = "DynProperties.bak";
 
-    // The labels, lines and the maker's link: only the control table and the layout reach them.
-    ui::TLabel Label1, Label2, Label6;                 // Basic sheet
-    ui::TLabel Label7, Label4, Label3, Label5, Label8; // Advanced sheet
-    ui::TBevel Bevel1;
+    // The bottom strip and the maker's link: only the control table and the layout reach them.
     ui::TBevel Bevel2;
     ui::TLabel Label9;
     TURLLabel Quorvane;
@@ -205,28 +158,14 @@ private:
     // from taking clicks meanwhile), by this window otherwise.
     int ShowBox(const std::string& text, const std::string& caption, UINT flags);
 
-    // Advanced sheet (MainDingletAdvanced.cpp).
+    // Whether the Advanced sheet is in sight, so that it may take the keyboard focus.
     bool AdvancedSheetShowing() const;
-    void SetTimerEditorButtons(bool enabled);
-    void FocusTimerList();
-    // The Basic sheet is changing timer 0: an editor showing it would show old values.
-    void ClearEditorOfTimer0();
 
     // The alert window lives as long as this one; DingletBox points at it.
     std::unique_ptr<TDingletBox> dingletBox_;
-    // What every Basic handler does: the field goes to timer 0 (nothing while the window is
-    // being made and its settings loaded).
-    void BasicFieldChange(engine::TimerField field);
-    // Timer 0 on the Basic sheet, and the selected timer on the Advanced sheet.
-    TimerEditor basicEditor_{nullptr, TheCounter, &UpDownCounter, SoundCompleted, TextCompleted, ReaccuringEditBasic,
-                             ActiveEditBasic};
-    TimerEditor timerEditor_{&NameEdit, MinuteEdit, nullptr, FilenameEdit, TextEdit, Reaccuring, ActiveEdit};
     // Shown on top of whatever question or box is open at the moment a timer fires.
     HWND OpenModalPopup() const;
 
-    // What the Basic sheet and the Options boxes hold, as the before-save hook stores it.
-    engine::BasicSheetValues BasicSheetNow() const;
-    engine::OptionStates OptionsNow() const;
     // Writes the stored value; false when it could not be written.
     bool WriteProperties(std::string text);
 
@@ -248,19 +187,14 @@ private:
 
     // Time kept across sleep, a frozen process and a restart (MainDingletSleep.cpp).
 public:
-    // Options sheet: both on unless the user switched them off.
-    ui::TCheckBox CountWhileAsleep;
-    ui::TCheckBox KeepAwake;
     // Where a running countdown is kept for the next start, beside the settings; present only
     // while a countdown runs, or after the session ended during one.
     static constexpr const char* CountdownStateValue = "CountdownState";
 
 private:
     void KeepSystemAwake(bool awake) override;
-    // After the settings are loaded: the boxes show them, and the countdown's changes are kept.
+    // After the settings are loaded: the countdown's changes are kept.
     void AfterLoadingSleepSettings();
-    void CountWhileAsleepClick();
-    void KeepAwakeClick();
     // Writes what the countdown now is into the stored state, or removes it when none runs; the
     // second half of the one save, told whether the settings beside it are stored.
     void SaveCountdownState(bool settingsStored);
@@ -280,12 +214,11 @@ private:
     // Start at log-on and the notification when a timer fires (MainDingletLogOn.cpp).
 public:
     ui::TCheckBox StartAtLogOn;
-    ui::TCheckBox ShowNotification;
     // Where the system finds the programs it starts at log-on, below HKEY_CURRENT_USER; a test
     // points it elsewhere.
     std::string LogOnKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-    // The boxes show what is stored, quietly, and answer clicks from here on; runs once the
-    // settings are loaded.
+    // The log-on box shows what the system holds, quietly, and answers clicks from here on;
+    // runs once the settings are loaded.
     void LoadLogOnAndNotification();
     // Reads whether any copy starts at log-on, into the box, quietly.
     void ReadLogOnState();
@@ -297,7 +230,6 @@ private:
     // notification area.
     static std::string LogOnCommand();
     void StartAtLogOnClick();
-    void ShowNotificationClick();
     // The user clicked the notification: the alert window comes forward.
     void TrayIconBalloonClick();
     // Writes or removes the value; on failure, the system's reason.
@@ -370,16 +302,14 @@ private:
     // The repeating alarm sound, the taskbar's progress, the paused tray picture
     // (MainDingletAlarm.cpp).
 public:
-    // Options sheet: off unless the user ticks it.
-    ui::TCheckBox RepeatSound;
     // The one-shot between two plays of a repeating sound.
     ui::TTimer SoundRepeatTimer;
     // The alarm sounds, played while the windows go on answering.
     ui::TSoundPlayer SoundPlayer;
 
 private:
-    // After the settings are loaded: the box shows them quietly and answers clicks; the alert
-    // window's Close and Snooze and the taskbar's button reach the engine.
+    // After the settings are loaded: the alert window's Close and Snooze and the taskbar's
+    // button reach the engine.
     void LoadAlarmSettings();
     void ArmSoundRepeat(unsigned delayMs) override;
     void StopSoundRepeat() override;

@@ -1,77 +1,137 @@
 // The Advanced sheet: the list of named timers, the editor of the selected one, and New,
 // Update and Delete. The editor reaches the bag only through Update; the list's check marks
-// write at once.
+// write at once. The list follows the engine's announcements of the table, whoever changed it.
 #include <windows.h>
 
-#include "forms/MainDinglet.h"
+#include "forms/MainDingletSheets.h"
 #include "ui/framework/Application.h"
+#include "ui/system/FlagScope.h"
 
 namespace {
 
-const engine::TimerFields kEmptyEditor{"", "0", "", "", false, false};
+const engine::TimerFields kEmptyEditor = engine::DefaultTimerFields(&engine::TimerFieldRow::EngineDefault);
 const std::string NewRefusedText =
     "Can't add a timer: Dinglets keeps at most " + std::to_string(engine::DingletEngine::MaxLoadedTimers) + " timers.";
 
 } // namespace
 
-// The list follows every change as it is made, so showing the sheet has nothing to refresh.
-void TDinglet::AdvancedSheetShow() {}
+TAdvancedSheet::TAdvancedSheet(SheetHost host, std::function<bool()> showing)
+    : host_(host), showing_(std::move(showing))
+{
+    Bevel1.Shape = ui::TBevelShape::bsLeftLine;
+    UpdateButton.SetEnabled(false);
+    DeleteButton.SetEnabled(false);
+    UpDown2.Associate(MinuteEdit);
+    UpDown2.SetRange(0, 1000);
+    DeleteButton.SetHint("Delete");
+    CheckBox.OnClick = [this] { CheckBoxClick(); };
+    CheckBox.OnClickCheck = [this] { CheckBoxClickCheck(); };
+    UpdateButton.OnClick = [this] { UpdateButtonClick(); };
+    NewButton.OnClick = [this] { NewButtonClick(); };
+    DeleteButton.OnClick = [this] { DeleteButtonClick(); };
+    // The Delete key in the list does what the Delete button does: the button itself is a small
+    // image button outside the tab order.
+    CheckBox.OnKeyDown = [this](WORD& key) {
+        if (key == VK_DELETE && DeleteButton.Enabled()) {
+            key = 0;
+            DeleteButtonClick();
+        }
+    };
+    host_.Engine.ListenToTable([this](const engine::TableChange& change) { TableChanged(change); });
+}
 
-void TDinglet::ClearTimerEditor()
+void TAdvancedSheet::TableChanged(const engine::TableChange& change)
+{
+    using Kind = engine::TableChange::Kind;
+    engine::DingletEngine& engine = host_.Engine;
+    switch (change.What) {
+    case Kind::Loaded:
+        CheckBox.Clear();
+        for (int n = 0; n < engine.TimerCount(); ++n) {
+            const engine::TimerListEntry entry = engine.ListEntry(n);
+            CheckBox.Add(entry.Name, entry.Checked);
+        }
+        break;
+    case Kind::Field:
+        // The entry shows the name as stored, and the stored flag.
+        if (change.Field == engine::TimerField::Name) {
+            const engine::DynProperty* name =
+                engine.SavedSettings.Find(engine::TimerKey(engine::keys::NameStem, change.Timer));
+            CheckBox.SetItem(change.Timer, name ? name->Value : std::string());
+        } else if (change.Field == engine::TimerField::Active) {
+            CheckBox.SetChecked(change.Timer, engine.ListEntry(change.Timer).Checked);
+        }
+        // A timer changed elsewhere (the Basic sheet) would show old values in the editor.
+        if (!storing_ && CheckBox.ItemIndex() == change.Timer)
+            ClearTimerEditor();
+        break;
+    case Kind::Added: {
+        const engine::TimerListEntry entry = engine.ListEntry(change.Timer);
+        CheckBox.Add(entry.Name, entry.Checked);
+        break;
+    }
+    case Kind::Deleted:
+        // The engine moved the last timer into the freed index; its entry follows.
+        if (change.Moved >= 0) {
+            CheckBox.SetItem(change.Timer, CheckBox.Item(change.Moved));
+            CheckBox.SetChecked(change.Timer, CheckBox.Checked(change.Moved));
+        }
+        CheckBox.Delete(change.Moved >= 0 ? change.Moved : change.Timer);
+        break;
+    }
+}
+
+void TAdvancedSheet::ClearTimerEditor()
 {
     CheckBox.SetItemIndex(-1);
     SetTimerEditorButtons(false);
-    timerEditor_.Show(kEmptyEditor);
+    Editor.Show(kEmptyEditor);
 }
 
-void TDinglet::CheckBoxClick()
+void TAdvancedSheet::CheckBoxClick()
 {
-    if (initializing_)
+    if (host_.Initializing)
         return;
     const int n = CheckBox.ItemIndex();
     if (n < 0) {
         ClearTimerEditor();
         return;
     }
-    timerEditor_.Show(Engine.ReadTimerFields(n));
+    Editor.Show(host_.Engine.ReadTimerFields(n));
     SetTimerEditorButtons(true);
-    if (AdvancedSheetShowing())
+    if (showing_())
         NameEdit.SetFocus();
 }
 
-void TDinglet::CheckBoxClickCheck()
+void TAdvancedSheet::CheckBoxClickCheck()
 {
-    if (initializing_)
+    if (host_.Initializing)
         return;
     const int n = CheckBox.ItemIndex();
     if (n < 0)
         return;
+    ui::FlagScope own(storing_);
     // The stored flag is the one toggled, whatever the mark showed.
-    const bool active = Engine.ToggleTimerActive(n);
-    ActiveEdit.SetChecked(active);
-    if (n == 0)
-        ActiveEditBasic.SetChecked(active);
+    ActiveEdit.SetChecked(host_.Engine.ToggleTimerActive(n));
 }
 
-void TDinglet::UpdateButtonClick()
+void TAdvancedSheet::UpdateButtonClick()
 {
     const int n = CheckBox.ItemIndex();
     if (n < 0)
         return;
     SetTimerEditorButtons(false);
-    const engine::TimerFields fields = timerEditor_.Read();
-    CheckBox.SetItem(n, fields.Name);
-    CheckBox.SetChecked(n, fields.Active);
-    Engine.UpdateTimer(n, fields);
-    if (n == 0)
-        basicEditor_.Show(fields);
+    {
+        ui::FlagScope own(storing_);
+        host_.Engine.UpdateTimer(n, Editor.Read());
+    }
     ClearTimerEditor();
     FocusTimerList();
 }
 
-void TDinglet::NewButtonClick()
+void TAdvancedSheet::NewButtonClick()
 {
-    const int n = Engine.NewTimer();
+    const int n = host_.Engine.NewTimer();
     // A timer past the most a start loads would be gone at the next start.
     if (n < 0) {
         if (ui::Application)
@@ -79,17 +139,14 @@ void TDinglet::NewButtonClick()
         return;
     }
     ClearTimerEditor();
-    CheckBox.Add(Engine.ReadTimerFields(n).Name, false);
     CheckBox.SetItemIndex(n);
     SetTimerEditorButtons(true);
     CheckBoxClick();
 }
 
-void TDinglet::DeleteButtonClick()
+void TAdvancedSheet::DeleteButtonClick()
 {
-    const int n = CheckBox.ItemIndex();
-    const int last = Engine.TimerCount() - 1;
-    switch (Engine.DeleteTimer(n)) {
+    switch (host_.Engine.DeleteTimer(CheckBox.ItemIndex())) {
     case engine::TimerDeletion::Ignored:
         return;
     case engine::TimerDeletion::Refused:
@@ -99,59 +156,30 @@ void TDinglet::DeleteButtonClick()
     case engine::TimerDeletion::Deleted:
         break;
     }
-    // The engine has moved the last timer's keys and record into slot n; its entry follows.
-    if (n < last) {
-        CheckBox.SetItem(n, CheckBox.Item(last));
-        CheckBox.SetChecked(n, CheckBox.Checked(last));
-    }
-    CheckBox.Delete(last);
     ClearTimerEditor();
     FocusTimerList();
 }
 
-void TDinglet::TimerEditorKeyPress(char& key)
+void TAdvancedSheet::TimerEditorKeyPress(char& key)
 {
     // Enter in the editor commits it, as the default button of a dialog would.
     if (key != '\r' || !UpdateButton.Enabled())
         return;
-    if (!timerEditor_.Holds(GetFocus()))
+    if (!Editor.Holds(GetFocus()))
         return;
     key = 0;
     UpdateButtonClick();
 }
 
-// The Delete key in the timer list does what the Delete button does: the button itself is a
-// small image button outside the tab order.
-void TDinglet::ListenToTimerListKeys()
-{
-    CheckBox.OnKeyDown = [this](WORD& key) {
-        if (key == VK_DELETE && DeleteButton.Enabled()) {
-            key = 0;
-            DeleteButtonClick();
-        }
-    };
-}
-
-bool TDinglet::AdvancedSheetShowing() const
-{
-    return Visible() && PageControl1.ActivePage() == &AdvancedSheet;
-}
-
-void TDinglet::SetTimerEditorButtons(bool enabled)
+void TAdvancedSheet::SetTimerEditorButtons(bool enabled)
 {
     UpdateButton.SetEnabled(enabled);
     DeleteButton.SetEnabled(enabled);
 }
 
-void TDinglet::ClearEditorOfTimer0()
-{
-    if (CheckBox.ItemIndex() == 0)
-        ClearTimerEditor();
-}
-
-void TDinglet::FocusTimerList()
+void TAdvancedSheet::FocusTimerList()
 {
     // Update and Delete are disabled by now; the keyboard goes on from the list.
-    if (AdvancedSheetShowing())
+    if (showing_())
         CheckBox.SetFocus();
 }

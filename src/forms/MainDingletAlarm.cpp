@@ -8,9 +8,6 @@
 
 void TDinglet::LoadAlarmSettings()
 {
-    // Setters raise no events: showing the stored state writes nothing.
-    RepeatSound.SetChecked(Engine.RepeatSound());
-    RepeatSound.OnClick = [this] { Engine.SetRepeatSound(RepeatSound.Checked()); };
     SoundRepeatTimer.OnTimer = [this] {
         // One play per gap: the engine arms the next one when the sound goes on.
         SoundRepeatTimer.SetEnabled(false);

@@ -1,28 +1,27 @@
 // The Basic sheet: a one-timer editor that always works on timer 0. Every change the user
 // makes goes to the settings bag at once, and timer 0's record follows as the field's row in
-// the engine says.
-#include "forms/MainDinglet.h"
+// the engine says. The Advanced list and editor follow the engine's announcement of it.
+#include "forms/MainDingletSheets.h"
+#include "ui/system/FlagScope.h"
 
-void TDinglet::BasicSheetShow() { basicEditor_.Show(Engine.ReadBasicSheetFields()); }
-
-void TDinglet::TheCounterChange() { BasicFieldChange(engine::TimerField::Minutes); }
-
-void TDinglet::SoundCompletedChange() { BasicFieldChange(engine::TimerField::Sound); }
-
-void TDinglet::TextCompletedChange() { BasicFieldChange(engine::TimerField::Text); }
-
-void TDinglet::ReaccuringEditBasicClick() { BasicFieldChange(engine::TimerField::Reaccuring); }
-
-void TDinglet::ActiveEditBasicClick() { BasicFieldChange(engine::TimerField::Active); }
-
-void TDinglet::BasicFieldChange(engine::TimerField field)
+TBasicSheet::TBasicSheet(SheetHost host) : host_(host)
 {
-    if (initializing_)
+    Editor.OnFieldChange = [this](engine::TimerField field) { FieldChange(field); };
+    host_.Engine.ListenToTable([this](const engine::TableChange& change) { TableChanged(change); });
+}
+
+void TBasicSheet::Show() { Editor.Show(host_.Engine.ReadBasicSheetFields()); }
+
+void TBasicSheet::FieldChange(engine::TimerField field)
+{
+    if (host_.Initializing)
         return;
-    ClearEditorOfTimer0();
-    const engine::TimerFields fields = basicEditor_.Read();
-    // Entry 0 of the list shows the same flag.
-    if (field == engine::TimerField::Active)
-        CheckBox.SetChecked(0, fields.Active);
-    Engine.SetTimerField(0, field, fields);
+    ui::FlagScope own(storing_);
+    host_.Engine.SetTimerField(0, field, Editor.Read());
+}
+
+void TBasicSheet::TableChanged(const engine::TableChange& change)
+{
+    if (!storing_ && change.What == engine::TableChange::Kind::Field && change.Timer == 0)
+        Show();
 }

@@ -36,9 +36,7 @@ std::string TDinglet::LogOnCommand() { return "\"" + ui::TApplication::ExeName()
 void TDinglet::LoadLogOnAndNotification()
 {
     ReadLogOnState();
-    ShowNotification.SetChecked(Engine.ShowNotification());
     StartAtLogOn.OnClick = [this] { StartAtLogOnClick(); };
-    ShowNotification.OnClick = [this] { ShowNotificationClick(); };
     TrayIcon.OnBalloonClick = [this] { TrayIconBalloonClick(); };
 }
 
@@ -75,8 +73,6 @@ void TDinglet::StartAtLogOnClick()
     // The box shows what the system will do, whatever the click managed.
     ReadLogOnState();
 }
-
-void TDinglet::ShowNotificationClick() { Engine.SetShowNotification(ShowNotification.Checked()); }
 
 void TDinglet::NotifyTimerFired(const std::string& name, const std::string& text)
 {

@@ -18,7 +18,7 @@ void TDinglet::LoadDeletePictures()
 {
     std::vector<ui::UniqueIcon> icons;
     const int image = Scale(16);
-    DeleteButton.SetImages(LoadPicture(icons, IDB_DELETE, image), LoadPicture(icons, IDB_DELETE_DISABLED, image));
+    Advanced.DeleteButton.SetImages(LoadPicture(icons, IDB_DELETE, image), LoadPicture(icons, IDB_DELETE_DISABLED, image));
     // The button shows the new pictures: the old ones may go.
     deleteIcons_ = std::move(icons);
 }

@@ -1,6 +1,5 @@
 // Settings persistence: the bag is read from the registry once after the window is created and
 // written when it goes, and in between the stored value follows every change a moment later.
-#include <stdexcept>
 #include <utility>
 
 #include "engine/StoredText.h"
@@ -13,26 +12,6 @@ const char* const kAssignationError = "Property assignation error";
 const char* const kWriteError = "Property reading value error";
 
 } // namespace
-
-const ui::TCheckBox& TDinglet::OptionBox(engine::Option option) const
-{
-    // The one list of the Options boxes; each option's key and default are the engine's.
-    static constexpr std::pair<engine::Option, ui::TCheckBox TDinglet::*> boxes[] = {
-        {engine::Option::MinimizeOnStart, &TDinglet::MinimizeOnStart},
-        {engine::Option::TrueAnimatedRevolution, &TDinglet::TrueAnimatedRevolution},
-        {engine::Option::AlwaysShowDingletText, &TDinglet::AlwaysShowDingletText},
-        {engine::Option::ShowTextIfMuted, &TDinglet::ShowTextIfMuted},
-    };
-    for (const auto& [id, box] : boxes)
-        if (id == option)
-            return this->*box;
-    throw std::logic_error("No box shows this option");
-}
-
-ui::TCheckBox& TDinglet::OptionBox(engine::Option option)
-{
-    return const_cast<ui::TCheckBox&>(std::as_const(*this).OptionBox(option));
-}
 
 void TDinglet::LoadProperties()
 {
@@ -70,43 +49,22 @@ void TDinglet::LoadProperties()
     if (propertiesLoaded_) {
         PropsSaver1AfterLoadingProperties();
     } else {
-        const engine::OptionStates defaults;
-        for (const engine::OptionSetting& option : engine::OptionSettings)
-            OptionBox(option.Id).SetChecked(defaults[option.Id]);
+        Options.ShowSavedStates(engine::OptionStates{});
     }
 
     PropsSaveTimer.SetInterval(PropsSaveDelayMs);
     PropsSaveTimer.OnTimer = [this] { PropsSaveTimerTimer(); };
     Engine.SavedSettings.OnChange = [this] { SavePropertiesSoon(); };
-    for (const engine::OptionSetting& option : engine::OptionSettings)
-        OptionBox(option.Id).OnClick = [this] { OptionBoxClick(); };
+    Options.Bind([this] { OptionBoxClick(); });
 }
 
 void TDinglet::PropsSaver1AfterLoadingProperties()
 {
-    engine::LoadedSettings loaded = Engine.AfterLoadingProperties();
-    CheckBox.Clear();
-    for (const engine::TimerListEntry& entry : loaded.Entries)
-        CheckBox.Add(entry.Name, entry.Checked);
-    for (const engine::OptionSetting& option : engine::OptionSettings)
-        OptionBox(option.Id).SetChecked(loaded.Options[option.Id]);
+    // The Advanced list follows the engine's announcement of the new table.
+    Options.ShowSavedStates(Engine.AfterLoadingProperties().Options);
 }
 
-engine::BasicSheetValues TDinglet::BasicSheetNow() const
-{
-    const engine::TimerFields fields = basicEditor_.Read();
-    return {fields.Minutes, fields.Sound, fields.Text, fields.Active, fields.Reaccuring};
-}
-
-engine::OptionStates TDinglet::OptionsNow() const
-{
-    engine::OptionStates options;
-    for (const engine::OptionSetting& option : engine::OptionSettings)
-        options[option.Id] = OptionBox(option.Id).Checked();
-    return options;
-}
-
-void TDinglet::PropsSaver1BeforeSavingProperties() { Engine.BeforeSavingProperties(BasicSheetNow(), OptionsNow()); }
+void TDinglet::PropsSaver1BeforeSavingProperties() { Engine.BeforeSavingProperties(Basic.Editor.Read(), Options.SavedStates()); }
 
 bool TDinglet::WriteProperties(std::string text)
 {
@@ -158,7 +116,7 @@ void TDinglet::PropsSaveTimerTimer()
         // values a running countdown reads until the end of the run.
         engine::SettingsBag bag = Engine.SavedSettings;
         bag.OnChange = nullptr;
-        engine::DingletEngine::WriteSavedValues(bag, BasicSheetNow(), OptionsNow());
+        engine::DingletEngine::WriteSavedValues(bag, Basic.Editor.Read(), Options.SavedStates());
         std::string text = engine::EncodeSettings(bag);
         // A value that cannot be written now is tried again at the next change, and the save at
         // the end of the run reports it.

@@ -1,5 +1,5 @@
 // Time kept across sleep, a frozen process and a restart: the system's power and session
-// messages, the request that keeps the computer awake, the two Options boxes, and the running
+// messages, the request that keeps the computer awake, and the running
 // countdown kept beside the settings so that the next start can take it up.
 #include <windows.h>
 
@@ -9,22 +9,12 @@
 
 void TDinglet::AfterLoadingSleepSettings()
 {
-    // Setters raise no events: showing the stored states writes nothing.
-    CountWhileAsleep.SetChecked(Engine.CountWhileAsleep());
-    KeepAwake.SetChecked(Engine.KeepAwake());
-    CountWhileAsleep.OnClick = [this] { CountWhileAsleepClick(); };
-    KeepAwake.OnClick = [this] { KeepAwakeClick(); };
     // The countdown is stored by the save that stores the settings, so the two never part.
     Engine.OnCountdownChange = [this] {
         if (storedCountdownOwner_ == StoredCountdownOwner::ThisRun)
             PropsSaveTimer.SetEnabled(true);
     };
 }
-
-// The bag's own hook saves the settings a moment later; nothing is stored while a box stays on.
-void TDinglet::CountWhileAsleepClick() { Engine.SetCountWhileAsleep(CountWhileAsleep.Checked()); }
-
-void TDinglet::KeepAwakeClick() { Engine.SetKeepAwake(KeepAwake.Checked()); }
 
 void TDinglet::KeepSystemAwake(bool awake)
 {

@@ -81,7 +81,7 @@ bool TDinglet::AskYesNo(const std::string& text, const std::string& caption)
     return ShowBox(text, caption, MB_YESNO) == IDYES;
 }
 
-bool TDinglet::OptionChecked(engine::Option option) const { return OptionBox(option).Checked(); }
+bool TDinglet::OptionChecked(engine::Option option) const { return Options.OptionBox(option).Checked(); }
 
 bool TDinglet::NamesMatch(const std::string& a, const std::string& b) const { return ui::SameTextIgnoringCase(a, b); }
 

@@ -106,6 +106,7 @@ struct FakeView : engine::DingletView {
         case engine::Option::TrueAnimatedRevolution: return trueAnimatedRevolution;
         case engine::Option::AlwaysShowDingletText: return alwaysShowDingletText;
         case engine::Option::ShowTextIfMuted: return showTextIfMuted;
+        default: break; // the others are the bag's
         }
         return false;
     }

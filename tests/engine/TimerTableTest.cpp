@@ -272,7 +272,7 @@ TEST(TimerTable, BeforeSavingWritesTimerZeroAndTheOptions)
 {
     FakeView view;
     DingletEngine engine(view);
-    engine.BeforeSavingProperties({"", "C:\\a b.wav", "Tea", false, true}, {true, false, true, false});
+    engine.BeforeSavingProperties({"", "", "C:\\a b.wav", "Tea", true, false}, {true, false, true, false});
     const std::vector<engine::DynProperty> expected = {
         {"MinimizeOnTimerStart", "true"}, {"AlwaysShowDingletText", "false"}, {"ShowTextIfMuted", "true"},
         {"TrueAnimatedRevolution", "false"}, {"Count", "1"}, {"Name_0", "Basic"}, {"Minutes_0", ""},
@@ -318,7 +318,7 @@ TEST(TimerTable, ARunThatChangedNothingStoresFlagsAsWords)
     FakeView view;
     DingletEngine engine(view);
     engine.AfterLoadingProperties();
-    engine.BeforeSavingProperties({"0", "", "", true, true}, engine::OptionStates{});
+    engine.BeforeSavingProperties({"", "0", "", "", true, true}, engine::OptionStates{});
     EXPECT_EQ(engine::EncodeSettings(engine.SavedSettings),
               R"("<PropertyName=MinimizeOnTimerStart,Value=true>","<PropertyName=AlwaysShowDingletText,Value=false>",)"
               R"("<PropertyName=ShowTextIfMuted,Value=false>","<PropertyName=TrueAnimatedRevolution,Value=false>",)"
@@ -428,4 +428,58 @@ TEST(TimerTable, AFieldOfTimerZeroWithoutATableGoesToTheBagAlone)
     EXPECT_EQ(engine.SavedSettings.GetSettingString("Reaccuring_0", ""), "false");
     EXPECT_EQ(engine.TimerCount(), 0);
     EXPECT_EQ(view.calls, 0);
+}
+
+TEST(TimerTable, EveryChangeOfTheTableIsAnnouncedOnceToEachListener)
+{
+    using engine::TableChange;
+    using engine::TimerField;
+    using Kind = TableChange::Kind;
+    struct Case {
+        const char* what;
+        std::function<void(DingletEngine&)> change;
+        std::vector<TableChange> heard;
+    };
+    const std::vector<Case> cases = {
+        {"a load", [](DingletEngine& e) { e.AfterLoadingProperties(); }, {{Kind::Loaded}}},
+        {"one field", [](DingletEngine& e) { e.SetTimerField(1, TimerField::Text, {"", "", "", "x"}); },
+         {{Kind::Field, 1, TimerField::Text}}},
+        {"a field without a record", [](DingletEngine& e) { e.SetTimerField(7, TimerField::Text, {}); }, {}},
+        {"a toggle", [](DingletEngine& e) { e.ToggleTimerActive(2); }, {{Kind::Field, 2, TimerField::Active}}},
+        {"an update, field by field in the rows' order",
+         [](DingletEngine& e) { e.UpdateTimer(0, {"A", "1", "", "", true, true}); },
+         {{Kind::Field, 0, TimerField::Name},
+          {Kind::Field, 0, TimerField::Minutes},
+          {Kind::Field, 0, TimerField::Sound},
+          {Kind::Field, 0, TimerField::Text},
+          {Kind::Field, 0, TimerField::Reaccuring},
+          {Kind::Field, 0, TimerField::Active}}},
+        {"a new timer", [](DingletEngine& e) { e.NewTimer(); }, {{Kind::Added, 3}}},
+        {"a delete that moves the last", [](DingletEngine& e) { e.DeleteTimer(1); },
+         {{Kind::Deleted, 1, TimerField::Name, 2}}},
+        {"a delete of the last", [](DingletEngine& e) { e.DeleteTimer(2); }, {{Kind::Deleted, 2, TimerField::Name, -1}}},
+        {"a delete of timer 0", [](DingletEngine& e) { e.DeleteTimer(0); }, {}},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f({{"5", true, false}, {"10", false, false}, {"15", true, true}});
+        std::vector<TableChange> first, second;
+        f.engine.ListenToTable([&](const TableChange& change) { first.push_back(change); });
+        f.engine.ListenToTable([&](const TableChange& change) { second.push_back(change); });
+        c.change(f.engine);
+        EXPECT_EQ(first, c.heard) << c.what;
+        EXPECT_EQ(second, c.heard) << c.what;
+    }
+}
+
+TEST(TimerTable, TheRowsKeepTheOrdersTheStoredTextKeeps)
+{
+    // The before-save copy of timer 0 and a delete's moves each have their own order.
+    std::vector<std::string_view> saved, moved;
+    for (const engine::TimerFieldRow* row : engine::FieldsSavedFromBasic)
+        saved.push_back(row->Stem);
+    for (const engine::TimerFieldRow* row : engine::FieldsMovedByDelete)
+        moved.push_back(row->Stem);
+    EXPECT_EQ(saved, (std::vector<std::string_view>{"Minutes_", "Sound_", "Text_", "Active_", "Reaccuring_"}));
+    EXPECT_EQ(moved,
+              (std::vector<std::string_view>{"Name_", "Minutes_", "Text_", "Sound_", "Reaccuring_", "Active_"}));
 }

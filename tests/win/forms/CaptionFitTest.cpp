@@ -173,7 +173,7 @@ TEST_F(CaptionFitTest, EveryCaptionOfTheAboutBoxFitsAfterAMoveToAnotherDpi)
 // that shrinks again gives back no more than the table's width.
 TEST_F(CaptionFitTest, ACaptionSetLaterWidensItsControlButNeverBelowTheTable)
 {
-    ui::TCheckBox& box = main_->MinimizeOnStart;
+    ui::TCheckBox& box = main_->Options.MinimizeOnStart;
     main_->PageControl1.SetActivePage(&main_->TabSheet1);
     Pump();
     RECT before{};

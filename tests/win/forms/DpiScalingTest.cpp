@@ -81,9 +81,9 @@ protected:
         // The label is the edit's name: it comes just before it.
         const RECT label = PlaceOf(GetWindow(main_->SnoozeEdit.Handle(), GW_HWNDPREV));
         const RECT edit = PlaceOf(main_->SnoozeEdit.Handle());
-        for (ui::TCheckBox* box : {&main_->MinimizeOnStart, &main_->TrueAnimatedRevolution,
-                                   &main_->AlwaysShowDingletText, &main_->CountWhileAsleep, &main_->KeepAwake,
-                                   &main_->StartAtLogOn, &main_->ShowNotification}) {
+        for (ui::TCheckBox* box : {&main_->Options.MinimizeOnStart, &main_->Options.TrueAnimatedRevolution,
+                                   &main_->Options.AlwaysShowDingletText, &main_->Options.CountWhileAsleep, &main_->Options.KeepAwake,
+                                   &main_->StartAtLogOn, &main_->Options.ShowNotification}) {
             EXPECT_GE(std::min(label.top, edit.top), PlaceOf(box->Handle()).bottom) << box->Text();
         }
         EXPECT_LE(label.right, edit.left);
@@ -129,21 +129,21 @@ protected:
             EXPECT_TRUE(EqualRect(&placed, &page)) << sheet->Text();
             ExpectInside(sheet->Handle());
         }
-        ExpectPlaced(main_->TheCounter.Handle(), TableAt(dpi, 72, 16, 49, 21), "TheCounter");
-        ExpectPlaced(main_->NameEdit.Handle(), TableAt(dpi, 248, 8, 137, 21), "NameEdit");
+        ExpectPlaced(main_->Basic.TheCounter.Handle(), TableAt(dpi, 72, 16, 49, 21), "TheCounter");
+        ExpectPlaced(main_->Advanced.NameEdit.Handle(), TableAt(dpi, 248, 8, 137, 21), "NameEdit");
         // The file edit's table place holds the edit and its browse button, side by side.
-        const RECT button = PlaceOf(main_->FilenameEdit.ButtonHandle());
+        const RECT button = PlaceOf(main_->Advanced.FilenameEdit.ButtonHandle());
         EXPECT_EQ(button.right, At(dpi, 248 + 137));
         EXPECT_EQ(button.bottom - button.top, At(dpi, 21));
-        EXPECT_EQ(PlaceOf(main_->FilenameEdit.Handle()).right, button.left);
-        EXPECT_EQ(SendMessageA(main_->CheckBox.Handle(), LB_GETITEMHEIGHT, 0, 0), At(dpi, main_->CheckBox.ItemHeight));
-        ExpectPlaced(main_->MinimizeOnStart.Handle(), TableAt(dpi, 24, 8, 145, 17), "MinimizeOnStart");
+        EXPECT_EQ(PlaceOf(main_->Advanced.FilenameEdit.Handle()).right, button.left);
+        EXPECT_EQ(SendMessageA(main_->Advanced.CheckBox.Handle(), LB_GETITEMHEIGHT, 0, 0), At(dpi, main_->Advanced.CheckBox.ItemHeight));
+        ExpectPlaced(main_->Options.MinimizeOnStart.Handle(), TableAt(dpi, 24, 8, 145, 17), "MinimizeOnStart");
         // The pictures: caption, notification area (at the taskbar's scale, which a move of
         // the window does not change), the delete button.
         EXPECT_EQ(IconSize(reinterpret_cast<HICON>(SendMessageA(main_->Handle(), WM_GETICON, ICON_SMALL, 0))),
                   SmallIconAt(dpi));
         EXPECT_EQ(IconSize(main_->TrayIcon.CurrentIcon()), SmallIconAt(ScreenDpi()));
-        EXPECT_EQ(IconSize(main_->DeleteButton.Image()), At(dpi, 16));
+        EXPECT_EQ(IconSize(main_->Advanced.DeleteButton.Image()), At(dpi, 16));
     }
     // Moves the main window to a monitor of that DPI: the window takes the rectangle the
     // system suggests and lays everything out again. Returns that rectangle.

@@ -121,9 +121,9 @@ TEST_F(GuiObjectCountTest, AlertLinesFromTheCountdownLeaveNoObjectBehind)
 {
     const int lines = 100 * Scale();
     // Timer 0: one minute, re-occurring, with a text; no sound, so the text is shown.
-    UserTypes(main_->TheCounter, "1");
-    UserTypes(main_->TextCompleted, "Stretch");
-    main_->AlwaysShowDingletText.SetChecked(true);
+    UserTypes(main_->Basic.TheCounter, "1");
+    UserTypes(main_->Basic.TextCompleted, "Stretch");
+    main_->Options.AlwaysShowDingletText.SetChecked(true);
     main_->StartButtonClick();
     ASSERT_TRUE(main_->Engine.Running());
     auto tickUntil = [&](size_t count) {

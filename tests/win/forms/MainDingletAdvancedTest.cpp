@@ -66,27 +66,27 @@ protected:
     std::vector<Entry> Entries()
     {
         std::vector<Entry> out;
-        for (int i = 0; i < main_->CheckBox.Count(); ++i)
-            out.push_back({main_->CheckBox.Item(i), main_->CheckBox.Checked(i)});
+        for (int i = 0; i < main_->Advanced.CheckBox.Count(); ++i)
+            out.push_back({main_->Advanced.CheckBox.Item(i), main_->Advanced.CheckBox.Checked(i)});
         return out;
     }
     TimerFields Editor()
     {
-        return {main_->NameEdit.Text(), main_->MinuteEdit.Text(), main_->FilenameEdit.FileName(),
-                main_->TextEdit.Text(), main_->Reaccuring.Checked(), main_->ActiveEdit.Checked()};
+        return {main_->Advanced.NameEdit.Text(), main_->Advanced.MinuteEdit.Text(), main_->Advanced.FilenameEdit.FileName(),
+                main_->Advanced.TextEdit.Text(), main_->Advanced.Reaccuring.Checked(), main_->Advanced.ActiveEdit.Checked()};
     }
     void ExpectEditorEmpty()
     {
-        EXPECT_EQ(main_->CheckBox.ItemIndex(), -1);
-        EXPECT_FALSE(main_->UpdateButton.Enabled());
-        EXPECT_FALSE(main_->DeleteButton.Enabled());
+        EXPECT_EQ(main_->Advanced.CheckBox.ItemIndex(), -1);
+        EXPECT_FALSE(main_->Advanced.UpdateButton.Enabled());
+        EXPECT_FALSE(main_->Advanced.DeleteButton.Enabled());
         EXPECT_EQ(Editor(), (TimerFields{"", "0", "", "", false, false}));
     }
 
     // A press and release of the left button on an entry: on its text, or on its mark.
     void ClickEntry(int index, bool onMark = false)
     {
-        HWND list = main_->CheckBox.Handle();
+        HWND list = main_->Advanced.CheckBox.Handle();
         RECT r{};
         ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)), LB_ERR);
         LPARAM at = MAKELPARAM(onMark ? r.left + 4 : r.left + 60, (r.top + r.bottom) / 2);
@@ -117,14 +117,14 @@ TEST_F(AdvancedSheetTest, SelectingAnEntryShowsItsStoredValuesAndFocusesTheName)
                           Case{2, {"Name_2", "0", "", "Stretch.", true, false}},
                           Case{4, {"Pizza", "12", "C:\\my sounds\\bell.wav", "Pizza!", true, true}}}) {
         ClickEntry(c.index);
-        EXPECT_EQ(main_->CheckBox.ItemIndex(), c.index);
+        EXPECT_EQ(main_->Advanced.CheckBox.ItemIndex(), c.index);
         EXPECT_EQ(Editor(), c.shown) << c.index;
-        EXPECT_TRUE(main_->UpdateButton.Enabled());
-        EXPECT_TRUE(main_->DeleteButton.Enabled());
-        EXPECT_EQ(GetFocus(), main_->NameEdit.Handle());
+        EXPECT_TRUE(main_->Advanced.UpdateButton.Enabled());
+        EXPECT_TRUE(main_->Advanced.DeleteButton.Enabled());
+        EXPECT_EQ(GetFocus(), main_->Advanced.NameEdit.Handle());
     }
     // A name with a space is shown the way the browse dialog would put it.
-    EXPECT_EQ(main_->FilenameEdit.Text(), "\"C:\\my sounds\\bell.wav\"");
+    EXPECT_EQ(main_->Advanced.FilenameEdit.Text(), "\"C:\\my sounds\\bell.wav\"");
     EXPECT_EQ(Entries()[2].Text, "Name_2");
 }
 
@@ -132,9 +132,9 @@ TEST_F(AdvancedSheetTest, SelectingAnotherEntryDiscardsWhatWasTyped)
 {
     UseFiveTimers();
     ClickEntry(1);
-    main_->NameEdit.SetText("Coffee");
-    main_->MinuteEdit.SetText("99");
-    main_->ActiveEdit.SetChecked(false);
+    main_->Advanced.NameEdit.SetText("Coffee");
+    main_->Advanced.MinuteEdit.SetText("99");
+    main_->Advanced.ActiveEdit.SetChecked(false);
     ClickEntry(3);
     ClickEntry(1);
     EXPECT_EQ(Editor(), (TimerFields{"Tea", "3", "C:\\s\\tea.wav", "Tea is ready.", false, true}));
@@ -145,11 +145,11 @@ TEST_F(AdvancedSheetTest, SelectingAnotherEntryDiscardsWhatWasTyped)
 TEST_F(AdvancedSheetTest, ChangesMadeByTheProgramRaiseNoListEvent)
 {
     UseFiveTimers();
-    main_->CheckBox.SetItemIndex(2);
-    main_->CheckBox.SetChecked(2, true);
-    main_->CheckBox.SetItem(2, "Renamed");
-    EXPECT_EQ(main_->NameEdit.Text(), "");
-    EXPECT_FALSE(main_->UpdateButton.Enabled());
+    main_->Advanced.CheckBox.SetItemIndex(2);
+    main_->Advanced.CheckBox.SetChecked(2, true);
+    main_->Advanced.CheckBox.SetItem(2, "Renamed");
+    EXPECT_EQ(main_->Advanced.NameEdit.Text(), "");
+    EXPECT_FALSE(main_->Advanced.UpdateButton.Enabled());
     EXPECT_EQ(Key("Active_", 2), "false");
 }
 
@@ -158,11 +158,11 @@ TEST_F(AdvancedSheetTest, TheListIsDeafUntilTheWindowHasBeenShown)
     app_->DestroyForms();
     main_ = app_->CreateForm<TDinglet>();   // made, never shown
     ASSERT_TRUE(main_->Initializing());
-    main_->CheckBox.SetItemIndex(0);
-    main_->CheckBoxClick();
-    main_->CheckBoxClickCheck();
-    EXPECT_EQ(main_->NameEdit.Text(), "");
-    EXPECT_FALSE(main_->UpdateButton.Enabled());
+    main_->Advanced.CheckBox.SetItemIndex(0);
+    main_->Advanced.CheckBoxClick();
+    main_->Advanced.CheckBoxClickCheck();
+    EXPECT_EQ(main_->Advanced.NameEdit.Text(), "");
+    EXPECT_FALSE(main_->Advanced.UpdateButton.Enabled());
     EXPECT_TRUE(main_->Engine.SavedSettings.GetSettingBool("Active_0", false));
 }
 
@@ -177,12 +177,12 @@ TEST_F(AdvancedSheetTest, ToggleFlipsTheStoredFlagAndReloadsTheTimer)
     // The stored flag decides, also where the mark disagrees with it.
     for (const Case& c : {Case{3, true, true}, Case{2, false, false}, Case{1, false, true}}) {
         ClickEntry(c.index);
-        main_->CheckBox.SetChecked(c.index, c.mark);
+        main_->Advanced.CheckBox.SetChecked(c.index, c.mark);
         Bag().SetSettingBool("Active_" + std::to_string(c.index), c.stored);
         main_->Engine.LoadTimer(c.index);
-        main_->CheckBoxClickCheck();
+        main_->Advanced.CheckBoxClickCheck();
         EXPECT_EQ(Key("Active_", c.index), c.stored ? "false" : "true") << c.index;
-        EXPECT_EQ(main_->ActiveEdit.Checked(), !c.stored);
+        EXPECT_EQ(main_->Advanced.ActiveEdit.Checked(), !c.stored);
         EXPECT_EQ(main_->Engine.Timer(c.index).Active, !c.stored);
     }
 }
@@ -191,17 +191,17 @@ TEST_F(AdvancedSheetTest, ClickingAMarkSelectsTheEntryAndTogglesIt)
 {
     UseFiveTimers();
     ClickEntry(2, true);
-    EXPECT_EQ(main_->CheckBox.ItemIndex(), 2);
+    EXPECT_EQ(main_->Advanced.CheckBox.ItemIndex(), 2);
     EXPECT_EQ(Key("Active_", 2), "true");
-    EXPECT_TRUE(main_->CheckBox.Checked(2));
-    EXPECT_TRUE(main_->ActiveEdit.Checked());
+    EXPECT_TRUE(main_->Advanced.CheckBox.Checked(2));
+    EXPECT_TRUE(main_->Advanced.ActiveEdit.Checked());
     EXPECT_EQ(main_->Engine.Timer(2).NextDue, 20u);
 
     // The space bar toggles the selected entry's mark back.
-    main_->CheckBox.SetFocus();
-    Press(main_->CheckBox.Handle(), WM_CHAR, ' ');
+    main_->Advanced.CheckBox.SetFocus();
+    Press(main_->Advanced.CheckBox.Handle(), WM_CHAR, ' ');
     EXPECT_EQ(Key("Active_", 2), "false");
-    EXPECT_FALSE(main_->CheckBox.Checked(2));
+    EXPECT_FALSE(main_->Advanced.CheckBox.Checked(2));
     EXPECT_EQ(main_->Engine.Timer(2).NextDue, 0u);
 }
 
@@ -213,17 +213,17 @@ TEST_F(AdvancedSheetTest, TogglingEntryZeroSetsTheBasicActiveBoxAndTheCountdownF
         Bag().SetSettingBool("Active_" + std::to_string(i), false);
         main_->Engine.LoadTimer(i);
     }
-    UserSetsChecked(main_->ActiveEditBasic, true);
+    UserSetsChecked(main_->Basic.ActiveEditBasic, true);
     main_->Engine.StartButtonClick();
     ASSERT_TRUE(main_->Engine.Running());
     ClickEntry(0, true);
-    EXPECT_FALSE(main_->ActiveEditBasic.Checked());
+    EXPECT_FALSE(main_->Basic.ActiveEditBasic.Checked());
     EXPECT_EQ(Key("Active_", 0), "false");
     EXPECT_FALSE(main_->Engine.Running());
     EXPECT_EQ(main_->Caption(), "Dinglet");
 
     ClickEntry(0, true);
-    EXPECT_TRUE(main_->ActiveEditBasic.Checked());
+    EXPECT_TRUE(main_->Basic.ActiveEditBasic.Checked());
     EXPECT_EQ(Key("Active_", 0), "true");
 }
 
@@ -231,13 +231,13 @@ TEST_F(AdvancedSheetTest, UpdateWritesTheSixKeysAndTheEntryThenEmptiesTheEditor)
 {
     UseFiveTimers();
     ClickEntry(3);
-    main_->NameEdit.SetText("Call Anna");
-    main_->MinuteEdit.SetText("abc");   // stored as typed; loads as no length
-    main_->FilenameEdit.SetText("\"C:\\a b\\ring.wav\"");
-    main_->TextEdit.SetText(" call ");
-    main_->Reaccuring.SetChecked(true);
-    main_->ActiveEdit.SetChecked(true);
-    main_->UpdateButton.Click();
+    main_->Advanced.NameEdit.SetText("Call Anna");
+    main_->Advanced.MinuteEdit.SetText("abc");   // stored as typed; loads as no length
+    main_->Advanced.FilenameEdit.SetText("\"C:\\a b\\ring.wav\"");
+    main_->Advanced.TextEdit.SetText(" call ");
+    main_->Advanced.Reaccuring.SetChecked(true);
+    main_->Advanced.ActiveEdit.SetChecked(true);
+    main_->Advanced.UpdateButton.Click();
 
     EXPECT_EQ(Key("Name_", 3), "Call Anna");
     EXPECT_EQ(Key("Minutes_", 3), "abc");
@@ -248,10 +248,10 @@ TEST_F(AdvancedSheetTest, UpdateWritesTheSixKeysAndTheEntryThenEmptiesTheEditor)
     EXPECT_EQ(Entries()[3], (Entry{"Call Anna", true}));
     EXPECT_EQ(main_->Engine.Timer(3), (engine::TimerStructure{0, 0, false, true}));
     ExpectEditorEmpty();
-    EXPECT_EQ(GetFocus(), main_->CheckBox.Handle());
+    EXPECT_EQ(GetFocus(), main_->Advanced.CheckBox.Handle());
 
     // Without a selection Update does nothing.
-    main_->UpdateButtonClick();
+    main_->Advanced.UpdateButtonClick();
     EXPECT_EQ(Entries()[3].Text, "Call Anna");
 }
 
@@ -262,12 +262,12 @@ TEST_F(AdvancedSheetTest, UpdateDuringACountdownMovesTheTimersNextMinute)
     main_->Engine.CountDownTimerTimer();
     main_->Engine.CountDownTimerTimer();   // minute 2: Walk (20, inactive), Tea due at 3
     ClickEntry(2);
-    main_->ActiveEdit.SetChecked(true);
-    main_->UpdateButton.Click();
+    main_->Advanced.ActiveEdit.SetChecked(true);
+    main_->Advanced.UpdateButton.Click();
     EXPECT_EQ(main_->Engine.Timer(2).NextDue, 22u);   // full length from the current minute
     ClickEntry(1);
-    main_->MinuteEdit.SetText("10");
-    main_->UpdateButton.Click();
+    main_->Advanced.MinuteEdit.SetText("10");
+    main_->Advanced.UpdateButton.Click();
     EXPECT_EQ(main_->Engine.Timer(1).NextDue, 10u);   // 3 + (10 - 3)
     main_->Engine.CancelButtonClick();
 }
@@ -277,29 +277,29 @@ TEST_F(AdvancedSheetTest, UpdateOnEntryZeroCopiesTheEditorIntoTheBasicSheet)
     UseFiveTimers();
     int basicClicks = 0;
     auto count = [&] { ++basicClicks; };
-    main_->ReaccuringEditBasic.OnClick = count;
-    main_->ActiveEditBasic.OnClick = count;
-    main_->TheCounter.OnChange = count;
-    main_->TextCompleted.OnChange = count;
-    main_->SoundCompleted.OnChange = count;
-    UserSetsChecked(main_->ReaccuringEditBasic, true);
-    UserSetsChecked(main_->ActiveEditBasic, true);
+    main_->Basic.ReaccuringEditBasic.OnClick = count;
+    main_->Basic.ActiveEditBasic.OnClick = count;
+    main_->Basic.TheCounter.OnChange = count;
+    main_->Basic.TextCompleted.OnChange = count;
+    main_->Basic.SoundCompleted.OnChange = count;
+    UserSetsChecked(main_->Basic.ReaccuringEditBasic, true);
+    UserSetsChecked(main_->Basic.ActiveEditBasic, true);
     basicClicks = 0;
 
     ClickEntry(0);
-    main_->NameEdit.SetText("Morning");
-    main_->MinuteEdit.SetText("25");
-    main_->FilenameEdit.SetText("C:\\s\\gong.wav");
-    main_->TextEdit.SetText("Stand up.");
-    main_->Reaccuring.SetChecked(false);
-    main_->ActiveEdit.SetChecked(false);
-    main_->UpdateButton.Click();
+    main_->Advanced.NameEdit.SetText("Morning");
+    main_->Advanced.MinuteEdit.SetText("25");
+    main_->Advanced.FilenameEdit.SetText("C:\\s\\gong.wav");
+    main_->Advanced.TextEdit.SetText("Stand up.");
+    main_->Advanced.Reaccuring.SetChecked(false);
+    main_->Advanced.ActiveEdit.SetChecked(false);
+    main_->Advanced.UpdateButton.Click();
 
-    EXPECT_EQ(main_->TheCounter.Text(), "25");
-    EXPECT_EQ(main_->SoundCompleted.FileName(), "C:\\s\\gong.wav");
-    EXPECT_EQ(main_->TextCompleted.Text(), "Stand up.");
-    EXPECT_FALSE(main_->ReaccuringEditBasic.Checked());
-    EXPECT_FALSE(main_->ActiveEditBasic.Checked());
+    EXPECT_EQ(main_->Basic.TheCounter.Text(), "25");
+    EXPECT_EQ(main_->Basic.SoundCompleted.FileName(), "C:\\s\\gong.wav");
+    EXPECT_EQ(main_->Basic.TextCompleted.Text(), "Stand up.");
+    EXPECT_FALSE(main_->Basic.ReaccuringEditBasic.Checked());
+    EXPECT_FALSE(main_->Basic.ActiveEditBasic.Checked());
     EXPECT_EQ(basicClicks, 0) << "the Basic sheet's handlers ran";
     EXPECT_EQ(Entries()[0], (Entry{"Morning", false}));
     EXPECT_EQ(Key("Minutes_", 0), "25");
@@ -313,24 +313,24 @@ TEST_F(AdvancedSheetTest, ABasicChangeEmptiesAnEditorShowingTimerZeroOnly)
         std::function<void()> make;
     };
     const std::vector<Change> changes = {
-        {"minutes", [&] { UserTypes(main_->TheCounter, "9"); }},
-        {"sound", [&] { UserTypes(main_->SoundCompleted, "C:\\s\\b.wav"); }},
-        {"text", [&] { UserTypes(main_->TextCompleted, "Up."); }},
-        {"re-occurring", [&] { UserClicks(main_->ReaccuringEditBasic); }},
-        {"active", [&] { UserClicks(main_->ActiveEditBasic); }},
+        {"minutes", [&] { UserTypes(main_->Basic.TheCounter, "9"); }},
+        {"sound", [&] { UserTypes(main_->Basic.SoundCompleted, "C:\\s\\b.wav"); }},
+        {"text", [&] { UserTypes(main_->Basic.TextCompleted, "Up."); }},
+        {"re-occurring", [&] { UserClicks(main_->Basic.ReaccuringEditBasic); }},
+        {"active", [&] { UserClicks(main_->Basic.ActiveEditBasic); }},
     };
     for (const Change& change : changes) {
         ClickEntry(0);
-        main_->NameEdit.SetText("typed");
+        main_->Advanced.NameEdit.SetText("typed");
         change.make();
         ExpectEditorEmpty();
 
         ClickEntry(3);
-        main_->NameEdit.SetText("typed");
+        main_->Advanced.NameEdit.SetText("typed");
         change.make();
-        EXPECT_EQ(main_->CheckBox.ItemIndex(), 3) << change.what;
-        EXPECT_EQ(main_->NameEdit.Text(), "typed") << change.what;
-        EXPECT_TRUE(main_->UpdateButton.Enabled()) << change.what;
+        EXPECT_EQ(main_->Advanced.CheckBox.ItemIndex(), 3) << change.what;
+        EXPECT_EQ(main_->Advanced.NameEdit.Text(), "typed") << change.what;
+        EXPECT_TRUE(main_->Advanced.UpdateButton.Enabled()) << change.what;
     }
 }
 
@@ -338,12 +338,12 @@ TEST_F(AdvancedSheetTest, TheBasicActiveBoxSetsEntryZerosMark)
 {
     UseFiveTimers();
     main_->PageControl1.SetActivePage(&main_->BasicSheet);
-    ASSERT_TRUE(main_->ActiveEditBasic.Checked());
-    UserSetsChecked(main_->ActiveEditBasic, false);
-    EXPECT_FALSE(main_->CheckBox.Checked(0));
+    ASSERT_TRUE(main_->Basic.ActiveEditBasic.Checked());
+    UserSetsChecked(main_->Basic.ActiveEditBasic, false);
+    EXPECT_FALSE(main_->Advanced.CheckBox.Checked(0));
     EXPECT_EQ(Key("Active_", 0), "false");
-    UserSetsChecked(main_->ActiveEditBasic, true);
-    EXPECT_TRUE(main_->CheckBox.Checked(0));
+    UserSetsChecked(main_->Basic.ActiveEditBasic, true);
+    EXPECT_TRUE(main_->Advanced.CheckBox.Checked(0));
     EXPECT_EQ(Entries()[1], (Entry{"Tea", true}));
 }
 
@@ -357,24 +357,24 @@ TEST_F(AdvancedSheetTest, NewAppendsAnInactiveTimerSelectedAndReadyToName)
     Bag().SetSettingBool("Active_5", true);
     main_->Engine.StartButtonClick();   // New works during a countdown too
     ClickEntry(1);
-    main_->NameEdit.SetText("typed, not committed");
+    main_->Advanced.NameEdit.SetText("typed, not committed");
 
-    main_->NewButton.Click();
+    main_->Advanced.NewButton.Click();
     EXPECT_EQ(main_->Engine.TimerCount(), 6);
     EXPECT_EQ(Bag().GetSettingString("Count", ""), "6");
     EXPECT_EQ(main_->Engine.ReadTimerFields(5), (TimerFields{"New Timer", "0", "", "", false, false}));
     EXPECT_EQ(main_->Engine.Timer(5), engine::TimerStructure{});
     EXPECT_EQ(Entries().back(), (Entry{"New Timer", false}));
-    EXPECT_EQ(main_->CheckBox.ItemIndex(), 5);
+    EXPECT_EQ(main_->Advanced.CheckBox.ItemIndex(), 5);
     EXPECT_EQ(Editor(), (TimerFields{"New Timer", "0", "", "", false, false}));
-    EXPECT_TRUE(main_->UpdateButton.Enabled());
-    EXPECT_TRUE(main_->DeleteButton.Enabled());
-    EXPECT_EQ(GetFocus(), main_->NameEdit.Handle());
+    EXPECT_TRUE(main_->Advanced.UpdateButton.Enabled());
+    EXPECT_TRUE(main_->Advanced.DeleteButton.Enabled());
+    EXPECT_EQ(GetFocus(), main_->Advanced.NameEdit.Handle());
     EXPECT_EQ(Key("Name_", 1), "Tea");
     EXPECT_TRUE(main_->Engine.Running());
 
-    main_->NameEdit.SetText("Laundry");
-    main_->UpdateButton.Click();
+    main_->Advanced.NameEdit.SetText("Laundry");
+    main_->Advanced.UpdateButton.Click();
     EXPECT_EQ(Entries().back(), (Entry{"Laundry", false}));
     EXPECT_EQ(Key("Name_", 5), "Laundry");
     main_->Engine.CancelButtonClick();
@@ -383,11 +383,11 @@ TEST_F(AdvancedSheetTest, NewAppendsAnInactiveTimerSelectedAndReadyToName)
 TEST_F(AdvancedSheetTest, NewWhileAnotherSheetShowsLeavesTheFocusAlone)
 {
     main_->PageControl1.SetActivePage(&main_->BasicSheet);
-    main_->TheCounter.SetFocus();
-    main_->NewButtonClick();
-    EXPECT_EQ(main_->CheckBox.ItemIndex(), 1);
-    EXPECT_EQ(main_->NameEdit.Text(), "New Timer");
-    EXPECT_EQ(GetFocus(), main_->TheCounter.Handle());
+    main_->Basic.TheCounter.SetFocus();
+    main_->Advanced.NewButtonClick();
+    EXPECT_EQ(main_->Advanced.CheckBox.ItemIndex(), 1);
+    EXPECT_EQ(main_->Advanced.NameEdit.Text(), "New Timer");
+    EXPECT_EQ(GetFocus(), main_->Basic.TheCounter.Handle());
 }
 
 TEST_F(AdvancedSheetTest, NewAtTheMostTimersAStartLoadsIsRefusedAndChangesNothing)
@@ -400,13 +400,13 @@ TEST_F(AdvancedSheetTest, NewAtTheMostTimersAStartLoadsIsRefusedAndChangesNothin
     main_->Engine.AfterLoadingProperties();
     ASSERT_EQ(main_->Engine.TimerCount(), cap);
     ClickEntry(2);
-    main_->NameEdit.SetText("typed, not committed");
+    main_->Advanced.NameEdit.SetText("typed, not committed");
     const std::vector<Entry> before = Entries();
     const TimerFields shown = Editor();
     const std::size_t size = Bag().Size();
     {
         BoxAnswerer answer("Unable to Add", IDOK);
-        main_->NewButton.Click();
+        main_->Advanced.NewButton.Click();
         EXPECT_EQ(answer.Count(), 1);
         EXPECT_EQ(answer.Text(), "Can't add a timer: Dinglets keeps at most 10000 timers.");
     }
@@ -414,9 +414,9 @@ TEST_F(AdvancedSheetTest, NewAtTheMostTimersAStartLoadsIsRefusedAndChangesNothin
     EXPECT_EQ(main_->Engine.TimerCount(), cap);
     EXPECT_EQ(Bag().GetSettingString("Count", ""), "10000");
     EXPECT_EQ(Bag().Size(), size);
-    EXPECT_EQ(main_->CheckBox.ItemIndex(), 2);
+    EXPECT_EQ(main_->Advanced.CheckBox.ItemIndex(), 2);
     EXPECT_EQ(Editor(), shown) << "the typing in the editor is kept";
-    EXPECT_TRUE(main_->UpdateButton.Enabled());
+    EXPECT_TRUE(main_->Advanced.UpdateButton.Enabled());
 }
 
 TEST_F(AdvancedSheetTest, DeleteMovesTheLastTimerIntoTheFreedSlot)
@@ -438,7 +438,7 @@ TEST_F(AdvancedSheetTest, DeleteMovesTheLastTimerIntoTheFreedSlot)
         ASSERT_NE(last.NextDue, 0u);
 
         ClickEntry(c.selected);
-        main_->DeleteButton.Click();
+        main_->Advanced.DeleteButton.Click();
         EXPECT_EQ(Entries(), c.entries) << c.selected;
         EXPECT_EQ(main_->Engine.TimerCount(), 4);
         EXPECT_EQ(Bag().GetSettingString("Count", ""), "4");
@@ -459,13 +459,13 @@ TEST_F(AdvancedSheetTest, DeleteIgnoresEntryZeroAndNoSelection)
     UseFiveTimers();
     const std::vector<Entry> before = Entries();
     ClickEntry(0);
-    EXPECT_TRUE(main_->DeleteButton.Enabled());   // enabled, but timer 0 stays
-    main_->DeleteButton.Click();
-    main_->CheckBox.SetItemIndex(-1);
-    main_->DeleteButtonClick();
+    EXPECT_TRUE(main_->Advanced.DeleteButton.Enabled());   // enabled, but timer 0 stays
+    main_->Advanced.DeleteButton.Click();
+    main_->Advanced.CheckBox.SetItemIndex(-1);
+    main_->Advanced.DeleteButtonClick();
     EXPECT_EQ(Entries(), before);
     EXPECT_EQ(main_->Engine.TimerCount(), 5);
-    EXPECT_EQ(main_->CheckBox.ItemIndex(), -1);
+    EXPECT_EQ(main_->Advanced.CheckBox.ItemIndex(), -1);
 }
 
 TEST_F(AdvancedSheetTest, DeleteWhileRunningIsRefusedAndChangesNothing)
@@ -477,14 +477,14 @@ TEST_F(AdvancedSheetTest, DeleteWhileRunningIsRefusedAndChangesNothing)
     const TimerFields shown = Editor();
     {
         BoxAnswerer answer("Unable to Delete", IDOK);
-        main_->DeleteButton.Click();
+        main_->Advanced.DeleteButton.Click();
         EXPECT_EQ(answer.Count(), 1);
         EXPECT_EQ(answer.Text(), "Can't Delete while Dinglets are running!");
     }
     EXPECT_EQ(Entries(), before);
     EXPECT_EQ(main_->Engine.TimerCount(), 5);
     EXPECT_EQ(Key("Name_", 2), "Walk");
-    EXPECT_EQ(main_->CheckBox.ItemIndex(), 2);
+    EXPECT_EQ(main_->Advanced.CheckBox.ItemIndex(), 2);
     EXPECT_EQ(Editor(), shown);
     EXPECT_TRUE(main_->Engine.Running());
     main_->Engine.CancelButtonClick();
@@ -493,56 +493,56 @@ TEST_F(AdvancedSheetTest, DeleteWhileRunningIsRefusedAndChangesNothing)
 TEST_F(AdvancedSheetTest, KeyboardAloneEditsCommitsAndDeletes)
 {
     UseFiveTimers();
-    HWND list = main_->CheckBox.Handle();
-    main_->CheckBox.SetFocus();
+    HWND list = main_->Advanced.CheckBox.Handle();
+    main_->Advanced.CheckBox.SetFocus();
     Press(list, WM_KEYDOWN, VK_DOWN);   // the first press puts the selection on an entry
     Press(list, WM_KEYDOWN, VK_DOWN);
-    const int selected = main_->CheckBox.ItemIndex();
+    const int selected = main_->Advanced.CheckBox.ItemIndex();
     ASSERT_GT(selected, 0);
-    EXPECT_EQ(main_->NameEdit.Text(), Entries()[static_cast<size_t>(selected)].Text);
+    EXPECT_EQ(main_->Advanced.NameEdit.Text(), Entries()[static_cast<size_t>(selected)].Text);
 
     // Tab walks the editor in order and ends on New (Delete is no tab stop).
-    main_->CheckBox.SetFocus();
+    main_->Advanced.CheckBox.SetFocus();
     std::vector<HWND> order;
     for (int i = 0; i < 8; ++i) {
         Press(GetFocus(), WM_KEYDOWN, VK_TAB);
         order.push_back(GetFocus());
     }
-    EXPECT_EQ(order, (std::vector<HWND>{main_->NameEdit.Handle(), main_->MinuteEdit.Handle(),
-                                        main_->FilenameEdit.Handle(), main_->TextEdit.Handle(),
-                                        main_->Reaccuring.Handle(), main_->ActiveEdit.Handle(),
-                                        main_->UpdateButton.Handle(), main_->NewButton.Handle()}));
+    EXPECT_EQ(order, (std::vector<HWND>{main_->Advanced.NameEdit.Handle(), main_->Advanced.MinuteEdit.Handle(),
+                                        main_->Advanced.FilenameEdit.Handle(), main_->Advanced.TextEdit.Handle(),
+                                        main_->Advanced.Reaccuring.Handle(), main_->Advanced.ActiveEdit.Handle(),
+                                        main_->Advanced.UpdateButton.Handle(), main_->Advanced.NewButton.Handle()}));
 
     // Enter in the editor commits it.
-    main_->NameEdit.SetFocus();
-    main_->NameEdit.SetText("Renamed");
-    Press(main_->NameEdit.Handle(), WM_KEYDOWN, VK_RETURN);
+    main_->Advanced.NameEdit.SetFocus();
+    main_->Advanced.NameEdit.SetText("Renamed");
+    Press(main_->Advanced.NameEdit.Handle(), WM_KEYDOWN, VK_RETURN);
     EXPECT_EQ(Key("Name_", selected), "Renamed");
     EXPECT_EQ(Entries()[static_cast<size_t>(selected)].Text, "Renamed");
     EXPECT_EQ(GetFocus(), list);
 
     // The Delete key in the list deletes the selected entry.
-    const int count = main_->CheckBox.Count();
+    const int count = main_->Advanced.CheckBox.Count();
     Press(list, WM_KEYDOWN, VK_DOWN);
-    ASSERT_GE(main_->CheckBox.ItemIndex(), 0);
-    main_->CheckBox.SetFocus();
+    ASSERT_GE(main_->Advanced.CheckBox.ItemIndex(), 0);
+    main_->Advanced.CheckBox.SetFocus();
     Press(list, WM_KEYDOWN, VK_DELETE);
-    EXPECT_EQ(main_->CheckBox.Count(), count - 1);
+    EXPECT_EQ(main_->Advanced.CheckBox.Count(), count - 1);
     EXPECT_EQ(main_->Engine.TimerCount(), count - 1);
 }
 
 TEST_F(AdvancedSheetTest, MinutesUpDownStopsAt1000)
 {
     ClickEntry(0);
-    main_->MinuteEdit.SetText("999");
-    main_->MinuteEdit.SetFocus();
+    main_->Advanced.MinuteEdit.SetText("999");
+    main_->Advanced.MinuteEdit.SetFocus();
     for (int i = 0; i < 3; ++i)
-        Press(main_->MinuteEdit.Handle(), WM_KEYDOWN, VK_UP);
-    EXPECT_EQ(main_->MinuteEdit.Text(), "1000");
-    main_->MinuteEdit.SetText("1");
+        Press(main_->Advanced.MinuteEdit.Handle(), WM_KEYDOWN, VK_UP);
+    EXPECT_EQ(main_->Advanced.MinuteEdit.Text(), "1000");
+    main_->Advanced.MinuteEdit.SetText("1");
     for (int i = 0; i < 3; ++i)
-        Press(main_->MinuteEdit.Handle(), WM_KEYDOWN, VK_DOWN);
-    EXPECT_EQ(main_->MinuteEdit.Text(), "0");
+        Press(main_->Advanced.MinuteEdit.Handle(), WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(main_->Advanced.MinuteEdit.Text(), "0");
 }
 
 } // namespace

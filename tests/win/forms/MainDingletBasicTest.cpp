@@ -29,12 +29,12 @@ protected:
 
 TEST_F(BasicSheetTest, AFirstRunShowsTimerZeroAndWritesNothing)
 {
-    EXPECT_EQ(main_->TheCounter.Text(), "0");
-    EXPECT_EQ(main_->UpDownCounter.Position(), 0);
-    EXPECT_EQ(main_->SoundCompleted.FileName(), "");
-    EXPECT_EQ(main_->TextCompleted.Text(), "");
-    EXPECT_TRUE(main_->ReaccuringEditBasic.Checked());
-    EXPECT_TRUE(main_->ActiveEditBasic.Checked());
+    EXPECT_EQ(main_->Basic.TheCounter.Text(), "0");
+    EXPECT_EQ(main_->Basic.UpDownCounter.Position(), 0);
+    EXPECT_EQ(main_->Basic.SoundCompleted.FileName(), "");
+    EXPECT_EQ(main_->Basic.TextCompleted.Text(), "");
+    EXPECT_TRUE(main_->Basic.ReaccuringEditBasic.Checked());
+    EXPECT_TRUE(main_->Basic.ActiveEditBasic.Checked());
     // The design-time texts are still there: showing the sheet wrote nothing back.
     EXPECT_EQ(Stored("Active_0"), "1");
     EXPECT_EQ(Stored("Reaccuring_0"), "1");
@@ -43,19 +43,19 @@ TEST_F(BasicSheetTest, AFirstRunShowsTimerZeroAndWritesNothing)
 
 TEST_F(BasicSheetTest, EachKeystrokeIsWrittenAndReloadsTimerZero)
 {
-    SetWindowTextA(main_->TheCounter.Handle(), "");
+    SetWindowTextA(main_->Basic.TheCounter.Handle(), "");
     EXPECT_EQ(Stored("Minutes_0"), "");
     EXPECT_FALSE(main_->Engine.Timer(0).Active);
-    SetWindowTextA(main_->TheCounter.Handle(), "1");
+    SetWindowTextA(main_->Basic.TheCounter.Handle(), "1");
     EXPECT_EQ(Stored("Minutes_0"), "1");
     EXPECT_EQ(main_->Engine.Timer(0).Minutes, 1);
-    SetWindowTextA(main_->TheCounter.Handle(), "15");
+    SetWindowTextA(main_->Basic.TheCounter.Handle(), "15");
     EXPECT_EQ(Stored("Minutes_0"), "15");
     EXPECT_EQ(main_->Engine.Timer(0).Minutes, 15);
     EXPECT_TRUE(main_->Engine.Timer(0).Active);
 
     // Texts are kept exactly as typed; the timer reads what is not a number as no length.
-    SetWindowTextA(main_->TheCounter.Handle(), "1,000");
+    SetWindowTextA(main_->Basic.TheCounter.Handle(), "1,000");
     EXPECT_EQ(Stored("Minutes_0"), "1,000");
     EXPECT_EQ(main_->Engine.Timer(0).Minutes, 0);
     EXPECT_FALSE(main_->Engine.Timer(0).Active);
@@ -63,18 +63,18 @@ TEST_F(BasicSheetTest, EachKeystrokeIsWrittenAndReloadsTimerZero)
 
 TEST_F(BasicSheetTest, SoundTextAndFlagsAreWrittenAtEachChange)
 {
-    UserTypes(main_->SoundCompleted, "\"C:\\My Sounds\\gong.wav\"");   // as the browse dialog puts it
-    EXPECT_EQ(main_->SoundCompleted.Text(), "\"C:\\My Sounds\\gong.wav\"");
+    UserTypes(main_->Basic.SoundCompleted, "\"C:\\My Sounds\\gong.wav\"");   // as the browse dialog puts it
+    EXPECT_EQ(main_->Basic.SoundCompleted.Text(), "\"C:\\My Sounds\\gong.wav\"");
     EXPECT_EQ(Stored("Sound_0"), "C:\\My Sounds\\gong.wav");
-    SetWindowTextA(main_->TextCompleted.Handle(), "Stretch, then back to work.");
+    SetWindowTextA(main_->Basic.TextCompleted.Handle(), "Stretch, then back to work.");
     EXPECT_EQ(Stored("Text_0"), "Stretch, then back to work.");
 
-    ClickBox(main_->ReaccuringEditBasic);
+    ClickBox(main_->Basic.ReaccuringEditBasic);
     EXPECT_EQ(Stored("Reaccuring_0"), "false");
     EXPECT_FALSE(main_->Engine.Timer(0).Reaccuring);
-    ClickBox(main_->ActiveEditBasic);
+    ClickBox(main_->Basic.ActiveEditBasic);
     EXPECT_EQ(Stored("Active_0"), "false");
-    ClickBox(main_->ActiveEditBasic);
+    ClickBox(main_->Basic.ActiveEditBasic);
     EXPECT_EQ(Stored("Active_0"), "true");
 }
 
@@ -87,12 +87,12 @@ TEST_F(BasicSheetTest, ShowingTheSheetRefreshesFromTheBagWithoutWriting)
     Bag().SetSettingString("Active_0", "");   // empty: this sheet's default, ticked
     const auto before = Bag().DynProperties();
     ShowBasicSheetAgain();
-    EXPECT_EQ(main_->TheCounter.Text(), "25");
-    EXPECT_EQ(main_->UpDownCounter.Position(), 25);
-    EXPECT_EQ(main_->SoundCompleted.FileName(), "C:\\a b.wav");
-    EXPECT_EQ(main_->TextCompleted.Text(), "Call home");
-    EXPECT_FALSE(main_->ReaccuringEditBasic.Checked());
-    EXPECT_TRUE(main_->ActiveEditBasic.Checked());
+    EXPECT_EQ(main_->Basic.TheCounter.Text(), "25");
+    EXPECT_EQ(main_->Basic.UpDownCounter.Position(), 25);
+    EXPECT_EQ(main_->Basic.SoundCompleted.FileName(), "C:\\a b.wav");
+    EXPECT_EQ(main_->Basic.TextCompleted.Text(), "Call home");
+    EXPECT_FALSE(main_->Basic.ReaccuringEditBasic.Checked());
+    EXPECT_TRUE(main_->Basic.ActiveEditBasic.Checked());
     EXPECT_EQ(Bag().DynProperties(), before);
 }
 
@@ -100,31 +100,31 @@ TEST_F(BasicSheetTest, AMinutesTextThatIsNoNumberStaysAsStoredAndTheArrowsStepFr
 {
     Bag().SetSettingString("Minutes_0", "soon");
     ShowBasicSheetAgain();
-    EXPECT_EQ(main_->TheCounter.Text(), "soon");
+    EXPECT_EQ(main_->Basic.TheCounter.Text(), "soon");
     EXPECT_EQ(Stored("Minutes_0"), "soon");
-    EXPECT_EQ(main_->UpDownCounter.Position(), 0);
-    SendMessageA(main_->TheCounter.Handle(), WM_KEYDOWN, VK_UP, 0);   // the arrow keys step it
-    EXPECT_EQ(main_->TheCounter.Text(), "1");
+    EXPECT_EQ(main_->Basic.UpDownCounter.Position(), 0);
+    SendMessageA(main_->Basic.TheCounter.Handle(), WM_KEYDOWN, VK_UP, 0);   // the arrow keys step it
+    EXPECT_EQ(main_->Basic.TheCounter.Text(), "1");
     EXPECT_EQ(Stored("Minutes_0"), "1");
 }
 
 TEST_F(BasicSheetTest, TheArrowsStepWithinTheRangeWithoutSeparators)
 {
-    SetWindowTextA(main_->TheCounter.Handle(), "999");
-    SendMessageA(main_->TheCounter.Handle(), WM_KEYDOWN, VK_UP, 0);
+    SetWindowTextA(main_->Basic.TheCounter.Handle(), "999");
+    SendMessageA(main_->Basic.TheCounter.Handle(), WM_KEYDOWN, VK_UP, 0);
     EXPECT_EQ(Stored("Minutes_0"), "1000");
-    SetWindowTextA(main_->TheCounter.Handle(), "10000");
-    SendMessageA(main_->TheCounter.Handle(), WM_KEYDOWN, VK_UP, 0);
-    EXPECT_EQ(main_->TheCounter.Text(), "10000");
-    SetWindowTextA(main_->TheCounter.Handle(), "0");
-    SendMessageA(main_->TheCounter.Handle(), WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(main_->TheCounter.Text(), "0");
+    SetWindowTextA(main_->Basic.TheCounter.Handle(), "10000");
+    SendMessageA(main_->Basic.TheCounter.Handle(), WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(main_->Basic.TheCounter.Text(), "10000");
+    SetWindowTextA(main_->Basic.TheCounter.Handle(), "0");
+    SendMessageA(main_->Basic.TheCounter.Handle(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(main_->Basic.TheCounter.Text(), "0");
 }
 
 TEST_F(BasicSheetTest, StartCountsDownAndUntickingActiveStopsItAtOnce)
 {
-    SetWindowTextA(main_->TheCounter.Handle(), "5");
-    main_->MinimizeOnStart.SetChecked(false);
+    SetWindowTextA(main_->Basic.TheCounter.Handle(), "5");
+    main_->Options.MinimizeOnStart.SetChecked(false);
     SendMessageA(main_->StartButton.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(main_->Caption(), "Dinglet - Basic (5 Minutes Left.)");
     EXPECT_FALSE(main_->StartButton.Enabled());
@@ -135,11 +135,11 @@ TEST_F(BasicSheetTest, StartCountsDownAndUntickingActiveStopsItAtOnce)
     main_->CountDownTimerTimer();
     EXPECT_EQ(main_->Caption(), "Dinglet - Basic (4 Minutes Left.)");
     // Lengthened while running: the minute already gone stays gone.
-    SetWindowTextA(main_->TheCounter.Handle(), "8");
+    SetWindowTextA(main_->Basic.TheCounter.Handle(), "8");
     main_->CountDownTimerTimer();
     EXPECT_EQ(main_->Caption(), "Dinglet - Basic (6 Minutes Left.)");
 
-    ClickBox(main_->ActiveEditBasic);
+    ClickBox(main_->Basic.ActiveEditBasic);
     EXPECT_EQ(main_->Caption(), "Dinglet");
     EXPECT_EQ(main_->TrayIcon.Hint(), "Dinglet - Stopped");
     EXPECT_TRUE(main_->StartButton.Enabled());
@@ -149,8 +149,8 @@ TEST_F(BasicSheetTest, StartCountsDownAndUntickingActiveStopsItAtOnce)
 
 TEST_F(BasicSheetTest, CancelThenStartCountsFromTheFullLength)
 {
-    SetWindowTextA(main_->TheCounter.Handle(), "3");
-    main_->MinimizeOnStart.SetChecked(false);
+    SetWindowTextA(main_->Basic.TheCounter.Handle(), "3");
+    main_->Options.MinimizeOnStart.SetChecked(false);
     main_->StartButtonClick();
     main_->CountDownTimerTimer();
     main_->CountDownTimerTimer();
@@ -174,7 +174,7 @@ TEST_F(BasicSheetTest, AStatusLongerThanTheTipIsWholeInTheCaption)
 {
     const std::string name = "Take the bread out of the oven and switch the oven off";
     Bag().SetSettingString("Name_0", name);
-    SetWindowTextA(main_->TheCounter.Handle(), "90");
+    SetWindowTextA(main_->Basic.TheCounter.Handle(), "90");
     main_->StartButtonClick();
     const std::string status = "Dinglet - " + name + " (1 Hours 30 Minutes Left.)";
     ASSERT_GT(status.size(), 63u);
@@ -184,11 +184,11 @@ TEST_F(BasicSheetTest, AStatusLongerThanTheTipIsWholeInTheCaption)
 
 TEST_F(BasicSheetTest, ATickDuringTheCloseQuestionStillLetsYesClose)
 {
-    SetWindowTextA(main_->TheCounter.Handle(), "1");
-    SetWindowTextA(main_->TextCompleted.Handle(), "Time is up");
-    UserTypes(main_->SoundCompleted, "C:\\no such folder\\none.wav");   // unplayable: text shown
-    ClickBox(main_->ReaccuringEditBasic);                                 // fires once
-    main_->MinimizeOnStart.SetChecked(false);
+    SetWindowTextA(main_->Basic.TheCounter.Handle(), "1");
+    SetWindowTextA(main_->Basic.TextCompleted.Handle(), "Time is up");
+    UserTypes(main_->Basic.SoundCompleted, "C:\\no such folder\\none.wav");   // unplayable: text shown
+    ClickBox(main_->Basic.ReaccuringEditBasic);                                 // fires once
+    main_->Options.MinimizeOnStart.SetChecked(false);
     main_->StartButtonClick();
     // The minute ends while the question waits for its answer.
     main_->CountDownTimer.SetInterval(20);
@@ -206,7 +206,7 @@ TEST_F(BasicSheetTest, ATickDuringTheCloseQuestionStillLetsYesClose)
 
 TEST_F(BasicSheetTest, ASecondCloseRequestWhileTheQuestionIsOpenAsksNothingMore)
 {
-    SetWindowTextA(main_->TheCounter.Handle(), "5");
+    SetWindowTextA(main_->Basic.TheCounter.Handle(), "5");
     main_->StartButtonClick();
     {
         BoxAnswerer answer("Dinglets are Running", IDNO);

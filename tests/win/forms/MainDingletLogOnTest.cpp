@@ -137,8 +137,8 @@ protected:
         bag.SetSettingString("Minutes_0", "1");
         bag.SetSettingBool("Reaccuring_0", true);
         main_->Engine.LoadTimer(0);
-        main_->AlwaysShowDingletText.SetChecked(true);
-        main_->MinimizeOnStart.SetChecked(minimizeOnStart);
+        main_->Options.AlwaysShowDingletText.SetChecked(true);
+        main_->Options.MinimizeOnStart.SetChecked(minimizeOnStart);
         main_->PageControl1.SetActivePage(&main_->TabSheet1);
         main_->Engine.StartButtonClick();
     }
@@ -169,7 +169,7 @@ TEST_F(NotificationTest, AskedForOnlyWhenTheAlertWindowWasKeptFromTheFrontAndThe
         {"kept back, option off", true, false, false},
     };
     for (const Case& c : cases) {
-        UserSetsChecked(main_->ShowNotification, c.optionOn);
+        UserSetsChecked(main_->Options.ShowNotification, c.optionOn);
         DingletBox->Close();
         {
             std::optional<ForegroundRefused> refused;
@@ -191,16 +191,16 @@ TEST_F(NotificationTest, TheOptionBoxShowsTheStoredSettingAndStoresItOnlyOnceSwi
 {
     auto& bag = main_->Engine.SavedSettings;
     main_->PageControl1.SetActivePage(&main_->TabSheet1);
-    EXPECT_TRUE(main_->ShowNotification.Checked());
+    EXPECT_TRUE(main_->Options.ShowNotification.Checked());
     EXPECT_EQ(bag.Find("ShowNotification"), nullptr);
 
-    UserClicks(main_->ShowNotification);
+    UserClicks(main_->Options.ShowNotification);
     ASSERT_NE(bag.Find("ShowNotification"), nullptr);
     EXPECT_EQ(bag.Find("ShowNotification")->Value, "false");
 
     bag.SetSettingBool("ShowNotification", true);
-    main_->LoadLogOnAndNotification();
-    EXPECT_TRUE(main_->ShowNotification.Checked());
+    main_->Options.ShowOptionSettings();
+    EXPECT_TRUE(main_->Options.ShowNotification.Checked());
 }
 
 TEST_F(NotificationTest, AnIconIsPutUpForTheNotificationWhileTheWindowIsShownAndGoesWithIt)

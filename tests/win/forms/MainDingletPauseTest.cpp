@@ -29,8 +29,8 @@ protected:
     {
         main_->Engine.SetClock(&clock_);
         // The window stays up, so the menu has no Restore item.
-        main_->MinimizeOnStart.SetChecked(false);
-        UserTypes(main_->TheCounter, "3");
+        main_->Options.MinimizeOnStart.SetChecked(false);
+        UserTypes(main_->Basic.TheCounter, "3");
         main_->StartButtonClick();
         ASSERT_TRUE(main_->Engine.Running());
     }
@@ -148,7 +148,7 @@ TEST_F(PauseWindowTest, OnlyAWellFormedCommandLineIsTaken)
     Pump();
     EXPECT_EQ(main_->Caption(), "Dinglet");
 
-    UserTypes(main_->TheCounter, "3");
+    UserTypes(main_->Basic.TheCounter, "3");
     EXPECT_TRUE(send(engine::CommandLineCopyDataId, whole));
     EXPECT_TRUE(main_->Engine.Running()) << "the answer is the outcome: carried out before it";
     main_->CancelButtonClick();

@@ -125,14 +125,14 @@ protected:
     std::vector<std::string> ListEntries() const
     {
         std::vector<std::string> entries;
-        for (int i = 0; i < main_->CheckBox.Count(); ++i)
-            entries.push_back(main_->CheckBox.Item(i) + (main_->CheckBox.Checked(i) ? " [x]" : " [ ]"));
+        for (int i = 0; i < main_->Advanced.CheckBox.Count(); ++i)
+            entries.push_back(main_->Advanced.CheckBox.Item(i) + (main_->Advanced.CheckBox.Checked(i) ? " [x]" : " [ ]"));
         return entries;
     }
     engine::OptionStates Options() const
     {
-        return {main_->MinimizeOnStart.Checked(), main_->AlwaysShowDingletText.Checked(),
-                main_->ShowTextIfMuted.Checked(), main_->TrueAnimatedRevolution.Checked()};
+        return {main_->Options.MinimizeOnStart.Checked(), main_->Options.AlwaysShowDingletText.Checked(),
+                main_->Options.ShowTextIfMuted.Checked(), main_->Options.TrueAnimatedRevolution.Checked()};
     }
     // Where nothing can be written: the delayed save after a change fails quietly, the one at
     // the end says so, and the window still goes.
@@ -246,11 +246,11 @@ TEST_F(SettingsTest, WorkedExampleLoadsAndTheSaveWritesExactlyTheEncodedBag)
 
     // The sheet and the boxes as the user leaves them (the handlers write nothing yet: the
     // window was never shown).
-    main_->TheCounter.SetText("5");
-    main_->ActiveEditBasic.SetChecked(true);
-    main_->ReaccuringEditBasic.SetChecked(false);
-    main_->MinimizeOnStart.SetChecked(false);
-    main_->AlwaysShowDingletText.SetChecked(true);
+    main_->Basic.TheCounter.SetText("5");
+    main_->Basic.ActiveEditBasic.SetChecked(true);
+    main_->Basic.ReaccuringEditBasic.SetChecked(false);
+    main_->Options.MinimizeOnStart.SetChecked(false);
+    main_->Options.AlwaysShowDingletText.SetChecked(true);
     app_->DestroyForms();
 
     // The load created the keys it read, in the order it read them; Text_0 is new at the save.
@@ -349,7 +349,7 @@ TEST_F(SettingsTest, ValueOfAnotherTypeIsReportedKeptAsideAtTheFirstWriteAndTheR
         // The built-in bag and the boxes' built-in states; no timer table and an empty list.
         EXPECT_EQ(main_->Engine.SavedSettings, engine::SettingsBag());
         EXPECT_EQ(main_->Engine.TimerCount(), 0);
-        EXPECT_EQ(main_->CheckBox.Count(), 0);
+        EXPECT_EQ(main_->Advanced.CheckBox.Count(), 0);
         EXPECT_EQ(Options(), engine::OptionStates{});
         EXPECT_EQ(ReadStored(), value) << "nothing written before the first save";
         EXPECT_EQ(ReadStored(kBackup), Text("older copy"));
@@ -358,9 +358,9 @@ TEST_F(SettingsTest, ValueOfAnotherTypeIsReportedKeptAsideAtTheFirstWriteAndTheR
             // With no timers the sheet, the buttons and the pages still work without an error;
             // the changes reach the registry a moment later, the old value first.
             BoxAnswerer answer("Dinglet", IDOK);
-            UserSetsChecked(main_->MinimizeOnStart, false);
-            UserTypes(main_->TheCounter, "5");
-            UserTypes(main_->TextCompleted, "Tea");
+            UserSetsChecked(main_->Options.MinimizeOnStart, false);
+            UserTypes(main_->Basic.TheCounter, "5");
+            UserTypes(main_->Basic.TextCompleted, "Tea");
             main_->StartButton.Click();
             main_->CancelButton.Click();
             main_->PageControl1.SetActivePage(&main_->AdvancedSheet);
@@ -393,9 +393,9 @@ TEST_F(SettingsTest, ValueOfAnotherTypeIsReportedKeptAsideAtTheFirstWriteAndTheR
         }
         EXPECT_TRUE(main_->PropertiesLoaded());
         EXPECT_EQ(ListEntries(), std::vector<std::string>{"Basic [x]"});
-        EXPECT_EQ(main_->TheCounter.Text(), change ? "5" : "0");
-        EXPECT_EQ(main_->TextCompleted.Text(), change ? "Tea" : "");
-        EXPECT_EQ(main_->MinimizeOnStart.Checked(), !change);
+        EXPECT_EQ(main_->Basic.TheCounter.Text(), change ? "5" : "0");
+        EXPECT_EQ(main_->Basic.TextCompleted.Text(), change ? "Tea" : "");
+        EXPECT_EQ(main_->Options.MinimizeOnStart.Checked(), !change);
         Restart();
         WriteStored(StoredValue{}, kBackup);
     }
@@ -458,7 +458,7 @@ TEST_F(SettingsTest, ValueThatCannotBeWrittenIsReportedAndTheWindowStillGoes)
     EXPECT_TRUE(main_->PropertiesLoaded());
     EXPECT_EQ(ListEntries(), std::vector<std::string>{"Basic [x]"});
 
-    ExpectSavesToFailAfterChanging(main_->AlwaysShowDingletText);
+    ExpectSavesToFailAfterChanging(main_->Options.AlwaysShowDingletText);
     EXPECT_EQ(Dinglet, nullptr);
 }
 
@@ -544,9 +544,9 @@ TEST_F(SettingsTest, KeyTheUserMayOnlyReadStillLoadsAndTheSaveReportsThatItCanno
             EXPECT_EQ(main_->PropertiesLoaded(), readable);
             EXPECT_EQ(ListEntries(), readable ? (std::vector<std::string>{"Name_0 [ ]", "New Timer [ ]"})
                                               : std::vector<std::string>{});
-            EXPECT_EQ(main_->AlwaysShowDingletText.Checked(), readable);
+            EXPECT_EQ(main_->Options.AlwaysShowDingletText.Checked(), readable);
 
-            ExpectSavesToFailAfterChanging(main_->ShowTextIfMuted);
+            ExpectSavesToFailAfterChanging(main_->Options.ShowTextIfMuted);
             Restart();
         }
         EXPECT_EQ(ReadStored(), value);
@@ -562,7 +562,7 @@ TEST_F(SettingsTest, ChangesReachTheStoredValueAMomentLaterAsTheEndWouldWriteThe
     EXPECT_FALSE(main_->PropsSaveTimer.Enabled()) << "no timer runs while nothing changes";
 
     // An Options box: it has no place in the bag until a save.
-    UserSetsChecked(main_->TrueAnimatedRevolution, true);
+    UserSetsChecked(main_->Options.TrueAnimatedRevolution, true);
     EXPECT_TRUE(main_->PropsSaveTimer.Enabled());
     WaitForDelayedSave();
     EXPECT_FALSE(main_->PropsSaveTimer.Enabled());
@@ -592,15 +592,15 @@ TEST_F(SettingsTest, ChangesReachTheStoredValueAMomentLaterAsTheEndWouldWriteThe
 TEST_F(SettingsTest, DelayedSaveWritesOnlyWhenTheTextDiffers)
 {
     CreateAndShow();
-    UserSetsChecked(main_->AlwaysShowDingletText, true);
+    UserSetsChecked(main_->Options.AlwaysShowDingletText, true);
     WaitForDelayedSave();
     ASSERT_NE(StoredText(), "<none>");
 
     // Another program's text in the value: a change that leaves our text as written before
     // does not write again, so the value shows whether a write happened.
     WriteStored(Text("marker"));
-    UserSetsChecked(main_->AlwaysShowDingletText, false);
-    UserSetsChecked(main_->AlwaysShowDingletText, true);
+    UserSetsChecked(main_->Options.AlwaysShowDingletText, false);
+    UserSetsChecked(main_->Options.AlwaysShowDingletText, true);
     WaitForDelayedSave();
     EXPECT_EQ(StoredText(), "marker");
 
@@ -623,7 +623,7 @@ TEST_F(SettingsTest, SessionEndDuringACountdownAsksNothingAndKeepsTheCountdown)
     CreateAndShow();
     TSystemClock clock;
     main_->Engine.SetClock(&clock);   // a countdown is kept only when it is counted by a clock
-    main_->ShowTextIfMuted.SetChecked(true);
+    main_->Options.ShowTextIfMuted.SetChecked(true);
     auto& engine = main_->Engine;
     engine.SavedSettings.SetSettingString("Minutes_0", "5");
     engine.LoadTimer(0);
@@ -651,7 +651,7 @@ TEST_F(SettingsTest, SessionEndDuringACountdownAsksNothingAndKeepsTheCountdown)
     engine::DecodeSettings(StoredText(), written);
     ASSERT_NE(written.Find("ShowTextIfMuted"), nullptr);
     EXPECT_EQ(written.Find("ShowTextIfMuted")->Value, "true");
-    EXPECT_EQ(written.Find("Minutes_0")->Value, main_->TheCounter.Text());
+    EXPECT_EQ(written.Find("Minutes_0")->Value, main_->Basic.TheCounter.Text());
     EXPECT_TRUE(app_->Terminated());
     const StoredValue state = ReadStored(stateValue);
     ASSERT_TRUE(state.Exists) << "the countdown was not kept";
@@ -682,8 +682,8 @@ TEST_F(SettingsTest, TheSaveAfterAnEditDuringACountdownStoresTheSettingsAndTheCo
         int count;
     };
     const Case cases[] = {
-        {"a New", [](TDinglet& m) { m.NewButtonClick(); }, {30, 0}, 2},
-        {"a length cut from 30 to 10", [](TDinglet& m) { UserTypes(m.TheCounter, "10"); }, {10}, 1},
+        {"a New", [](TDinglet& m) { m.Advanced.NewButtonClick(); }, {30, 0}, 2},
+        {"a length cut from 30 to 10", [](TDinglet& m) { UserTypes(m.Basic.TheCounter, "10"); }, {10}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -691,8 +691,8 @@ TEST_F(SettingsTest, TheSaveAfterAnEditDuringACountdownStoresTheSettingsAndTheCo
         WriteStored(StoredValue{}, stateValue);
         CreateAndShow();
         main_->Engine.SetClock(&clock);
-        main_->MinimizeOnStart.SetChecked(false);
-        UserTypes(main_->TheCounter, "30");
+        main_->Options.MinimizeOnStart.SetChecked(false);
+        UserTypes(main_->Basic.TheCounter, "30");
         WaitForDelayedSave();
         EXPECT_FALSE(ReadStored(stateValue).Exists) << "a run with no countdown keeps none";
         main_->StartButtonClick();
@@ -708,7 +708,7 @@ TEST_F(SettingsTest, TheSaveAfterAnEditDuringACountdownStoresTheSettingsAndTheCo
         engine::DecodeSettings(StoredText(), written);
         ASSERT_NE(written.Find("Count"), nullptr) << StoredText();
         EXPECT_EQ(written.Find("Count")->Value, std::to_string(c.count));
-        EXPECT_EQ(written.Find("Minutes_0")->Value, main_->TheCounter.Text());
+        EXPECT_EQ(written.Find("Minutes_0")->Value, main_->Basic.TheCounter.Text());
         const StoredValue state = ReadStored(stateValue);
         ASSERT_TRUE(state.Exists);
         const auto read = engine::ReadCountdownState(reinterpret_cast<const char*>(state.Data.data()), clock.WallMs());
@@ -746,8 +746,8 @@ TEST_F(SettingsTest, AHiddenStartAsksAtOnceAndCarriesOutWhatCameMeanwhileAfterTh
     // A countdown of 5 minutes, kept as a run that was killed during it keeps it.
     CreateAndShow();
     main_->Engine.SetClock(&clock);
-    main_->MinimizeOnStart.SetChecked(false);
-    UserTypes(main_->TheCounter, "5");
+    main_->Options.MinimizeOnStart.SetChecked(false);
+    UserTypes(main_->Basic.TheCounter, "5");
     main_->StartButtonClick();
     ASSERT_TRUE(main_->Engine.Running());
     const std::string kept = engine::WriteCountdownState(*main_->Engine.CurrentCountdownState());
@@ -815,14 +815,14 @@ TEST_F(SettingsTest, SleepBoxesShowTheStoredStatesAndStoreOnlyAChange)
         const std::string text = engine::EncodeSettings(bag);
         WriteStored(Text(text));
         CreateAndShow();
-        EXPECT_EQ(main_->CountWhileAsleep.Checked(), c.countWhileAsleep);
-        EXPECT_EQ(main_->KeepAwake.Checked(), c.keepAwake);
+        EXPECT_EQ(main_->Options.CountWhileAsleep.Checked(), c.countWhileAsleep);
+        EXPECT_EQ(main_->Options.KeepAwake.Checked(), c.keepAwake);
         WaitForDelayedSave();
         EXPECT_EQ(StoredText(), text) << "showing the stored states writes nothing";
 
         main_->PageControl1.SetActivePage(&main_->TabSheet1);   // the sheet's boxes get their windows
         Pump();
-        UserClicks(main_->KeepAwake);
+        UserClicks(main_->Options.KeepAwake);
         EXPECT_EQ(main_->Engine.KeepAwake(), !c.keepAwake);
         WaitForDelayedSave();
         engine::SettingsBag written;

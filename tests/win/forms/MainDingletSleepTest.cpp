@@ -37,8 +37,8 @@ TEST_F(SleepTest, AWakeUpCountsTheMinutesGoneAtOnceAndGoingToSleepCountsNothing)
         {PBT_APMSUSPEND, "Dinglet - Basic (5 Minutes Left.)"},
     };
     main_->Engine.SetClock(&clock_);
-    main_->MinimizeOnStart.SetChecked(false);
-    UserTypes(main_->TheCounter, "5");
+    main_->Options.MinimizeOnStart.SetChecked(false);
+    UserTypes(main_->Basic.TheCounter, "5");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
         main_->StartButtonClick();

@@ -74,23 +74,23 @@ TEST_F(MainWindowTest, StartsIdleWithItsControlsInPlace)
     EXPECT_EQ(main_->TabSheet1.Text(), "Options");
     EXPECT_TRUE(main_->StartButton.Enabled());
     EXPECT_FALSE(main_->CancelButton.Enabled());
-    EXPECT_FALSE(main_->UpdateButton.Enabled());
-    EXPECT_FALSE(main_->DeleteButton.Enabled());
-    EXPECT_TRUE(main_->NewButton.Enabled());
+    EXPECT_FALSE(main_->Advanced.UpdateButton.Enabled());
+    EXPECT_FALSE(main_->Advanced.DeleteButton.Enabled());
+    EXPECT_TRUE(main_->Advanced.NewButton.Enabled());
     EXPECT_FALSE(main_->CountDownTimer.Enabled());
     EXPECT_EQ(main_->CountDownTimer.Interval(), 60000u);
     EXPECT_FALSE(main_->TrayIcon.Active());
     EXPECT_EQ(main_->TrayIcon.Hint(), "Dinglet - Stopped");
     EXPECT_NE(main_->TrayIcon.CurrentIcon(), nullptr);
-    EXPECT_FALSE(IsWindowVisible(main_->ShowTextIfMuted.Handle()));
+    EXPECT_FALSE(IsWindowVisible(main_->Options.ShowTextIfMuted.Handle()));
     // The options show the bag's first-run values.
-    EXPECT_TRUE(main_->MinimizeOnStart.Checked());
-    EXPECT_FALSE(main_->TrueAnimatedRevolution.Checked());
-    ASSERT_EQ(main_->CheckBox.Count(), 1);
-    EXPECT_EQ(main_->CheckBox.Item(0), "Basic");
-    EXPECT_TRUE(main_->CheckBox.Checked(0));
+    EXPECT_TRUE(main_->Options.MinimizeOnStart.Checked());
+    EXPECT_FALSE(main_->Options.TrueAnimatedRevolution.Checked());
+    ASSERT_EQ(main_->Advanced.CheckBox.Count(), 1);
+    EXPECT_EQ(main_->Advanced.CheckBox.Item(0), "Basic");
+    EXPECT_TRUE(main_->Advanced.CheckBox.Checked(0));
     EXPECT_FALSE(main_->Initializing());
-    EXPECT_EQ(GetFocus(), main_->TheCounter.Handle());
+    EXPECT_EQ(GetFocus(), main_->Basic.TheCounter.Handle());
     EXPECT_EQ(MenuCaptions(main_->PopupMenu1), kIdleMenu);
 }
 
@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, EscPressesCancelOnlyWhileItIsEnabled)
     int cancels = 0;
     main_->CancelButton.OnClick = [&] { ++cancels; };
     auto pressEsc = [&] {
-        PostMessageA(main_->TheCounter.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageA(main_->Basic.TheCounter.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
         app_->ProcessMessages();
     };
     pressEsc();
@@ -266,13 +266,13 @@ TEST_F(MainWindowTest, TabReachesThePageControlWhoseArrowsChangeTheSheet)
     press(VK_TAB, true);   // back from the first control on the sheet: the sheets' tabs
     EXPECT_EQ(GetFocus(), tabs);
     press(VK_TAB);
-    EXPECT_EQ(GetFocus(), main_->TheCounter.Handle());
+    EXPECT_EQ(GetFocus(), main_->Basic.TheCounter.Handle());
 
     // The whole round in the table's order; the up-down and the browse button are no stops.
-    const std::vector<HWND> round = {main_->SoundCompleted.Handle(),      main_->TextCompleted.Handle(),
-                                     main_->ReaccuringEditBasic.Handle(), main_->ActiveEditBasic.Handle(),
+    const std::vector<HWND> round = {main_->Basic.SoundCompleted.Handle(),      main_->Basic.TextCompleted.Handle(),
+                                     main_->Basic.ReaccuringEditBasic.Handle(), main_->Basic.ActiveEditBasic.Handle(),
                                      main_->StartButton.Handle(),         tabs,
-                                     main_->TheCounter.Handle()};
+                                     main_->Basic.TheCounter.Handle()};
     for (size_t i = 0; i < round.size(); ++i) {
         press(VK_TAB);
         EXPECT_EQ(GetFocus(), round[i]) << "stop " << i;
@@ -419,7 +419,7 @@ TEST_F(MainWindowTest, CountdownShowsOnTheWindowTrayAndAlertWindow)
     engine.SavedSettings.SetSettingString("Text_0", "Tea is ready.");
     engine.SavedSettings.SetSettingBool("Reaccuring_0", false);
     engine.LoadTimer(0);
-    main_->AlwaysShowDingletText.SetChecked(true);
+    main_->Options.AlwaysShowDingletText.SetChecked(true);
 
     engine.StartButtonClick();
     EXPECT_EQ(main_->Caption(), "Dinglet - Basic (1 Minute Left.)");

@@ -58,8 +58,8 @@ void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
     KillTimer(nullptr, id);
     std::string what = GetCommandLineA();
     if ((what.find("running") != std::string::npos || what.find("paused") != std::string::npos) && Dinglet) {
-        Dinglet->MinimizeOnStart.SetChecked(false);
-        SetWindowTextA(Dinglet->TheCounter.Handle(), "25");
+        Dinglet->Options.MinimizeOnStart.SetChecked(false);
+        SetWindowTextA(Dinglet->Basic.TheCounter.Handle(), "25");
         SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);
         if (what.find("paused") != std::string::npos)
             Dinglet->PauseMenuClick();
@@ -75,14 +75,14 @@ void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
             engine.UpdateTimer(index, {n == 0 ? "Basic" : "Timer", std::to_string(n + 1), "C:\\none.wav", texts[n],
                                        false, true});
         }
-        Dinglet->MinimizeOnStart.SetChecked(false);
+        Dinglet->Options.MinimizeOnStart.SetChecked(false);
         Dinglet->CountDownTimer.SetInterval(200);
         // The countdown measures its minutes against the clock on the same length.
         Dinglet->Engine.SetMinuteMs(200);
         SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);
     } else if (what.find("advanced") != std::string::npos && Dinglet) {
-        Dinglet->CheckBox.SetItemIndex(1);
-        Dinglet->CheckBoxClick();
+        Dinglet->Advanced.CheckBox.SetItemIndex(1);
+        Dinglet->Advanced.CheckBoxClick();
     } else if (what.find("tray") != std::string::npos && Dinglet) {
         SendMessageA(Dinglet->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         // The icon's menu as a right click opens it, near the notification area at the

@@ -49,14 +49,14 @@ class StartupWindowsTest : public MainWindowFixture {};
 TEST_F(StartupWindowsTest, OnlyTheShownSheetAndTheMainControlsHaveWindowsAtStart)
 {
     for (const ui::TControl* shown : {static_cast<const ui::TControl*>(&main_->BasicSheet),
-                                      static_cast<const ui::TControl*>(&main_->TheCounter),
+                                      static_cast<const ui::TControl*>(&main_->Basic.TheCounter),
                                       static_cast<const ui::TControl*>(&main_->StartButton)})
         EXPECT_TRUE(shown->HandleAllocated());
     for (const ui::TControl* later : {static_cast<const ui::TControl*>(&main_->AdvancedSheet),
-                                      static_cast<const ui::TControl*>(&main_->CheckBox),
-                                      static_cast<const ui::TControl*>(&main_->NameEdit),
+                                      static_cast<const ui::TControl*>(&main_->Advanced.CheckBox),
+                                      static_cast<const ui::TControl*>(&main_->Advanced.NameEdit),
                                       static_cast<const ui::TControl*>(&main_->TabSheet1),
-                                      static_cast<const ui::TControl*>(&main_->MinimizeOnStart)})
+                                      static_cast<const ui::TControl*>(&main_->Options.MinimizeOnStart)})
         EXPECT_FALSE(later->HandleAllocated());
     ASSERT_NE(DingletBox, nullptr);
     EXPECT_FALSE(DingletBox->HandleAllocated());
@@ -83,12 +83,12 @@ TEST_F(StartupWindowsTest, OnlyTheShownSheetAndTheMainControlsHaveWindowsAtStart
 // would count as gone).
 TEST_F(StartupWindowsTest, TheDeleteButtonsAndTheTraysPicturesComeWhenFirstShown)
 {
-    EXPECT_EQ(main_->DeleteButton.Image(), nullptr);
+    EXPECT_EQ(main_->Advanced.DeleteButton.Image(), nullptr);
     ASSERT_TRUE(main_->TrayIcon.OnNeedPictures);
 
     main_->PageControl1.SetActivePage(&main_->AdvancedSheet);
     Pump();
-    EXPECT_NE(main_->DeleteButton.Image(), nullptr);
+    EXPECT_NE(main_->Advanced.DeleteButton.Image(), nullptr);
 
     auto& tray = main_->TrayIcon;
     ASSERT_FALSE(tray.Shown());
@@ -116,17 +116,17 @@ TEST_F(StartupWindowsTest, TheDeleteButtonsAndTheTraysPicturesComeWhenFirstShown
 
 TEST_F(StartupWindowsTest, TheListKeepsItsEntriesMarksAndSelectionUntilItsSheetOpens)
 {
-    main_->NewButtonClick();
-    main_->NewButtonClick();
-    main_->CheckBox.SetChecked(1, true);
-    main_->CheckBox.SetItem(2, "Tea");
-    main_->CheckBox.SetItemIndex(2);
-    ASSERT_FALSE(main_->CheckBox.HandleAllocated());
-    ASSERT_EQ(main_->CheckBox.Count(), 3);
+    main_->Advanced.NewButtonClick();
+    main_->Advanced.NewButtonClick();
+    main_->Advanced.CheckBox.SetChecked(1, true);
+    main_->Advanced.CheckBox.SetItem(2, "Tea");
+    main_->Advanced.CheckBox.SetItemIndex(2);
+    ASSERT_FALSE(main_->Advanced.CheckBox.HandleAllocated());
+    ASSERT_EQ(main_->Advanced.CheckBox.Count(), 3);
 
     main_->PageControl1.SetActivePage(&main_->AdvancedSheet);
     Pump();
-    HWND list = main_->CheckBox.Handle();
+    HWND list = main_->Advanced.CheckBox.Handle();
     ASSERT_TRUE(IsWindowVisible(list));
     ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
     EXPECT_EQ(ListText(list, 1), "New Timer");
@@ -136,22 +136,22 @@ TEST_F(StartupWindowsTest, TheListKeepsItsEntriesMarksAndSelectionUntilItsSheetO
     EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 2, 0), 0);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
     // The editor shows what New put in it before the sheet had windows.
-    EXPECT_EQ(main_->NameEdit.Text(), "New Timer");
-    EXPECT_TRUE(IsWindowEnabled(main_->UpdateButton.Handle()));
+    EXPECT_EQ(main_->Advanced.NameEdit.Text(), "New Timer");
+    EXPECT_TRUE(IsWindowEnabled(main_->Advanced.UpdateButton.Handle()));
 }
 
 TEST_F(StartupWindowsTest, TheOptionsBoxesKeepTheirStatesUntilTheirSheetOpens)
 {
-    const bool minimize = main_->MinimizeOnStart.Checked();
-    main_->MinimizeOnStart.SetChecked(!minimize);
-    main_->TrueAnimatedRevolution.SetChecked(true);
+    const bool minimize = main_->Options.MinimizeOnStart.Checked();
+    main_->Options.MinimizeOnStart.SetChecked(!minimize);
+    main_->Options.TrueAnimatedRevolution.SetChecked(true);
     ASSERT_FALSE(main_->TabSheet1.HandleAllocated());
 
     main_->PageControl1.SetActivePage(&main_->TabSheet1);
     Pump();
-    EXPECT_EQ(SendMessageA(main_->MinimizeOnStart.Handle(), BM_GETCHECK, 0, 0), minimize ? BST_UNCHECKED : BST_CHECKED);
-    EXPECT_EQ(SendMessageA(main_->TrueAnimatedRevolution.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_TRUE(main_->MinimizeOnStart.Checked() != minimize);
+    EXPECT_EQ(SendMessageA(main_->Options.MinimizeOnStart.Handle(), BM_GETCHECK, 0, 0), minimize ? BST_UNCHECKED : BST_CHECKED);
+    EXPECT_EQ(SendMessageA(main_->Options.TrueAnimatedRevolution.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_TRUE(main_->Options.MinimizeOnStart.Checked() != minimize);
 }
 
 TEST_F(StartupWindowsTest, SheetsMadeLateKeepTheTableOrderForTheDialogKeys)
@@ -177,10 +177,10 @@ TEST_F(StartupWindowsTest, SheetsMadeLateKeepTheTableOrderForTheDialogKeys)
 TEST_F(StartupWindowsTest, TheAlertWindowIsMadeByTheFirstAlertWithItsLine)
 {
     main_->Engine.SavedSettings.SetSettingBool("MinimizeOnTimerStart", false);
-    UserSetsChecked(main_->MinimizeOnStart, false);
-    UserSetsChecked(main_->AlwaysShowDingletText, true);
-    UserTypes(main_->TheCounter, "1");
-    UserTypes(main_->TextCompleted, "Stretch");
+    UserSetsChecked(main_->Options.MinimizeOnStart, false);
+    UserSetsChecked(main_->Options.AlwaysShowDingletText, true);
+    UserTypes(main_->Basic.TheCounter, "1");
+    UserTypes(main_->Basic.TextCompleted, "Stretch");
     main_->StartButtonClick();
     ASSERT_FALSE(DingletBox->HandleAllocated());
     for (int tick = 0; tick < 3 && DingletBox->Events.Lines().empty(); ++tick)
