@@ -2,8 +2,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/SettingRows.h"
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
+
+namespace {
+// The snooze length's range is its setting's own.
+constexpr const engine::SettingRow& SnoozeRow = engine::SettingRowOf(engine::Option::SnoozeMinutes);
+} // namespace
 
 void TDinglet::SetUpPauseAndSnooze()
 {
@@ -13,7 +19,7 @@ void TDinglet::SetUpPauseAndSnooze()
     PopupMenu1.OnPopup = [this] { UpdatePauseItem(); };
 
     SnoozeUpDown.Associate(SnoozeEdit);
-    SnoozeUpDown.SetRange(1, 60);
+    SnoozeUpDown.SetRange(SnoozeRow.Least, SnoozeRow.Most);
     SnoozeEdit.OnChange = [this] { SnoozeEditChange(); };
     SnoozeTimer.OnTimer = [this] { SnoozeTimerTimer(); };
     if (DingletBox)
@@ -55,7 +61,8 @@ void TDinglet::SnoozeEditChange()
     char* end = nullptr;
     const long minutes = std::strtol(text.c_str(), &end, 10);
     // Half-typed or out of range: the stored length stays until the text is a length again.
-    if (initializing_ || text.empty() || *end != '\0' || minutes < 1 || minutes > 60)
+    if (initializing_ || text.empty() || *end != '\0' || minutes < SnoozeRow.Least ||
+        minutes > SnoozeRow.Most)
         return;
     Engine.SetSnoozeMinutes(static_cast<std::int32_t>(minutes));
     SavePropertiesSoon();
