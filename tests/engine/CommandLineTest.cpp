@@ -234,22 +234,22 @@ TEST(CommandLine, NamedStartRunsThatTimerAlone)
 {
     EngineFixture f({TimerSetup("3", true, false, "Eggs"), TimerSetup("2", true, true, "Tea"),
                      TimerSetup("1", false, false, "Off")});
-    EXPECT_EQ(f.engine.FindTimerByName("TEA"), 1);
-    EXPECT_EQ(f.engine.FindTimerByName("Te"), -1);
+    EXPECT_EQ(f.engine.Table().FindTimerByName("TEA"), 1);
+    EXPECT_EQ(f.engine.Table().FindTimerByName("Te"), -1);
 
-    EXPECT_EQ(f.engine.RunCommand(Start("tea")), "");
-    EXPECT_TRUE(f.engine.Running());
+    EXPECT_EQ(f.engine.Commands().RunCommand(Start("tea")), "");
+    EXPECT_TRUE(f.engine.Countdown().Running());
     EXPECT_EQ(f.view.caption, "Dinglet - Tea (2 Minutes Left.)");
     EXPECT_EQ(f.NextDue(0), 0u);
     // It keeps its own rules: re-occurring, it comes round again and the countdown goes on.
     f.Ticks(4);
     EXPECT_EQ(f.view.caption, "Dinglet - Tea (2 Minutes Left.)");
-    EXPECT_TRUE(f.engine.Running());
-    EXPECT_EQ(f.engine.LastFiredTimer(), 1);
+    EXPECT_TRUE(f.engine.Countdown().Running());
+    EXPECT_EQ(f.engine.Countdown().LastFiredTimer(), 1);
     // The others are untouched: a later Start counts them all again.
-    EXPECT_EQ(f.engine.SavedSettings.GetSettingBool(engine::TimerKey("Active_", 0), false), true);
-    f.engine.CancelButtonClick();
-    f.engine.StartButtonClick();
+    EXPECT_EQ(f.engine.Settings().SavedSettings.GetSettingBool(engine::TimerKey("Active_", 0), false), true);
+    f.engine.Countdown().CancelButtonClick();
+    f.engine.Countdown().StartButtonClick();
     EXPECT_EQ(f.NextDue(0), 3u);
     EXPECT_EQ(f.NextDue(1), 2u);
 }
@@ -259,18 +259,18 @@ TEST(CommandLine, ANamedStartFindsItsTimerInAnyScriptThroughTheWindowsComparison
 {
     EngineFixture f({TimerSetup("3", true, false, "Basic"), TimerSetup("2", true, false, "Чай"),
                      TimerSetup("4", true, false, "Straße")});
-    EXPECT_EQ(f.engine.FindTimerByName("ЧАЙ"), 1);
-    EXPECT_EQ(f.engine.FindTimerByName("STRASSE"), 2);
-    EXPECT_EQ(f.engine.FindTimerByName("Чаи"), -1);
-    EXPECT_EQ(f.engine.RunCommand(Start("чай")), "");
+    EXPECT_EQ(f.engine.Table().FindTimerByName("ЧАЙ"), 1);
+    EXPECT_EQ(f.engine.Table().FindTimerByName("STRASSE"), 2);
+    EXPECT_EQ(f.engine.Table().FindTimerByName("Чаи"), -1);
+    EXPECT_EQ(f.engine.Commands().RunCommand(Start("чай")), "");
     EXPECT_EQ(f.view.caption, "Dinglet - Чай (2 Minutes Left.)");
 
     struct OwnComparison : FakeView {
         bool NamesMatch(const std::string& a, const std::string& b) const override { return a == b + "!"; }
     };
     EngineFixtureOf<OwnComparison> g({TimerSetup("3", true, false, "Basic"), TimerSetup("2", true, false, "Tea!")});
-    EXPECT_EQ(g.engine.FindTimerByName("Tea"), 1) << "the window decides what matches";
-    EXPECT_EQ(g.engine.FindTimerByName("tea"), -1);
+    EXPECT_EQ(g.engine.Table().FindTimerByName("Tea"), 1) << "the window decides what matches";
+    EXPECT_EQ(g.engine.Table().FindTimerByName("tea"), -1);
 }
 
 TEST(CommandLine, CommandsThatMakeNoSenseSayWhyAndChangeNothing)
@@ -303,14 +303,14 @@ TEST(CommandLine, CommandsThatMakeNoSenseSayWhyAndChangeNothing)
         SCOPED_TRACE(c.what);
         FakeClock clock;
         EngineFixture f({TimerSetup("3", true, false, "Eggs"), TimerSetup("1", false, false, "Off")});
-        f.engine.SetClock(&clock);
+        f.engine.Countdown().SetClock(&clock);
         if (c.startFirst)
-            f.engine.StartButtonClick();
+            f.engine.Countdown().StartButtonClick();
         if (c.pauseFirst)
-            ASSERT_TRUE(f.engine.PauseCountdown());
-        EXPECT_EQ(f.engine.RunCommand(c.request), c.why);
-        EXPECT_EQ(f.engine.Running(), c.runningAfter);
-        EXPECT_EQ(f.engine.Paused(), c.pausedAfter);
+            ASSERT_TRUE(f.engine.Countdown().PauseCountdown());
+        EXPECT_EQ(f.engine.Commands().RunCommand(c.request), c.why);
+        EXPECT_EQ(f.engine.Countdown().Running(), c.runningAfter);
+        EXPECT_EQ(f.engine.Countdown().Paused(), c.pausedAfter);
     }
 }
 
@@ -345,18 +345,18 @@ TEST(CommandLine, EachSwitchAnswersInEachState)
                          stateNames[state]);
             FakeClock clock;
             EngineFixture f({TimerSetup("3", true, false, "Eggs"), TimerSetup("0", false, false, "Empty")});
-            f.engine.SetClock(&clock);
+            f.engine.Countdown().SetClock(&clock);
             if (state == Running || state == Paused)
-                f.engine.StartButtonClick();
+                f.engine.Countdown().StartButtonClick();
             if (state == Paused)
-                ASSERT_TRUE(f.engine.PauseCountdown());
+                ASSERT_TRUE(f.engine.Countdown().PauseCountdown());
             f.view.alertShown = state == AlertUp;
             int windowCalls = 0;
-            const std::string why = f.engine.RunBatch({c.request}, [&](const CommandRequest&) { return ++windowCalls, true; });
+            const std::string why = f.engine.Commands().RunBatch({c.request}, [&](const CommandRequest&) { return ++windowCalls, true; });
             EXPECT_EQ(why.empty() ? 0 : 1, c.codes[static_cast<std::size_t>(state)]) << why;
             if (!why.empty()) {
-                EXPECT_EQ(f.engine.Running(), state == Running || state == Paused) << "a refusal changed the countdown";
-                EXPECT_EQ(f.engine.Paused(), state == Paused) << "a refusal changed the countdown";
+                EXPECT_EQ(f.engine.Countdown().Running(), state == Running || state == Paused) << "a refusal changed the countdown";
+                EXPECT_EQ(f.engine.Countdown().Paused(), state == Paused) << "a refusal changed the countdown";
                 EXPECT_EQ(f.view.snoozePresses + f.view.closePresses, 0);
             }
             EXPECT_EQ(windowCalls, c.request.Kind == Command::Show || c.request.Kind == Command::Quit ? 1 : 0);
@@ -400,17 +400,17 @@ TEST(CommandLine, ABatchRunsInOrderAndStopsAtItsFirstRefusal)
         SCOPED_TRACE(c.what);
         FakeClock clock;
         EngineFixture f({TimerSetup("3", true, false, "Eggs")});
-        f.engine.SetClock(&clock);
+        f.engine.Countdown().SetClock(&clock);
         if (c.startFirst)
-            f.engine.StartButtonClick();
+            f.engine.Countdown().StartButtonClick();
         std::vector<Command> windowCalls;
-        const std::string why = f.engine.RunBatch(c.batch, [&](const CommandRequest& r) {
+        const std::string why = f.engine.Commands().RunBatch(c.batch, [&](const CommandRequest& r) {
             windowCalls.push_back(r.Kind);
             return c.windowGoesOn;
         });
         EXPECT_EQ(why, c.why);
-        EXPECT_EQ(f.engine.Running(), c.runningAfter);
-        EXPECT_EQ(f.engine.Paused(), c.pausedAfter);
+        EXPECT_EQ(f.engine.Countdown().Running(), c.runningAfter);
+        EXPECT_EQ(f.engine.Countdown().Paused(), c.pausedAfter);
         EXPECT_EQ(windowCalls, c.windowCalls);
     }
 }
@@ -419,31 +419,31 @@ TEST(CommandLine, ToggleStartsPausesAndResumesInTurn)
 {
     FakeClock clock;
     EngineFixture f({TimerSetup("3", true, false, "Eggs")});
-    f.engine.SetClock(&clock);
+    f.engine.Countdown().SetClock(&clock);
     const CommandRequest toggle{Command::Toggle, ""};
-    EXPECT_EQ(f.engine.RunCommand(toggle), "");
-    EXPECT_TRUE(f.engine.Running());
-    EXPECT_EQ(f.engine.RunCommand(toggle), "");
-    EXPECT_TRUE(f.engine.Paused());
-    EXPECT_EQ(f.engine.RunCommand(toggle), "");
-    EXPECT_TRUE(f.engine.Running());
-    EXPECT_FALSE(f.engine.Paused());
+    EXPECT_EQ(f.engine.Commands().RunCommand(toggle), "");
+    EXPECT_TRUE(f.engine.Countdown().Running());
+    EXPECT_EQ(f.engine.Commands().RunCommand(toggle), "");
+    EXPECT_TRUE(f.engine.Countdown().Paused());
+    EXPECT_EQ(f.engine.Commands().RunCommand(toggle), "");
+    EXPECT_TRUE(f.engine.Countdown().Running());
+    EXPECT_FALSE(f.engine.Countdown().Paused());
     // With nothing to start it says why, as Start does.
     EngineFixture none({TimerSetup("3", false)});
-    EXPECT_EQ(none.engine.RunCommand(toggle), "No active timer to start.");
+    EXPECT_EQ(none.engine.Commands().RunCommand(toggle), "No active timer to start.");
 }
 
 TEST(CommandLine, SnoozeAndDismissPressTheAlertWindowsButtonsOnlyWhileItIsUp)
 {
     EngineFixture f({TimerSetup("3")});
-    EXPECT_EQ(f.engine.RunCommand({Command::Snooze, ""}), "The alert window is not shown.");
-    EXPECT_EQ(f.engine.RunCommand({Command::Dismiss, ""}), "The alert window is not shown.");
+    EXPECT_EQ(f.engine.Commands().RunCommand({Command::Snooze, ""}), "The alert window is not shown.");
+    EXPECT_EQ(f.engine.Commands().RunCommand({Command::Dismiss, ""}), "The alert window is not shown.");
     EXPECT_EQ(f.view.snoozePresses + f.view.closePresses, 0);
     f.view.alertShown = true;
-    EXPECT_EQ(f.engine.RunCommand({Command::Snooze, ""}), "");
+    EXPECT_EQ(f.engine.Commands().RunCommand({Command::Snooze, ""}), "");
     EXPECT_EQ(f.view.snoozePresses, 1);
     f.view.alertShown = true;
-    EXPECT_EQ(f.engine.RunCommand({Command::Dismiss, ""}), "");
+    EXPECT_EQ(f.engine.Commands().RunCommand({Command::Dismiss, ""}), "");
     EXPECT_EQ(f.view.closePresses, 1);
 }
 
@@ -452,22 +452,22 @@ TEST(CommandLine, StatusLinesTellTheStateTheNextTimerAndWhenItIsDue)
 {
     FakeClock clock;
     EngineFixture f({TimerSetup("5", true, false, "Tea"), TimerSetup("3", true, false, "Eggs time")});
-    f.engine.SetClock(&clock);
-    EXPECT_EQ(f.engine.StatusLines(), (std::vector<std::string>{"state=idle"}));
-    f.engine.StartButtonClick();
-    EXPECT_EQ(f.engine.StatusLines(),
+    f.engine.Countdown().SetClock(&clock);
+    EXPECT_EQ(f.engine.Commands().StatusLines(), (std::vector<std::string>{"state=idle"}));
+    f.engine.Countdown().StartButtonClick();
+    EXPECT_EQ(f.engine.Commands().StatusLines(),
               (std::vector<std::string>{"state=running", "next=Eggs time", "left=3", "due=14:03"}));
     // Half a minute on: the caption still counts 3 minutes, the due time stays.
     clock.Pass(30000);
-    EXPECT_EQ(f.engine.StatusLines(),
+    EXPECT_EQ(f.engine.Commands().StatusLines(),
               (std::vector<std::string>{"state=running", "next=Eggs time", "left=3", "due=14:03"}));
     // Paused with half a minute left of it: due when resumed, so the time moves on with the wall.
-    ASSERT_TRUE(f.engine.PauseCountdown());
+    ASSERT_TRUE(f.engine.Countdown().PauseCountdown());
     clock.Pass(10 * 60000);
-    EXPECT_EQ(f.engine.StatusLines(),
+    EXPECT_EQ(f.engine.Commands().StatusLines(),
               (std::vector<std::string>{"state=paused", "next=Eggs time", "left=3", "due=14:13"}));
-    f.engine.CancelButtonClick();
-    EXPECT_EQ(f.engine.StatusLines(), (std::vector<std::string>{"state=idle"}));
+    f.engine.Countdown().CancelButtonClick();
+    EXPECT_EQ(f.engine.Commands().StatusLines(), (std::vector<std::string>{"state=idle"}));
 }
 
 TEST(CommandLine, RepliesKeepTheHandOversTrueAndFalse)
@@ -483,23 +483,23 @@ TEST(CommandLine, RepliesKeepTheHandOversTrueAndFalse)
 TEST(CommandLine, NoActiveTimerToStart)
 {
     EngineFixture f({TimerSetup("3", false)});
-    EXPECT_EQ(f.engine.RunCommand(Start()), "No active timer to start.");
-    EXPECT_FALSE(f.engine.Running());
+    EXPECT_EQ(f.engine.Commands().RunCommand(Start()), "No active timer to start.");
+    EXPECT_FALSE(f.engine.Countdown().Running());
 }
 
 TEST(CommandLine, ShowStatusPutsBackWhatTheCountdownShows)
 {
     FakeClock clock;
     EngineFixture f({TimerSetup("3", true, false, "Eggs")});
-    f.engine.SetClock(&clock);
+    f.engine.Countdown().SetClock(&clock);
     f.view.caption = f.view.trayHint = "message";
-    f.engine.ShowStatus();
+    f.engine.Countdown().ShowStatus();
     EXPECT_EQ(f.view.caption, "Dinglet");
     EXPECT_EQ(f.view.trayHint, "Dinglet - Stopped");
-    f.engine.StartButtonClick();
-    f.engine.PauseCountdown();
+    f.engine.Countdown().StartButtonClick();
+    f.engine.Countdown().PauseCountdown();
     f.view.caption = f.view.trayHint = "message";
-    f.engine.ShowStatus();
+    f.engine.Countdown().ShowStatus();
     EXPECT_EQ(f.view.caption, "Dinglet - Eggs (3 Minutes Left, paused.)");
     EXPECT_EQ(f.view.trayHint, f.view.caption);
 }
@@ -524,14 +524,14 @@ TEST(CommandLine, SnoozeReplaysTheLastFiredTimerByTheSameRules)
         if (c.playable)
             f.view.playableSounds = {"a.wav", "b.wav"};
         f.view.alwaysShowDingletText = c.alwaysShowText;
-        f.engine.ReplayLastFired(); // nothing fired yet: nothing to replay
+        f.engine.Countdown().ReplayLastFired(); // nothing fired yet: nothing to replay
         EXPECT_TRUE(f.view.played.empty());
-        f.engine.StartButtonClick();
+        f.engine.Countdown().StartButtonClick();
         f.Ticks(2);
         ASSERT_EQ(f.view.played, (std::vector<std::string>{"a.wav", "b.wav"}));
         f.view.alertLines.clear();
         f.view.played.clear();
-        f.engine.ReplayLastFired();
+        f.engine.Countdown().ReplayLastFired();
         EXPECT_EQ(f.view.played, std::vector<std::string>{"b.wav"});
         if (c.linesAfterReplay.empty())
             EXPECT_TRUE(f.view.alertLines.empty());
@@ -559,12 +559,12 @@ TEST(CommandLine, SnoozeFollowsTheFiredTimerThroughADeletion)
         for (int n = 0; n < 4; ++n)
             timers.emplace_back(n == c.fired ? "1" : "0", n == c.fired, false, "", std::string(1, char('a' + n)) + ".wav");
         EngineFixture f(timers);
-        f.engine.StartButtonClick();
+        f.engine.Countdown().StartButtonClick();
         f.Ticks(1);
-        ASSERT_FALSE(f.engine.Running());
-        ASSERT_EQ(f.engine.DeleteTimer(c.deleted), engine::TimerDeletion::Deleted);
+        ASSERT_FALSE(f.engine.Countdown().Running());
+        ASSERT_EQ(f.engine.Table().DeleteTimer(c.deleted), engine::TimerDeletion::Deleted);
         f.view.played.clear();
-        f.engine.ReplayLastFired();
+        f.engine.Countdown().ReplayLastFired();
         EXPECT_EQ(f.view.played, c.replayed);
     }
 }
@@ -578,36 +578,36 @@ TEST(CommandLine, ANamedStartCountsItsTimerAloneThroughEveryEdit)
         const char* what;
         std::function<void(EngineFixture&)> edit; // on timer 0 (Basic) or a new one, at minute 2
     };
-    auto fieldsOf = [](EngineFixture& f, int n) { return f.engine.ReadTimerFields(n); };
+    auto fieldsOf = [](EngineFixture& f, int n) { return f.engine.Table().ReadTimerFields(n); };
     const std::vector<Case> cases = {
         {"Basic retyped 20 to 25", [](EngineFixture& f) { f.SetMinutes(0, "25"); }},
         {"Basic cleared then retyped", [](EngineFixture& f) { f.SetMinutes(0, ""); f.SetMinutes(0, "3"); }},
         {"Basic unticked then ticked", [](EngineFixture& f) { f.SetActive(0, false); f.SetActive(0, true); }},
-        {"Basic toggled twice", [](EngineFixture& f) { f.engine.ToggleTimerActive(0); f.engine.ToggleTimerActive(0); }},
+        {"Basic toggled twice", [](EngineFixture& f) { f.engine.Table().ToggleTimerActive(0); f.engine.Table().ToggleTimerActive(0); }},
         {"Basic through the Advanced editor",
          [&](EngineFixture& f) {
              engine::TimerFields fields = fieldsOf(f, 0);
              fields.Minutes = "3";
-             f.engine.UpdateTimer(0, fields);
+             f.engine.Table().UpdateTimer(0, fields);
          }},
         {"Basic's length as a field", [&](EngineFixture& f) {
              engine::TimerFields fields = fieldsOf(f, 0);
              fields.Minutes = "4";
-             f.engine.SetTimerField(0, engine::TimerField::Minutes, fields);
+             f.engine.Table().SetTimerField(0, engine::TimerField::Minutes, fields);
          }},
         {"a new timer given a length and ticked", [](EngineFixture& f) {
-             const int n = f.engine.NewTimer();
+             const int n = f.engine.Table().NewTimer();
              f.SetMinutes(n, "1");
              f.SetActive(n, true);
          }},
-        {"Basic made re-occurring", [](EngineFixture& f) { f.engine.SetTimerReaccuring(0, true); }},
+        {"Basic made re-occurring", [](EngineFixture& f) { f.engine.Table().SetTimerReaccuring(0, true); }},
     };
     for (const bool teaTicked : {true, false}) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (teaTicked ? ", Tea ticked" : ", Tea not ticked"));
         EngineFixture f({TimerSetup("20", true, false, "Basic"), TimerSetup("2", teaTicked, true, "Tea")});
-        ASSERT_EQ(f.engine.RunCommand(Start("Tea")), "");
-        EXPECT_EQ(f.engine.SavedSettings.GetSettingBool(engine::TimerKey("Active_", 1), !teaTicked), teaTicked)
+        ASSERT_EQ(f.engine.Commands().RunCommand(Start("Tea")), "");
+        EXPECT_EQ(f.engine.Settings().SavedSettings.GetSettingBool(engine::TimerKey("Active_", 1), !teaTicked), teaTicked)
             << "the named timer's own box is left as it was";
         f.Ticks(1);
         c.edit(f);
@@ -616,13 +616,13 @@ TEST(CommandLine, ANamedStartCountsItsTimerAloneThroughEveryEdit)
             f.Ticks(1);
             captions.push_back(f.view.caption);
         }
-        EXPECT_TRUE(f.engine.Running());
+        EXPECT_TRUE(f.engine.Countdown().Running());
         for (const std::string& caption : captions)
             EXPECT_EQ(caption.rfind("Dinglet - Tea (", 0), 0u) << caption;
         EXPECT_EQ(f.NextDue(0), 0u);
         // A full Start counts every active timer again.
-        f.engine.CancelButtonClick();
-        f.engine.StartButtonClick();
+        f.engine.Countdown().CancelButtonClick();
+        f.engine.Countdown().StartButtonClick();
         EXPECT_NE(f.NextDue(0), 0u);
         EXPECT_EQ(f.NextDue(1) != 0, teaTicked) << "a full Start counts the ticked timers";
     }
@@ -633,10 +633,10 @@ TEST(CommandLine, ANamedStartNeedsALengthNotATick)
 {
     EngineFixture f({TimerSetup("3", true, false, "Eggs"), TimerSetup("0", true, false, "Empty"),
                      TimerSetup("2", false, false, "Off")});
-    EXPECT_EQ(f.engine.RunCommand(Start("empty")), "Timer empty has no length.");
-    EXPECT_FALSE(f.engine.Running());
-    EXPECT_FALSE(f.engine.StartTimer(1));
-    EXPECT_TRUE(f.engine.StartTimer(2));
+    EXPECT_EQ(f.engine.Commands().RunCommand(Start("empty")), "Timer empty has no length.");
+    EXPECT_FALSE(f.engine.Countdown().Running());
+    EXPECT_FALSE(f.engine.Countdown().StartTimer(1));
+    EXPECT_TRUE(f.engine.Countdown().StartTimer(2));
     EXPECT_EQ(f.view.caption, "Dinglet - Off (2 Minutes Left.)");
 }
 
