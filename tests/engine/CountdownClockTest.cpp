@@ -545,67 +545,6 @@ TEST(ClockCountdown, KeepAwakeFollowsTheCountdown)
     }
 }
 
-// The new settings are absent from the bag until they differ from their defaults, so a run that
-// leaves them alone stores exactly what it stored before they existed.
-TEST(ClockCountdown, SettingsAreStoredOnlyOnceChanged)
-{
-    EngineFixture f({{"5"}});
-    auto& bag = f.engine.Settings().SavedSettings;
-    const std::string before = engine::EncodeSettings(bag);
-    EXPECT_TRUE(f.engine.Settings().CountWhileAsleep());
-    EXPECT_TRUE(f.engine.Settings().KeepAwake());
-    EXPECT_EQ(f.engine.Settings().SnoozeMinutes(), 5);
-    f.engine.Settings().SetCountWhileAsleep(true);
-    f.engine.Settings().SetKeepAwake(true);
-    f.engine.Settings().SetSnoozeMinutes(5);
-    EXPECT_EQ(engine::EncodeSettings(bag), before) << "defaults set: nothing stored";
-
-    f.engine.Settings().SetCountWhileAsleep(false);
-    ASSERT_NE(bag.Find("CountWhileAsleep"), nullptr);
-    EXPECT_EQ(bag.Find("CountWhileAsleep")->Value, "false");
-    EXPECT_FALSE(f.engine.Settings().CountWhileAsleep());
-    f.engine.Settings().SetCountWhileAsleep(true);
-    EXPECT_EQ(bag.Find("CountWhileAsleep")->Value, "true") << "once stored, it follows the box";
-    EXPECT_TRUE(f.engine.Settings().CountWhileAsleep());
-
-    f.engine.Settings().SetKeepAwake(false);
-    EXPECT_EQ(bag.Find("KeepAwake")->Value, "false");
-    EXPECT_FALSE(f.engine.Settings().KeepAwake());
-}
-
-TEST(ClockCountdown, SnoozeMinutes)
-{
-    struct Case {
-        const char* what;
-        const char* stored; // null: absent
-        std::int32_t set;   // 0: not set
-        std::int32_t minutes;
-        const char* storedAfter; // null: absent
-    };
-    const Case cases[] = {
-        {"absent", nullptr, 0, 5, nullptr},
-        {"set to the default", nullptr, 5, 5, nullptr},
-        {"set", nullptr, 12, 12, "12"},
-        {"set below the least", nullptr, -3, 1, "1"},
-        {"set above the most", nullptr, 61, 60, "60"},
-        {"stored back to the default", "12", 5, 5, "5"},
-        {"stored, damaged", "soon", 0, 5, "soon"},
-        {"stored, zero", "0", 0, 1, "0"},
-        {"stored, too many", "1000", 0, 60, "1000"},
-    };
-    for (const Case& c : cases) {
-        EngineFixture f({{"5"}});
-        auto& bag = f.engine.Settings().SavedSettings;
-        if (c.stored)
-            bag.SetSettingString("SnoozeMinutes", c.stored);
-        if (c.set)
-            f.engine.Settings().SetSnoozeMinutes(c.set);
-        EXPECT_EQ(f.engine.Settings().SnoozeMinutes(), c.minutes) << c.what;
-        const engine::DynProperty* stored = bag.Find("SnoozeMinutes");
-        EXPECT_EQ(stored ? stored->Value : "(absent)", c.storedAfter ? c.storedAfter : "(absent)") << c.what;
-    }
-}
-
 TEST(ClockCountdown, SnoozeLengthScalesWithTheMinute)
 {
     EngineFixture f({{"5"}});

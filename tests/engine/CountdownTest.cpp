@@ -368,3 +368,24 @@ TEST(Countdown, TickIntervalSetting)
     for (const Case& c : cases)
         EXPECT_EQ(engine::TickInterval(c.setting), c.ms) << (c.setting ? c.setting : "(unset)");
 }
+
+TEST(FormatTimeLeft, Texts)
+{
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {1, "1 Minute Left."},
+        {2, "2 Minutes Left."},
+        {5, "5 Minutes Left."},
+        {59, "59 Minutes Left."},
+        {60, "1 Hours 0 Left."},
+        {61, "1 Hours 1 Minute Left."},
+        {119, "1 Hours 59 Minutes Left."},
+        {120, "2 Hours 0 Left."},
+        {125, "2 Hours 5 Minutes Left."},
+        {0, "0 Left."},
+        {-3, "-3 Left."},
+        {-61, "-1 Left."},
+        {INT32_MAX, "35791394 Hours 7 Minutes Left."},
+    };
+    for (const auto& [minutes, text] : cases)
+        EXPECT_EQ(engine::Countdown::FormatTimeLeft(minutes), text) << minutes;
+}

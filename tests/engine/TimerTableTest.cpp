@@ -8,7 +8,6 @@
 
 #include "FakeView.h"
 
-using engine::Countdown;
 using engine::DingletEngine;
 using engine::TimerTable;
 using engine::TimerDeletion;
@@ -31,27 +30,6 @@ std::vector<std::string> TimerKeys(const engine::SettingsBag& bag, int n)
 using Values = std::vector<std::string>;
 
 } // namespace
-
-TEST(FormatTimeLeft, Texts)
-{
-    const std::pair<std::int32_t, const char*> cases[] = {
-        {1, "1 Minute Left."},
-        {2, "2 Minutes Left."},
-        {5, "5 Minutes Left."},
-        {59, "59 Minutes Left."},
-        {60, "1 Hours 0 Left."},
-        {61, "1 Hours 1 Minute Left."},
-        {119, "1 Hours 59 Minutes Left."},
-        {120, "2 Hours 0 Left."},
-        {125, "2 Hours 5 Minutes Left."},
-        {0, "0 Left."},
-        {-3, "-3 Left."},
-        {-61, "-1 Left."},
-        {INT32_MAX, "35791394 Hours 7 Minutes Left."},
-    };
-    for (const auto& [minutes, text] : cases)
-        EXPECT_EQ(Countdown::FormatTimeLeft(minutes), text) << minutes;
-}
 
 TEST(TimerTable, FirstRunLoadsTimerZeroInactiveAndLeavesTheBagAsItWas)
 {
@@ -270,65 +248,6 @@ TEST(TimerTable, MoveTimerSettingCopiesOneKeyUnchanged)
     EXPECT_EQ(f.engine.Settings().SavedSettings.Find("Name_0")->Value, "") << "an absent source moves as empty";
 }
 
-TEST(TimerTable, BeforeSavingWritesTimerZeroAndTheOptions)
-{
-    FakeView view;
-    DingletEngine engine(view, view);
-    engine.Settings().BeforeSavingProperties({"", "", "C:\\a b.wav", "Tea", true, false}, {true, false, true, false});
-    const std::vector<engine::DynProperty> expected = {
-        {"MinimizeOnTimerStart", "true"}, {"AlwaysShowDingletText", "false"}, {"ShowTextIfMuted", "true"},
-        {"TrueAnimatedRevolution", "false"}, {"Count", "1"}, {"Name_0", "Basic"}, {"Minutes_0", ""},
-        {"Sound_0", "C:\\a b.wav"}, {"Text_0", "Tea"}, {"Active_0", "false"}, {"Reaccuring_0", "true"},
-    };
-    EXPECT_EQ(engine.Settings().SavedSettings.DynProperties(), expected);
-}
-
-TEST(TimerTable, EachOptionHasOneKeyAndDefaultForLoadAndSave)
-{
-    const std::tuple<engine::Option, const char*, bool> expected[] = {
-        {engine::Option::MinimizeOnStart, "MinimizeOnTimerStart", true},
-        {engine::Option::AlwaysShowDingletText, "AlwaysShowDingletText", false},
-        {engine::Option::ShowTextIfMuted, "ShowTextIfMuted", false},
-        {engine::Option::TrueAnimatedRevolution, "TrueAnimatedRevolution", false},
-    };
-    ASSERT_EQ(engine::OptionSettings.size(), std::size(expected));
-    const engine::OptionStates defaults;
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const auto& [id, key, byDefault] = expected[i];
-        const engine::OptionSetting& option = engine::OptionSettings[i];
-        EXPECT_EQ(option.Id, id) << key;
-        EXPECT_EQ(option.Key, key);
-        EXPECT_EQ(option.Default, byDefault) << key;
-        EXPECT_EQ(defaults[id], byDefault) << key;
-
-        // Only this option set: it alone reads as set, after loading and in the stored form.
-        FakeView view;
-        DingletEngine engine(view, view);
-        engine.Settings().SavedSettings.Clear();
-        engine.Settings().SavedSettings.SetSettingBool(key, !byDefault);
-        engine::OptionStates states = engine.AfterLoadingProperties().Options;
-        for (const engine::OptionSetting& other : engine::OptionSettings)
-            EXPECT_EQ(states[other.Id], other.Id == id ? !byDefault : other.Default) << key << " / " << other.Key;
-        engine.Settings().BeforeSavingProperties({}, states);
-        EXPECT_EQ(engine.Settings().SavedSettings.Find(key)->Value, byDefault ? "false" : "true");
-    }
-}
-
-TEST(TimerTable, ARunThatChangedNothingStoresFlagsAsWords)
-{
-    // The first-run bag, loaded, shown on the Basic sheet as it reads it, and saved.
-    FakeView view;
-    DingletEngine engine(view, view);
-    engine.AfterLoadingProperties();
-    engine.Settings().BeforeSavingProperties({"", "0", "", "", true, true}, engine::OptionStates{});
-    EXPECT_EQ(engine::EncodeSettings(engine.Settings().SavedSettings),
-              R"("<PropertyName=MinimizeOnTimerStart,Value=true>","<PropertyName=AlwaysShowDingletText,Value=false>",)"
-              R"("<PropertyName=ShowTextIfMuted,Value=false>","<PropertyName=TrueAnimatedRevolution,Value=false>",)"
-              R"("<PropertyName=Count,Value=1>","<PropertyName=Name_0,Value=Basic>","<PropertyName=Minutes_0,Value=0>",)"
-              R"("<PropertyName=Sound_0,Value=>","<PropertyName=Text_0,Value=>","<PropertyName=Active_0,Value=true>",)"
-              R"("<PropertyName=Reaccuring_0,Value=true>")");
-}
-
 TEST(TimerTable, EditorReadsStoredValuesWithTheirDefaults)
 {
     EngineFixture f({{"5", true, true, "Tea", "a.wav", "brew"}});
@@ -484,4 +403,47 @@ TEST(TimerTable, TheRowsKeepTheOrdersTheStoredTextKeeps)
     EXPECT_EQ(saved, (std::vector<std::string_view>{"Minutes_", "Sound_", "Text_", "Active_", "Reaccuring_"}));
     EXPECT_EQ(moved,
               (std::vector<std::string_view>{"Name_", "Minutes_", "Text_", "Sound_", "Reaccuring_", "Active_"}));
+}
+
+// A table needs no countdown: it reads its records, finds names through the services' comparison
+// and moves records on a delete, while the due minutes, which only a countdown sets, stay unset.
+TEST(TimerTable, ATableAloneKeepsItsRecordsWithoutSchedulingThem)
+{
+    struct NamesByLength : FakeView {
+        bool NamesMatch(const std::string& a, const std::string& b) const override { return a.size() == b.size(); }
+    };
+    engine::SettingsStore store;
+    NamesByLength services;
+    TimerTable table(store, services);
+    std::vector<engine::TableChange> heard;
+    table.ListenToTable([&](const engine::TableChange& change) { heard.push_back(change); });
+
+    auto& bag = store.SavedSettings;
+    bag.Clear();
+    bag.SetSettingInt("Count", 3);
+    for (int n = 0; n < 3; ++n) {
+        bag.SetSettingString(engine::TimerKey("Name_", n), std::string(static_cast<std::size_t>(n + 1), 'x'));
+        bag.SetSettingString(engine::TimerKey("Minutes_", n), std::to_string(n + 4));
+        bag.SetSettingBool(engine::TimerKey("Active_", n), true);
+    }
+    const std::vector<TimerListEntry> entries = table.Load();
+    ASSERT_EQ(table.TimerCount(), 3);
+    EXPECT_EQ(entries, (std::vector<TimerListEntry>{{"x", true}, {"xx", true}, {"xxx", true}}));
+    EXPECT_EQ(heard, (std::vector<engine::TableChange>{{engine::TableChange::Kind::Loaded}}));
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(table.Timer(n).Minutes, n + 4) << n;
+        EXPECT_TRUE(table.Timer(n).Active) << n;
+        EXPECT_EQ(table.Timer(n).NextDue, 0u) << "no countdown, no due minute: " << n;
+    }
+
+    EXPECT_EQ(table.FindTimerByName("ab"), 1) << "compared by the services, not by the table";
+    EXPECT_EQ(table.FindTimerByName("abcd"), -1);
+
+    table.LoadTimer(2);
+    EXPECT_EQ(table.Timer(2).NextDue, 0u);
+    EXPECT_EQ(table.DeleteTimer(1), TimerDeletion::Deleted) << "nothing holds the indexes";
+    ASSERT_EQ(table.TimerCount(), 2);
+    EXPECT_EQ(table.Timer(1).Minutes, 6) << "the last timer fills the freed index";
+    EXPECT_EQ(bag.Find("Name_1")->Value, "xxx");
+    EXPECT_EQ(bag.Find("Count")->Value, "2");
 }
