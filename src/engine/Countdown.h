@@ -52,8 +52,6 @@ public:
     bool StartTimer(int n);
     // Whether timer n is counted by a countdown that counts only (-1: every active timer).
     bool InCountdown(int n, int only) const;
-    // The status the countdown shows, "Dinglet - " and the next timer with its time left.
-    std::string StatusText();
     // Writes the status the countdown shows now into the caption and the tip (after a message
     // took their place for a moment).
     void ShowStatus();
@@ -147,6 +145,8 @@ private:
     void TimerDeleted(int n, int last) override;
 
     void FireTimer(int n);
+    // The status the countdown shows, "Dinglet - " and the next timer with its time left.
+    std::string StatusText();
     void UpdateStatusCaption();
     // Whether timer n is counted by the countdown: every active timer, or after a named start
     // (only not -1) that timer alone, active or not. Every schedule asks here.

@@ -1,5 +1,6 @@
-// A main window stand-in that remembers what the countdown showed it, so a test can read the
-// caption, the buttons, the alert lines and the sounds the way a user would see them.
+// A main window stand-in that remembers what the countdown showed it and asked of it, both as
+// its view and as its services, so a test can read the caption, the buttons, the alert lines
+// and the sounds the way a user would see them.
 #pragma once
 #include <set>
 #include <string>
