@@ -47,13 +47,17 @@ void DingletEngine::StartCountdown(int only)
     elapsedMinutes_ = 0;
     paused_ = false;
     onlyTimer_ = only;
+    // Start is every active timer afresh: no timer keeps a life of its own.
+    if (only < 0)
+        lives_.Clear();
     for (int n = 0; n < TimerCount(); ++n)
         At(n).NextDue = InCountdown(n) ? static_cast<std::uint32_t>(Timer(n).Minutes) : 0;
     FindNextTimer();
-    if (nextTimer_ == -1) {
+    if (nextTimer_ == -1 && lives_.Empty()) {
         onlyTimer_ = -1;
         return;
     }
+    shownCounting_ = true;
 
     running_ = true;
     minuteStartMs_ = NowMs();
@@ -74,14 +78,28 @@ bool DingletEngine::TakeUpCountdown(const CountdownState& state)
         return false;
     elapsedMinutes_ = state.ElapsedMinutes;
     onlyTimer_ = state.OnlyTimer;
+    // The monotonic clock may have begun again with the system, so the time the program was
+    // away is the wall clock's; a wall clock set back since counts as no time away.
+    const std::int64_t awayMs = std::max<std::int64_t>(clock_->WallMs() - state.SavedWallMs, 0);
+    // A timer on its own counts the time away whatever the shared count does: it may be due
+    // already, and then fires as missed.
+    lives_.Clear();
+    for (const KeptLife& kept : state.Lives) {
+        TimerLife life;
+        life.Timer = kept.Timer;
+        life.LengthMs = kept.LengthMs;
+        life.Reaccuring = Timer(kept.Timer).Reaccuring;
+        life.Paused = kept.Paused;
+        life.LeftMs = kept.Paused ? kept.LeftMs : 0;
+        life.DueMs = kept.Paused ? 0 : NowMs() + kept.LeftMs - awayMs;
+        lives_.Restore(life);
+    }
     for (int n = 0; n < TimerCount(); ++n)
         At(n).NextDue = InCountdown(n) ? state.NextDue[static_cast<std::size_t>(n)] : 0;
     FindNextTimer();
     running_ = true;
     paused_ = state.Paused;
-    // The monotonic clock may have begun again with the system, so the time the program was
-    // away is the wall clock's; a wall clock set back since counts as no time away.
-    const std::int64_t awayMs = std::max<std::int64_t>(clock_->WallMs() - state.SavedWallMs, 0);
+    shownCounting_ = !paused_;
     startMs_ = NowMs() - (state.SavedWallMs - state.StartedWallMs) - awayMs;
     animationMs_ = view_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
     view_.SetButtons(false, true);
@@ -89,13 +107,18 @@ bool DingletEngine::TakeUpCountdown(const CountdownState& state)
         pausedLeftMs_ = std::max<std::int64_t>(std::int64_t{minuteMs_} - state.PartMs, 0);
         view_.PauseAnimation();
         UpdateStatusCaption();
-        return true;
+        if (!lives_.Empty())
+            TakeUpLives();
+        return running_;
     }
     minuteStartMs_ = NowMs() - state.PartMs - (CountWhileAsleep() ? awayMs : 0);
     UpdateStatusCaption();
     view_.StartAnimation(animationMs_);
     HoldAwake(KeepAwake());
-    CatchUp(false);
+    if (!lives_.Empty())
+        TakeUpLives();
+    if (running_)
+        CatchUp(false);
     return running_;
 }
 
@@ -190,6 +213,10 @@ void DingletEngine::EndCountdown()
     running_ = false;
     paused_ = false;
     onlyTimer_ = -1;
+    if (!lives_.Empty()) {
+        lives_.Clear();
+        view_.StopLifeTimer();
+    }
     HoldAwake(false);
     view_.SetCountDownTimer(false);
     view_.SetButtons(true, false);
@@ -243,7 +270,7 @@ void DingletEngine::UpdateStatusCaption()
 {
     const std::string status = StatusText();
     view_.SetCaption(status);
-    view_.SetTrayHint(status);
+    view_.SetTrayHint(lives_.Empty() ? status : TipText(status));
     UpdateProgress();
     // Every step that moves a running countdown ends by writing its status.
     if (OnCountdownChange)
@@ -253,6 +280,16 @@ void DingletEngine::UpdateStatusCaption()
 std::string DingletEngine::StatusText()
 {
     std::string status = "Dinglet - ";
+    if (!lives_.Empty()) {
+        // The next due of the shared count and the own lives alike.
+        const std::vector<RunningTimer> timers = RunningTimers();
+        if (timers.empty())
+            return status;
+        std::string timeLeft = FormatTimeLeft(static_cast<std::int32_t>(timers.front().MinutesLeft));
+        if (timers.front().State == TimerRun::Paused)
+            timeLeft.insert(timeLeft.size() - 1, ", paused");
+        return status + timers.front().Name + " (" + timeLeft + ")";
+    }
     if (nextTimer_ != -1) {
         const TimerStructure& timer = Timer(nextTimer_);
         // The tick fires everything due before it writes this, but the text must not count into

@@ -106,6 +106,13 @@ public:
     // back (a firing has shown it meanwhile, or it has been emptied).
     virtual bool ShowSnoozedAlert() { return false; }
 
+    // ---- Each timer on its own ----
+    // A one-shot whose tick comes back as DingletEngine::LifeTimerTimer: the next moment a timer
+    // that runs on its own fires or its time left moves on. A window without one shows own
+    // lives only at the shared count's ticks.
+    virtual void ArmLifeTimer(unsigned delayMs) { (void)delayMs; }
+    virtual void StopLifeTimer() {}
+
     // ---- The taskbar button's progress ----
     // A window without a taskbar button (or a system without the interface) shows nothing.
     virtual void ShowProgress(const CountdownProgress& progress) { (void)progress; }

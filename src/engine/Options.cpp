@@ -26,7 +26,7 @@ void DingletEngine::SetOptionValue(Option option, std::int32_t value)
     WriteSetting(SavedSettings, SettingRowOf(option), value);
     switch (option) {
     case Option::KeepAwake:
-        if (running_ && !paused_)
+        if (running_ && AnythingCounting())
             HoldAwake(value != 0);
         break;
     case Option::RepeatSound:

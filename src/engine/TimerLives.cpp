@@ -49,6 +49,14 @@ bool TimerLives::Adopt(int n, std::int64_t lengthMs, bool reaccuring, std::int64
     return true;
 }
 
+bool TimerLives::Restore(const TimerLife& life)
+{
+    if (life.Timer < 0 || life.LengthMs <= 0 || (life.Paused && life.LeftMs < 0))
+        return false;
+    Place(lives_, [&](const TimerLife& l) { return l.Timer == life.Timer; }) = life;
+    return true;
+}
+
 bool TimerLives::StartOneOff(const std::string& name, std::int64_t lengthMs, std::int64_t nowMs)
 {
     if (lengthMs <= 0)

@@ -49,6 +49,11 @@ public:
     // either is not positive.
     bool Adopt(int n, std::int64_t lengthMs, bool reaccuring, std::int64_t leftMs, bool paused, std::int64_t nowMs);
 
+    // Puts a life back as it was kept (a running one may be due already, in the past); it
+    // replaces one of the same timer. False when it could not have been kept: no length, no
+    // index, or less than nothing left while paused.
+    bool Restore(const TimerLife& life);
+
     // The life of listed timer n, or of the one-off of that name; null when there is none.
     const TimerLife* Find(int n) const;
     const TimerLife* FindOneOff(const std::string& name) const;

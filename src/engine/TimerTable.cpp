@@ -52,13 +52,19 @@ void DingletEngine::LoadTimer(int n)
 bool DingletEngine::InCountdown(int n, int only) const
 {
     const TimerStructure& timer = Timer(n);
-    return only < 0 ? timer.Active : n == only && timer.Minutes != 0;
+    // A timer living on its own is out of the shared count until the next Start.
+    return (only < 0 ? timer.Active : n == only && timer.Minutes != 0) && !lives_.Find(n);
 }
 
 void DingletEngine::CountdownEdited()
 {
     if (!running_)
         return;
+    // An edit may move a timer on its own, whose moment is by the clock, not the next tick.
+    if (!lives_.Empty()) {
+        LivesChanged();
+        return;
+    }
     // A running countdown shows an edit at its next tick; a paused one has no tick to wait for.
     if (paused_) {
         UpdateStatusCaption();
@@ -90,6 +96,10 @@ void DingletEngine::RefreshTimer(int n)
         timer.NextDue = 0;
     }
     timer.Reaccuring = SavedSettings.GetSettingBool(TimerKey(keys::ReaccuringStem, n), false);
+    // A timer on its own moves by the change of its length as one in the shared count does.
+    if (timer.Minutes != oldMinutes)
+        lives_.LengthChanged(n, std::int64_t{timer.Minutes} * minuteMs_);
+    lives_.ReaccuringChanged(n, timer.Reaccuring);
 }
 
 void DingletEngine::FindNextTimer()
@@ -102,7 +112,7 @@ void DingletEngine::FindNextTimer()
         if (nextTimer_ == -1 || timer.NextDue < timers_[static_cast<std::size_t>(nextTimer_)].NextDue)
             nextTimer_ = n;
     }
-    if (nextTimer_ == -1 && running_)
+    if (nextTimer_ == -1 && running_ && lives_.Empty())
         EndCountdown();
 }
 
@@ -253,6 +263,7 @@ void DingletEngine::SetTimerField(int n, TimerField field, const TimerFields& fi
         break;
     case FieldChange::Flag:
         At(n).*row.Record = fields.*row.Flag;
+        lives_.ReaccuringChanged(n, At(n).Reaccuring);
         break;
     case FieldChange::Nothing:
         break;
