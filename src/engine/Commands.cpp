@@ -1,79 +1,69 @@
-// The countdown driven from the command line, and the snooze's replay of the last alarm.
-#include "engine/DingletEngine.h"
+// The countdown driven from the command line.
+#include "engine/Commands.h"
 
 #include <algorithm>
 
 namespace engine {
 
-int DingletEngine::FindTimerByName(std::string_view name)
+Commands::Commands(Countdown& countdown, TimerTable& table, SettingsStore& store, DingletView& view)
+    : countdown_(countdown), table_(table), SavedSettings(store.SavedSettings), view_(view)
 {
-    const std::string wanted(name);
-    for (int n = 0; n < TimerCount(); ++n)
-        if (view_.NamesMatch(SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), ""), wanted))
-            return n;
-    return -1;
 }
 
-bool DingletEngine::StartTimer(int n)
+std::string Commands::TimerRefusal(const CommandRequest& request)
 {
-    if (running_ || n < 0 || n >= TimerCount() || Timer(n).Minutes == 0)
-        return false;
-    StartCountdown(n);
-    return running_;
-}
-
-std::string DingletEngine::TimerRefusal(const CommandRequest& request)
-{
-    const int n = FindTimerByName(request.Name);
+    const int n = table_.FindTimerByName(request.Name);
     if (n < 0)
         return "No timer is named " + request.Name + ".";
-    const TimerRun state = TimerState(n);
+    using Run = Countdown::TimerRun;
+    const Run state = countdown_.TimerState(n);
+    const bool lives = countdown_.LivesAllowed();
     switch (request.Kind) {
     case Command::Start:
-        if (running_ && !LivesAllowed())
+        if (countdown_.Running() && !lives)
             return "A countdown is already running.";
-        return Timer(n).Minutes == 0 ? "Timer " + request.Name + " has no length." : "";
+        return table_.Timer(n).Minutes == 0 ? "Timer " + request.Name + " has no length." : "";
     case Command::Pause:
-        if (!LivesAllowed())
+        if (!lives)
             return "The countdown cannot be paused.";
-        return state == TimerRun::Running ? ""
-               : state == TimerRun::Paused ? "Timer " + request.Name + " is already paused."
-                                           : "Timer " + request.Name + " is not running.";
+        return state == Run::Running  ? ""
+               : state == Run::Paused ? "Timer " + request.Name + " is already paused."
+                                      : "Timer " + request.Name + " is not running.";
     case Command::Resume:
-        return state == TimerRun::Paused && LivesAllowed() ? "" : "Timer " + request.Name + " is not paused.";
+        return state == Run::Paused && lives ? "" : "Timer " + request.Name + " is not paused.";
     case Command::Stop:
-        return state != TimerRun::Stopped && LivesAllowed() ? "" : "Timer " + request.Name + " is not running.";
+        return state != Run::Stopped && lives ? "" : "Timer " + request.Name + " is not running.";
     default:
         return "";
     }
 }
 
-std::string DingletEngine::CommandRefusal(const CommandRequest& request)
+std::string Commands::CommandRefusal(const CommandRequest& request)
 {
     // A toggle is whichever of the three its state calls for, refused for the same reasons.
     Command kind = request.Kind;
     if (kind == Command::Toggle)
-        kind = !running_ ? Command::Start : Paused() ? Command::Resume : Command::Pause;
+        kind = !countdown_.Running() ? Command::Start : countdown_.Paused() ? Command::Resume : Command::Pause;
     if (request.Kind != Command::Toggle && !request.Name.empty())
         return TimerRefusal(request);
     switch (kind) {
     case Command::Start:
-        if (running_)
+        if (countdown_.Running())
             return "A countdown is already running.";
-        for (int n = 0; n < TimerCount(); ++n)
-            if (Timer(n).Active)
+        for (int n = 0; n < table_.TimerCount(); ++n)
+            if (table_.Timer(n).Active)
                 return "";
         return "No active timer to start.";
     case Command::Cancel:
-        return running_ ? "" : "No countdown is running.";
+        return countdown_.Running() ? "" : "No countdown is running.";
     case Command::Pause:
-        if (!running_)
+        if (!countdown_.Running())
             return "No countdown is running.";
-        if (Paused())
+        if (countdown_.Paused())
             return "The countdown is already paused.";
-        return CanPause() ? "" : "The countdown cannot be paused.";
+        return countdown_.CanPause() ? "" : "The countdown cannot be paused.";
     case Command::Resume:
-        return CanResume() ? "" : "No countdown is paused.";
+        return countdown_.CanResume() ? "" : "No countdown is paused.";
     case Command::Snooze:
     case Command::Dismiss:
         return view_.AlertShown() ? "" : "The alert window is not shown.";
@@ -82,46 +72,47 @@ std::string DingletEngine::CommandRefusal(const CommandRequest& request)
     }
 }
 
-std::string DingletEngine::RunCommand(const CommandRequest& request)
+std::string Commands::RunCommand(const CommandRequest& request)
 {
     if (std::string why = CommandRefusal(request); !why.empty())
         return why;
     switch (request.Kind) {
     case Command::Start:
         if (request.Name.empty())
-            StartButtonClick();
-        else if (LivesAllowed())
-            StartOnItsOwn(FindTimerByName(request.Name));
+            countdown_.StartButtonClick();
+        else if (countdown_.LivesAllowed())
+            countdown_.StartOnItsOwn(table_.FindTimerByName(request.Name));
         else
-            StartTimer(FindTimerByName(request.Name));
+            countdown_.StartTimer(table_.FindTimerByName(request.Name));
         return "";
     case Command::Toggle:
-        if (!running_)
-            StartButtonClick();
-        else if (Paused())
-            ResumeCountdown();
+        if (!countdown_.Running())
+            countdown_.StartButtonClick();
+        else if (countdown_.Paused())
+            countdown_.ResumeCountdown();
         else
-            PauseCountdown();
+            countdown_.PauseCountdown();
         return "";
-    case Command::Cancel: CancelButtonClick(); return "";
+    case Command::Cancel: countdown_.CancelButtonClick(); return "";
     case Command::Pause:
         if (!request.Name.empty())
-            return PauseTimer(FindTimerByName(request.Name)) ? "" : "Timer " + request.Name + " is not running.";
-        return PauseCountdown() ? "" : "The countdown cannot be paused.";
+            return countdown_.PauseTimer(table_.FindTimerByName(request.Name)) ? ""
+                                                                              : "Timer " + request.Name + " is not running.";
+        return countdown_.PauseCountdown() ? "" : "The countdown cannot be paused.";
     case Command::Resume:
         if (!request.Name.empty())
-            ResumeTimer(FindTimerByName(request.Name));
+            countdown_.ResumeTimer(table_.FindTimerByName(request.Name));
         else
-            ResumeCountdown();
+            countdown_.ResumeCountdown();
         return "";
-    case Command::Stop: StopTimer(FindTimerByName(request.Name)); return "";
+    case Command::Stop: countdown_.StopTimer(table_.FindTimerByName(request.Name)); return "";
     case Command::Snooze: view_.PressAlertSnooze(); return "";
     case Command::Dismiss: view_.PressAlertClose(); return "";
     default: return "";
     }
 }
 
-std::string DingletEngine::RunBatch(const std::vector<CommandRequest>& batch, const WindowCommand& window)
+std::string Commands::RunBatch(const std::vector<CommandRequest>& batch, const WindowCommand& window)
 {
     for (const CommandRequest& request : batch) {
         if (FirstStartOnly(request.Kind))
@@ -136,46 +127,24 @@ std::string DingletEngine::RunBatch(const std::vector<CommandRequest>& batch, co
     return "";
 }
 
-std::vector<std::string> DingletEngine::StatusLines()
-{
-    if (!running_)
-        return {"state=idle"};
-    if (!lives_.Empty())
-        return TimerStatusLines();
-    if (nextTimer_ == -1)
-        return {"state=idle"};
-    const TimerStructure& timer = Timer(nextTimer_);
-    const std::uint32_t left = timer.NextDue > elapsedMinutes_ ? timer.NextDue - elapsedMinutes_ : 0;
-    std::vector<std::string> lines = {
-        paused_ ? "state=paused" : "state=running",
-        "next=" + SavedSettings.GetSettingString(TimerKey(keys::NameStem, nextTimer_), ""),
-        "left=" + std::to_string(left),
-    };
-    if (clock_) {
-        // The minute under way ends when its rest has gone; the others follow it whole.
-        const std::int64_t restOfMinute =
-            paused_ ? pausedLeftMs_ : std::max<std::int64_t>(minuteStartMs_ + minuteMs_ - NowMs(), 0);
-        const std::int64_t toDue = left == 0 ? 0 : restOfMinute + std::int64_t{left - 1} * minuteMs_;
-        lines.push_back("due=" + clock_->LocalHourMinute(Clock::FloorSeconds(clock_->WallMs() + toDue)));
-    }
-    return lines;
-}
-
-std::vector<std::string> DingletEngine::TimerStatusLines() const
+std::vector<std::string> Commands::TimerStatusLines() const
 {
     // The overall state and the next due as always, then one block for each timer that runs.
-    const std::vector<RunningTimer> timers = RunningTimers();
-    const auto due = [&](const RunningTimer& t) {
-        return "due=" + clock_->LocalHourMinute(Clock::FloorSeconds(clock_->WallMs() + t.LeftMs));
+    const std::vector<Countdown::RunningTimer> timers = countdown_.RunningTimers();
+    const Clock* clock = countdown_.GetClock();
+    const auto due = [&](const Countdown::RunningTimer& t) {
+        return "due=" + clock->LocalHourMinute(Clock::FloorSeconds(clock->WallMs() + t.LeftMs));
     };
-    const auto state = [](const RunningTimer& t) { return t.State == TimerRun::Paused ? "paused" : "running"; };
-    std::vector<std::string> lines = {Paused() ? "state=paused" : "state=running"};
+    const auto state = [](const Countdown::RunningTimer& t) {
+        return t.State == Countdown::TimerRun::Paused ? "paused" : "running";
+    };
+    std::vector<std::string> lines = {countdown_.Paused() ? "state=paused" : "state=running"};
     if (timers.empty())
         return lines;
     lines.push_back("next=" + timers.front().Name);
     lines.push_back("left=" + std::to_string(timers.front().MinutesLeft));
     lines.push_back(due(timers.front()));
-    for (const RunningTimer& t : timers) {
+    for (const Countdown::RunningTimer& t : timers) {
         lines.push_back("timer=" + t.Name);
         lines.push_back(std::string("state=") + state(t));
         lines.push_back("left=" + std::to_string(t.MinutesLeft));
@@ -184,23 +153,30 @@ std::vector<std::string> DingletEngine::TimerStatusLines() const
     return lines;
 }
 
-void DingletEngine::ShowStatus()
+std::vector<std::string> Commands::StatusLines()
 {
-    if (!running_) {
-        view_.SetCaption(IdleCaption);
-        view_.SetTrayHint(StoppedHint);
-        return;
+    if (!countdown_.Running())
+        return {"state=idle"};
+    // Own lives are kept only with a clock, so their due times can always be told.
+    if (!countdown_.Lives().Empty())
+        return TimerStatusLines();
+    if (countdown_.NextTimer() == -1)
+        return {"state=idle"};
+    const TimerStructure& timer = table_.Timer(countdown_.NextTimer());
+    const std::uint32_t left = timer.NextDue > countdown_.ElapsedMinutes() ? timer.NextDue - countdown_.ElapsedMinutes() : 0;
+    std::vector<std::string> lines = {
+        countdown_.Paused() ? "state=paused" : "state=running",
+        "next=" + SavedSettings.GetSettingString(TimerKey(keys::NameStem, countdown_.NextTimer()), ""),
+        "left=" + std::to_string(left),
+    };
+    if (const Clock* clock = countdown_.GetClock()) {
+        // The minute under way ends when its rest has gone; the others follow it whole.
+        const std::int64_t restOfMinute = countdown_.RestOfMinuteMs();
+        const std::int64_t toDue =
+            left == 0 ? 0 : restOfMinute + std::int64_t{left - 1} * countdown_.GetMinuteMs();
+        lines.push_back("due=" + clock->LocalHourMinute(Clock::FloorSeconds(clock->WallMs() + toDue)));
     }
-    const std::string status = StatusText();
-    view_.SetCaption(status);
-    view_.SetTrayHint(status);
-}
-
-void DingletEngine::ReplayLastFired()
-{
-    // A timer deleted since it fired has nothing left to replay.
-    if (lastFired_ >= 0 && lastFired_ < TimerCount())
-        FireTimer(lastFired_);
+    return lines;
 }
 
 } // namespace engine

@@ -1,8 +1,9 @@
-// The countdown: Start, the one-minute tick, firing a timer, the status text, Cancel and the
-// question asked when the window closes during a countdown.
+// The countdown: Start, the one-minute tick, firing a timer, the schedules of the table's
+// records, the status text, Cancel and the question asked when the window closes during a
+// countdown.
 #include <algorithm>
 
-#include "engine/DingletEngine.h"
+#include "engine/Countdown.h"
 
 namespace engine {
 
@@ -19,7 +20,111 @@ std::uint32_t NextPeriodAfter(const TimerStructure& timer, std::uint32_t elapsed
     return static_cast<std::uint32_t>(timer.NextDue + (behind / period + 1) * period);
 }
 
+// New schedule of an active timer whose length changed by delta minutes: the time left moves
+// by exactly the change, also through values the count has already passed, because the Basic
+// sheet reloads the timer at every keystroke and "15" is typed through "1". Whether a timer
+// left at or below the count is due is the tick's choice, not the edit's. A finished timer
+// comes back only when the shift lands above the count; anything else would fire it for a
+// period it has already had.
+std::uint32_t ShiftSchedule(std::uint32_t nextDue, std::int64_t delta, std::uint32_t elapsed)
+{
+    const std::int64_t target = static_cast<std::int64_t>(nextDue) + delta;
+    if (nextDue == 0)
+        return target > static_cast<std::int64_t>(elapsed) ? static_cast<std::uint32_t>(target) : 0;
+    // A pending timer shifted to zero or below is as overdue as one at the count; 0 would
+    // finish it instead.
+    return target > 0 ? static_cast<std::uint32_t>(target) : 1;
+}
+
 } // namespace
+
+Countdown::Countdown(TimerTable& table, SettingsStore& store, DingletView& view, DingletServices& services)
+    : table_(table), store_(store), SavedSettings(store.SavedSettings), view_(view), services_(services)
+{
+}
+
+bool Countdown::Counts(int n, const TimerStructure& timer, int only)
+{
+    return only < 0 ? timer.Active : n == only && timer.Minutes != 0;
+}
+
+// A timer living on its own is out of the shared count until the next Start.
+bool Countdown::InCountdown(int n, int only) const { return Counts(n, table_.Timer(n), only) && !lives_.Find(n); }
+
+void Countdown::CountdownEdited()
+{
+    if (!running_)
+        return;
+    // An edit may move a timer on its own, whose moment is by the clock, not the next tick.
+    if (!lives_.Empty()) {
+        LivesChanged();
+        return;
+    }
+    // A running countdown shows an edit at its next tick; a paused one has no tick to wait for.
+    if (paused_) {
+        UpdateStatusCaption();
+        return;
+    }
+    UpdateProgress();
+    if (OnCountdownChange)
+        OnCountdownChange();
+}
+
+void Countdown::Reschedule(int n, const TimerStructure& before, TimerStructure& timer)
+{
+    // A timer on its own moves by the change of its length as one in the shared count does.
+    const bool living = lives_.Find(n) != nullptr;
+    if (living && timer.Minutes != before.Minutes)
+        lives_.LengthChanged(n, std::int64_t{timer.Minutes} * minuteMs_);
+    const bool wasCounted = Counts(n, before, onlyTimer_) && !living;
+    const bool counted = Counts(n, timer, onlyTimer_) && !living;
+    if (counted && wasCounted) {
+        if (timer.Minutes != before.Minutes)
+            timer.NextDue = ShiftSchedule(timer.NextDue, std::int64_t{timer.Minutes} - before.Minutes, elapsedMinutes_);
+    } else if (counted) {
+        timer.NextDue = static_cast<std::uint32_t>(timer.Minutes) + elapsedMinutes_;
+    } else {
+        timer.NextDue = 0;
+    }
+}
+
+void Countdown::TimerDeleted(int n, int last)
+{
+    // A snooze replays the timer that fired, wherever the move put it, and nothing once it is gone.
+    if (lastFired_ == n)
+        lastFired_ = -1;
+    else if (lastFired_ == last)
+        lastFired_ = n;
+    // Keeps NextTimer a valid index; with no countdown running this changes nothing else.
+    FindNextTimer();
+}
+
+void Countdown::FindNextTimer()
+{
+    nextTimer_ = -1;
+    for (int n = 0; n < table_.TimerCount(); ++n) {
+        const TimerStructure& timer = table_.Timers()[static_cast<std::size_t>(n)];
+        if (timer.NextDue == 0 || !InCountdown(n))
+            continue;
+        if (nextTimer_ == -1 || timer.NextDue < table_.Timers()[static_cast<std::size_t>(nextTimer_)].NextDue)
+            nextTimer_ = n;
+    }
+    if (nextTimer_ == -1 && running_ && lives_.Empty())
+        EndCountdown();
+}
+
+std::string Countdown::FormatTimeLeft(std::int32_t minutesLeft)
+{
+    const std::int32_t hours = minutesLeft / 60;
+    const std::int32_t rest = minutesLeft - hours * 60;
+    std::string text;
+    if (hours > 0)
+        text = std::to_string(hours) + " Hours ";
+    text += std::to_string(rest);
+    if (rest > 0)
+        text += rest == 1 ? " Minute" : " Minutes";
+    return text + " Left.";
+}
 
 unsigned TickInterval(const char* setting)
 {
@@ -40,9 +145,9 @@ unsigned TickInterval(const char* setting)
     return value == 0 ? MinuteMs : static_cast<unsigned>(value);
 }
 
-void DingletEngine::StartButtonClick() { StartCountdown(-1); }
+void Countdown::StartButtonClick() { StartCountdown(-1); }
 
-void DingletEngine::StartCountdown(int only)
+void Countdown::StartCountdown(int only)
 {
     elapsedMinutes_ = 0;
     paused_ = false;
@@ -50,8 +155,8 @@ void DingletEngine::StartCountdown(int only)
     // Start is every active timer afresh: no timer keeps a life of its own.
     if (only < 0)
         lives_.Clear();
-    for (int n = 0; n < TimerCount(); ++n)
-        At(n).NextDue = InCountdown(n) ? static_cast<std::uint32_t>(Timer(n).Minutes) : 0;
+    for (int n = 0; n < table_.TimerCount(); ++n)
+        table_.At(n).NextDue = InCountdown(n) ? static_cast<std::uint32_t>(table_.Timer(n).Minutes) : 0;
     FindNextTimer();
     if (nextTimer_ == -1 && lives_.Empty()) {
         onlyTimer_ = -1;
@@ -64,15 +169,15 @@ void DingletEngine::StartCountdown(int only)
     startMs_ = minuteStartMs_;
     UpdateStatusCaption();
     view_.SetButtons(false, true);
-    animationMs_ = view_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
+    animationMs_ = services_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
     view_.StartAnimation(animationMs_);
-    view_.SetCountDownTimer(true);
-    HoldAwake(KeepAwake());
-    if (view_.OptionChecked(Option::MinimizeOnStart))
+    services_.SetCountDownTimer(true);
+    HoldAwake(store_.KeepAwake());
+    if (services_.OptionChecked(Option::MinimizeOnStart))
         view_.MinimizeToTray();
 }
 
-bool DingletEngine::TakeUpCountdown(const CountdownState& state)
+bool Countdown::TakeUpCountdown(const CountdownState& state)
 {
     if (!CountdownFits(state))
         return false;
@@ -88,20 +193,20 @@ bool DingletEngine::TakeUpCountdown(const CountdownState& state)
         TimerLife life;
         life.Timer = kept.Timer;
         life.LengthMs = kept.LengthMs;
-        life.Reaccuring = Timer(kept.Timer).Reaccuring;
+        life.Reaccuring = table_.Timer(kept.Timer).Reaccuring;
         life.Paused = kept.Paused;
         life.LeftMs = kept.Paused ? kept.LeftMs : 0;
         life.DueMs = kept.Paused ? 0 : NowMs() + kept.LeftMs - awayMs;
         lives_.Restore(life);
     }
-    for (int n = 0; n < TimerCount(); ++n)
-        At(n).NextDue = InCountdown(n) ? state.NextDue[static_cast<std::size_t>(n)] : 0;
+    for (int n = 0; n < table_.TimerCount(); ++n)
+        table_.At(n).NextDue = InCountdown(n) ? state.NextDue[static_cast<std::size_t>(n)] : 0;
     FindNextTimer();
     running_ = true;
     paused_ = state.Paused;
     shownCounting_ = !paused_;
     startMs_ = NowMs() - (state.SavedWallMs - state.StartedWallMs) - awayMs;
-    animationMs_ = view_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
+    animationMs_ = services_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
     view_.SetButtons(false, true);
     if (paused_) {
         pausedLeftMs_ = std::max<std::int64_t>(std::int64_t{minuteMs_} - state.PartMs, 0);
@@ -111,10 +216,10 @@ bool DingletEngine::TakeUpCountdown(const CountdownState& state)
             TakeUpLives();
         return running_;
     }
-    minuteStartMs_ = NowMs() - state.PartMs - (CountWhileAsleep() ? awayMs : 0);
+    minuteStartMs_ = NowMs() - state.PartMs - (store_.CountWhileAsleep() ? awayMs : 0);
     UpdateStatusCaption();
     view_.StartAnimation(animationMs_);
-    HoldAwake(KeepAwake());
+    HoldAwake(store_.KeepAwake());
     if (!lives_.Empty())
         TakeUpLives();
     if (running_)
@@ -122,7 +227,7 @@ bool DingletEngine::TakeUpCountdown(const CountdownState& state)
     return running_;
 }
 
-void DingletEngine::CountDownTimerTimer()
+void Countdown::CountDownTimerTimer()
 {
     // A tick that was already on its way when the countdown stopped or paused must not fire
     // anything.
@@ -138,7 +243,7 @@ void DingletEngine::CountDownTimerTimer()
     CountMinutes(1, minuteStartMs_);
 }
 
-void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStartMs)
+void Countdown::CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStartMs)
 {
     const std::uint32_t firstMinute = elapsedMinutes_ + 1;
     elapsedMinutes_ += std::min(minutes, MinutesLeftToCount());
@@ -157,8 +262,8 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
         int Index;
     };
     std::vector<Due> due;
-    for (int n = 0; n < TimerCount(); ++n) {
-        const TimerStructure& timer = Timer(n);
+    for (int n = 0; n < table_.TimerCount(); ++n) {
+        const TimerStructure& timer = table_.Timer(n);
         if (timer.NextDue != 0 && timer.NextDue <= elapsedMinutes_ && InCountdown(n))
             due.push_back({std::max(timer.NextDue, firstMinute), n});
     }
@@ -177,7 +282,7 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
             mark = " (due " + clock_->LocalHourMinute(Clock::FloorSeconds(dueWallMs)) + ", missed)";
         }
         marks.push_back(std::move(mark));
-        TimerStructure& timer = At(entry.Index);
+        TimerStructure& timer = table_.At(entry.Index);
         timer.NextDue = timer.Reaccuring ? NextPeriodAfter(timer, elapsedMinutes_) : 0;
     }
     // A tick's timers sound before the caption moves on, so the alert window already holds
@@ -201,24 +306,24 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
         fireDue();
 }
 
-void DingletEngine::CancelButtonClick()
+void Countdown::CancelButtonClick()
 {
     Silence();
     EndSnooze();
     EndCountdown();
 }
 
-void DingletEngine::EndCountdown()
+void Countdown::EndCountdown()
 {
     running_ = false;
     paused_ = false;
     onlyTimer_ = -1;
     if (!lives_.Empty()) {
         lives_.Clear();
-        view_.StopLifeTimer();
+        services_.StopLifeTimer();
     }
     HoldAwake(false);
-    view_.SetCountDownTimer(false);
+    services_.SetCountDownTimer(false);
     view_.SetButtons(true, false);
     view_.SetCaption(IdleCaption);
     view_.SetTrayHint(StoppedHint);
@@ -228,21 +333,21 @@ void DingletEngine::EndCountdown()
         OnCountdownChange();
 }
 
-void DingletEngine::FireTimer(int n)
+void Countdown::FireTimer(int n)
 {
     FireTimer(n, {});
 }
 
-void DingletEngine::FireTimer(int n, const std::string& textMark)
+void Countdown::FireTimer(int n, const std::string& textMark)
 {
     lastFired_ = n;
     const std::string sound = SavedSettings.GetSettingString(TimerKey(keys::SoundStem, n), "");
     bool played = true;
     if (!sound.empty())
-        played = view_.PlaySoundFile(sound);
+        played = services_.PlaySoundFile(sound);
 
     // A further firing ends the repeat of an earlier one; its own sound repeats instead.
-    const bool repeats = !sound.empty() && played && RepeatSound();
+    const bool repeats = !sound.empty() && played && store_.RepeatSound();
     if (repeats)
         StartRepeat(sound);
     else
@@ -250,8 +355,8 @@ void DingletEngine::FireTimer(int n, const std::string& textMark)
 
     // A repeating sound is stopped from the alert window, so the window must come up: with the
     // timer's text, or its name when it has none.
-    const bool showText = (sound.empty() && view_.OptionChecked(Option::ShowTextIfMuted)) ||
-                          view_.OptionChecked(Option::AlwaysShowDingletText) || !played || repeats;
+    const bool showText = (sound.empty() && services_.OptionChecked(Option::ShowTextIfMuted)) ||
+                          services_.OptionChecked(Option::AlwaysShowDingletText) || !played || repeats;
     if (!showText)
         return;
     const std::string name = SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), "");
@@ -262,11 +367,11 @@ void DingletEngine::FireTimer(int n, const std::string& textMark)
         return;
     const std::string line = text + textMark;
     view_.AddAlertLine(line);
-    if (ShowNotification())
+    if (store_.ShowNotification())
         view_.NotifyTimerFired(name, line);
 }
 
-void DingletEngine::UpdateStatusCaption()
+void Countdown::UpdateStatusCaption()
 {
     const std::string status = StatusText();
     view_.SetCaption(status);
@@ -277,7 +382,7 @@ void DingletEngine::UpdateStatusCaption()
         OnCountdownChange();
 }
 
-std::string DingletEngine::StatusText()
+std::string Countdown::StatusText()
 {
     std::string status = "Dinglet - ";
     if (!lives_.Empty()) {
@@ -291,7 +396,7 @@ std::string DingletEngine::StatusText()
         return status + timers.front().Name + " (" + timeLeft + ")";
     }
     if (nextTimer_ != -1) {
-        const TimerStructure& timer = Timer(nextTimer_);
+        const TimerStructure& timer = table_.Timer(nextTimer_);
         // The tick fires everything due before it writes this, but the text must not count into
         // negative time should a schedule ever be behind. Lengths fit in 31 bits, so what is
         // left does too.
@@ -305,7 +410,7 @@ std::string DingletEngine::StatusText()
     return status;
 }
 
-bool DingletEngine::FormCloseQuery()
+bool Countdown::FormCloseQuery()
 {
     if (!running_)
         return true;
@@ -313,7 +418,34 @@ bool DingletEngine::FormCloseQuery()
                           "Dinglets are Running");
 }
 
-void DingletEngine::FormClose()
+bool Countdown::StartTimer(int n)
+{
+    if (running_ || n < 0 || n >= table_.TimerCount() || table_.Timer(n).Minutes == 0)
+        return false;
+    StartCountdown(n);
+    return running_;
+}
+
+void Countdown::ShowStatus()
+{
+    if (!running_) {
+        view_.SetCaption(IdleCaption);
+        view_.SetTrayHint(StoppedHint);
+        return;
+    }
+    const std::string status = StatusText();
+    view_.SetCaption(status);
+    view_.SetTrayHint(status);
+}
+
+void Countdown::ReplayLastFired()
+{
+    // A timer deleted since it fired has nothing left to replay.
+    if (lastFired_ >= 0 && lastFired_ < table_.TimerCount())
+        FireTimer(lastFired_);
+}
+
+void Countdown::FormClose()
 {
     EndSnooze();
     if (running_)

@@ -2,8 +2,7 @@
 // the countdown shows of them all.
 #include <algorithm>
 
-#include "engine/DingletEngine.h"
-#include "engine/Utf8.h"
+#include "engine/Countdown.h"
 
 namespace engine {
 
@@ -20,17 +19,17 @@ std::uint32_t WholeMinutes(std::int64_t ms, unsigned minuteMs)
 
 } // namespace
 
-std::string DingletEngine::TimerName(int n) const
+std::string Countdown::TimerName(int n) const
 {
     return const_cast<SettingsBag&>(SavedSettings).GetSettingString(TimerKey(keys::NameStem, n), "");
 }
 
-bool DingletEngine::AnythingCounting() const
+bool Countdown::AnythingCounting() const
 {
     return (!paused_ && nextTimer_ != -1) || lives_.AnyRunning();
 }
 
-bool DingletEngine::CanResume() const
+bool Countdown::CanResume() const
 {
     if (!running_)
         return false;
@@ -39,15 +38,15 @@ bool DingletEngine::CanResume() const
     return std::any_of(lives_.All().begin(), lives_.All().end(), [](const TimerLife& l) { return l.Paused; });
 }
 
-bool DingletEngine::SharedPending(int n) const
+bool Countdown::SharedPending(int n) const
 {
-    return running_ && n >= 0 && n < TimerCount() && timers_[static_cast<std::size_t>(n)].NextDue != 0 &&
+    return running_ && n >= 0 && n < table_.TimerCount() && table_.Timers()[static_cast<std::size_t>(n)].NextDue != 0 &&
            InCountdown(n);
 }
 
-std::int64_t DingletEngine::SharedLeftMs(int n) const
+std::int64_t Countdown::SharedLeftMs(int n) const
 {
-    const TimerStructure& timer = Timer(n);
+    const TimerStructure& timer = table_.Timer(n);
     const std::uint32_t left = timer.NextDue > elapsedMinutes_ ? timer.NextDue - elapsedMinutes_ : 0;
     if (left == 0)
         return 0;
@@ -57,7 +56,7 @@ std::int64_t DingletEngine::SharedLeftMs(int n) const
     return rest + std::int64_t{left - 1} * minuteMs_;
 }
 
-DingletEngine::TimerRun DingletEngine::TimerState(int n) const
+Countdown::TimerRun Countdown::TimerState(int n) const
 {
     if (const TimerLife* life = lives_.Find(n))
         return life->Paused ? TimerRun::Paused : TimerRun::Running;
@@ -66,15 +65,15 @@ DingletEngine::TimerRun DingletEngine::TimerState(int n) const
     return TimerRun::Stopped;
 }
 
-std::vector<DingletEngine::RunningTimer> DingletEngine::RunningTimers() const
+std::vector<Countdown::RunningTimer> Countdown::RunningTimers() const
 {
     std::vector<RunningTimer> timers;
     if (!running_)
         return timers;
     const std::int64_t now = NowMs();
-    for (int n = 0; n < TimerCount(); ++n)
+    for (int n = 0; n < table_.TimerCount(); ++n)
         if (SharedPending(n)) {
-            const TimerStructure& timer = Timer(n);
+            const TimerStructure& timer = table_.Timer(n);
             timers.push_back({n, TimerName(n), paused_ ? TimerRun::Paused : TimerRun::Running,
                               timer.NextDue > elapsedMinutes_ ? timer.NextDue - elapsedMinutes_ : 0, SharedLeftMs(n)});
         }
@@ -93,48 +92,48 @@ std::vector<DingletEngine::RunningTimer> DingletEngine::RunningTimers() const
     return timers;
 }
 
-bool DingletEngine::StartOnItsOwn(int n)
+bool Countdown::StartOnItsOwn(int n)
 {
-    if (n < 0 || n >= TimerCount())
+    if (n < 0 || n >= table_.TimerCount())
         return false;
-    return StartOnItsOwn(n, std::int64_t{Timer(n).Minutes} * minuteMs_);
+    return StartOnItsOwn(n, std::int64_t{table_.Timer(n).Minutes} * minuteMs_);
 }
 
-bool DingletEngine::StartOnItsOwn(int n, std::int64_t lengthMs)
+bool Countdown::StartOnItsOwn(int n, std::int64_t lengthMs)
 {
-    if (!LivesAllowed() || n < 0 || n >= TimerCount() || lengthMs <= 0)
+    if (!LivesAllowed() || n < 0 || n >= table_.TimerCount() || lengthMs <= 0)
         return false;
     if (!running_) {
         // The countdown begins with this one timer: the shared count counts it alone, and it
         // lives apart from that count from the start.
         lives_.Clear();
-        lives_.Start(n, lengthMs, Timer(n).Reaccuring, NowMs());
+        lives_.Start(n, lengthMs, table_.Timer(n).Reaccuring, NowMs());
         StartCountdown(n);
         if (running_)
             ArmLifeTimer();
         return running_;
     }
-    lives_.Start(n, lengthMs, Timer(n).Reaccuring, NowMs());
-    At(n).NextDue = 0;
+    lives_.Start(n, lengthMs, table_.Timer(n).Reaccuring, NowMs());
+    table_.At(n).NextDue = 0;
     LivesChanged();
     return true;
 }
 
-bool DingletEngine::AdoptFromShared(int n, bool paused)
+bool Countdown::AdoptFromShared(int n, bool paused)
 {
     if (!SharedPending(n))
         return false;
-    const TimerStructure& timer = Timer(n);
+    const TimerStructure& timer = table_.Timer(n);
     // A timer due this very moment whose tick is on its way has a millisecond left, so it fires
     // at once rather than never.
     const std::int64_t left = std::max<std::int64_t>(SharedLeftMs(n), 1);
     if (!lives_.Adopt(n, std::int64_t{timer.Minutes} * minuteMs_, timer.Reaccuring, left, paused, NowMs()))
         return false;
-    At(n).NextDue = 0;
+    table_.At(n).NextDue = 0;
     return true;
 }
 
-bool DingletEngine::PauseTimer(int n)
+bool Countdown::PauseTimer(int n)
 {
     if (!LivesAllowed() || !running_)
         return false;
@@ -147,7 +146,7 @@ bool DingletEngine::PauseTimer(int n)
     return true;
 }
 
-bool DingletEngine::ResumeTimer(int n)
+bool Countdown::ResumeTimer(int n)
 {
     if (!LivesAllowed() || TimerState(n) != TimerRun::Paused)
         return false;
@@ -157,15 +156,15 @@ bool DingletEngine::ResumeTimer(int n)
     return true;
 }
 
-bool DingletEngine::StopTimer(int n)
+bool Countdown::StopTimer(int n)
 {
     if (!LivesAllowed() || TimerState(n) == TimerRun::Stopped)
         return false;
     if (!lives_.Stop(n))
-        At(n).NextDue = 0;
+        table_.At(n).NextDue = 0;
     // The last timer stopped ends the countdown as Cancel does, alarm and snooze alike.
     bool anyLeft = !lives_.Empty();
-    for (int t = 0; t < TimerCount() && !anyLeft; ++t)
+    for (int t = 0; t < table_.TimerCount() && !anyLeft; ++t)
         anyLeft = SharedPending(t);
     if (!anyLeft) {
         CancelButtonClick();
@@ -175,7 +174,7 @@ bool DingletEngine::StopTimer(int n)
     return true;
 }
 
-void DingletEngine::LivesChanged()
+void Countdown::LivesChanged()
 {
     FindNextTimer();
     if (!running_)
@@ -185,7 +184,7 @@ void DingletEngine::LivesChanged()
     UpdateStatusCaption();
 }
 
-void DingletEngine::ShowCounting()
+void Countdown::ShowCounting()
 {
     const bool counting = AnythingCounting();
     if (counting == shownCounting_)
@@ -195,13 +194,13 @@ void DingletEngine::ShowCounting()
         view_.StartAnimation(animationMs_);
     else
         view_.PauseAnimation();
-    HoldAwake(counting && KeepAwake());
+    HoldAwake(counting && store_.KeepAwake());
 }
 
-void DingletEngine::ArmLifeTimer()
+void Countdown::ArmLifeTimer()
 {
     if (!lives_.AnyRunning()) {
-        view_.StopLifeTimer();
+        services_.StopLifeTimer();
         return;
     }
     // The next moment a life fires or shows a minute less.
@@ -214,10 +213,10 @@ void DingletEngine::ArmLifeTimer()
         const std::int64_t toNextMinute = left % minuteMs_;
         delay = std::min(delay, left == 0 ? 0 : toNextMinute == 0 ? std::min<std::int64_t>(minuteMs_, left) : toNextMinute);
     }
-    view_.ArmLifeTimer(static_cast<unsigned>(delay));
+    services_.ArmLifeTimer(static_cast<unsigned>(delay));
 }
 
-std::string DingletEngine::MissedMark(std::int64_t dueMs, std::int64_t nowMs, std::int64_t wallNowMs) const
+std::string Countdown::MissedMark(std::int64_t dueMs, std::int64_t nowMs, std::int64_t wallNowMs) const
 {
     // Late by a minute or more is missed, as a shared timer due in a minute before the one
     // counted now.
@@ -226,36 +225,40 @@ std::string DingletEngine::MissedMark(std::int64_t dueMs, std::int64_t nowMs, st
     return " (due " + clock_->LocalHourMinute(Clock::FloorSeconds(wallNowMs - (nowMs - dueMs))) + ", missed)";
 }
 
-bool DingletEngine::FireDueLives()
+bool Countdown::FireDueLives()
 {
     if (!running_ || !LivesAllowed())
         return false;
     const std::int64_t now = NowMs();
     const std::int64_t wallNow = clock_->WallMs();
+    // A listed timer re-occurs as its box says now.
+    for (const TimerLife& life : std::vector<TimerLife>(lives_.All()))
+        if (life.Timer >= 0 && life.Timer < table_.TimerCount())
+            lives_.ReaccuringChanged(life.Timer, table_.Timer(life.Timer).Reaccuring);
     const std::vector<DueLife> due = lives_.TakeDue(now);
     for (const DueLife& d : due) {
         const std::string mark = MissedMark(d.DueMs, now, wallNow);
-        if (d.Life.Timer >= 0 && d.Life.Timer < TimerCount()) {
+        if (d.Life.Timer >= 0 && d.Life.Timer < table_.TimerCount()) {
             FireTimer(d.Life.Timer, mark);
         } else if (d.Life.Timer < 0) {
             // A one-off has no sound or text of its own: its name is its alert.
             lastFired_ = -1;
             view_.AddAlertLine(d.Life.Name + mark);
-            if (ShowNotification())
+            if (store_.ShowNotification())
                 view_.NotifyTimerFired(d.Life.Name, d.Life.Name + mark);
         }
     }
     return !due.empty();
 }
 
-void DingletEngine::TakeUpLives()
+void Countdown::TakeUpLives()
 {
     // What came due while away fires now, in order, marked as missed; the rest goes on.
     FireDueLives();
     LivesChanged();
 }
 
-void DingletEngine::LifeTimerTimer()
+void Countdown::LifeTimerTimer()
 {
     if (!running_)
         return;
@@ -263,7 +266,7 @@ void DingletEngine::LifeTimerTimer()
     LivesChanged();
 }
 
-std::string DingletEngine::TipText(const std::string& status) const
+std::string Countdown::TipText(const std::string& status) const
 {
     // Below the next due timer, the others that run, each on a line of its own; the tray cuts
     // what does not fit where a character ends.

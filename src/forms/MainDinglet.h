@@ -25,7 +25,7 @@
 
 class TDingletBox;
 
-class TDinglet : public ui::Form, private engine::DingletView {
+class TDinglet : public ui::Form, private engine::DingletView, private engine::DingletServices {
 public:
     // startBatch: the switches this start was given, carried out once start-up is done (the
     // entry reads them; none for a window made without a start).
@@ -44,7 +44,7 @@ public:
     ui::TPopupMenu PopupMenu1;
     ui::TTrayIcon TrayIcon;
 
-    engine::DingletEngine Engine{*this};
+    engine::DingletEngine Engine{*this, *this};
 
     // The sheets, each the owner of the controls on it (MainDingletBasic.cpp,
     // MainDingletAdvanced.cpp, MainDingletOptions.cpp).

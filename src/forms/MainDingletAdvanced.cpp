@@ -11,7 +11,7 @@ namespace {
 
 const engine::TimerFields kEmptyEditor = engine::DefaultTimerFields(&engine::TimerFieldRow::EngineDefault);
 const std::string NewRefusedText =
-    "Can't add a timer: Dinglets keeps at most " + std::to_string(engine::DingletEngine::MaxLoadedTimers) + " timers.";
+    "Can't add a timer: Dinglets keeps at most " + std::to_string(engine::TimerTable::MaxLoadedTimers) + " timers.";
 
 } // namespace
 
@@ -37,11 +37,11 @@ TAdvancedSheet::TAdvancedSheet(SheetHost host, std::function<bool()> showing)
             DeleteButtonClick();
         }
     };
-    host_.Engine.ListenToTable([this](const engine::TableChange& change) { TableChanged(change); });
+    host_.Engine.Table().ListenToTable([this](const engine::TableChange& change) { TableChanged(change); });
     // A timer of the list started on its own: a double click, or its context menu.
     CheckBox.OnDblClick = [this](int n) {
-        if (n < host_.Engine.TimerCount())
-            host_.Engine.StartOnItsOwn(n);
+        if (n < host_.Engine.Table().TimerCount())
+            host_.Engine.Countdown().StartOnItsOwn(n);
     };
     CheckBox.OnContextMenu = [this](int n, int x, int y) { TimerListContextMenu(n, x, y); };
     CheckBox.Note = [this](int n) { return TimerListNote(host_.Engine, n); };
@@ -49,7 +49,7 @@ TAdvancedSheet::TAdvancedSheet(SheetHost host, std::function<bool()> showing)
 
 void TAdvancedSheet::TimerListContextMenu(int n, int x, int y)
 {
-    if (n < 0 || n >= host_.Engine.TimerCount())
+    if (n < 0 || n >= host_.Engine.Table().TimerCount())
         return;
     // Made as the menu opens, for the timer as it is then; the menu is done with when it closes.
     ui::TPopupMenu menu;
@@ -65,8 +65,8 @@ void TAdvancedSheet::TableChanged(const engine::TableChange& change)
     switch (change.What) {
     case Kind::Loaded:
         CheckBox.Clear();
-        for (int n = 0; n < engine.TimerCount(); ++n) {
-            const engine::TimerListEntry entry = engine.ListEntry(n);
+        for (int n = 0; n < engine.Table().TimerCount(); ++n) {
+            const engine::TimerListEntry entry = engine.Table().ListEntry(n);
             CheckBox.Add(entry.Name, entry.Checked);
         }
         break;
@@ -74,17 +74,17 @@ void TAdvancedSheet::TableChanged(const engine::TableChange& change)
         // The entry shows the name as stored, and the stored flag.
         if (change.Field == engine::TimerField::Name) {
             const engine::DynProperty* name =
-                engine.SavedSettings.Find(engine::TimerKey(engine::keys::NameStem, change.Timer));
+                engine.Settings().SavedSettings.Find(engine::TimerKey(engine::keys::NameStem, change.Timer));
             CheckBox.SetItem(change.Timer, name ? name->Value : std::string());
         } else if (change.Field == engine::TimerField::Active) {
-            CheckBox.SetChecked(change.Timer, engine.ListEntry(change.Timer).Checked);
+            CheckBox.SetChecked(change.Timer, engine.Table().ListEntry(change.Timer).Checked);
         }
         // A timer changed elsewhere (the Basic sheet) would show old values in the editor.
         if (!storing_ && CheckBox.ItemIndex() == change.Timer)
             ClearTimerEditor();
         break;
     case Kind::Added: {
-        const engine::TimerListEntry entry = engine.ListEntry(change.Timer);
+        const engine::TimerListEntry entry = engine.Table().ListEntry(change.Timer);
         CheckBox.Add(entry.Name, entry.Checked);
         break;
     }
@@ -115,7 +115,7 @@ void TAdvancedSheet::CheckBoxClick()
         ClearTimerEditor();
         return;
     }
-    Editor.Show(host_.Engine.ReadTimerFields(n));
+    Editor.Show(host_.Engine.Table().ReadTimerFields(n));
     SetTimerEditorButtons(true);
     if (showing_())
         NameEdit.SetFocus();
@@ -130,7 +130,7 @@ void TAdvancedSheet::CheckBoxClickCheck()
         return;
     ui::FlagScope own(storing_);
     // The stored flag is the one toggled, whatever the mark showed.
-    ActiveEdit.SetChecked(host_.Engine.ToggleTimerActive(n));
+    ActiveEdit.SetChecked(host_.Engine.Table().ToggleTimerActive(n));
 }
 
 void TAdvancedSheet::UpdateButtonClick()
@@ -141,7 +141,7 @@ void TAdvancedSheet::UpdateButtonClick()
     SetTimerEditorButtons(false);
     {
         ui::FlagScope own(storing_);
-        host_.Engine.UpdateTimer(n, Editor.Read());
+        host_.Engine.Table().UpdateTimer(n, Editor.Read());
     }
     ClearTimerEditor();
     FocusTimerList();
@@ -149,7 +149,7 @@ void TAdvancedSheet::UpdateButtonClick()
 
 void TAdvancedSheet::NewButtonClick()
 {
-    const int n = host_.Engine.NewTimer();
+    const int n = host_.Engine.Table().NewTimer();
     // A timer past the most a start loads would be gone at the next start.
     if (n < 0) {
         if (ui::Application)
@@ -164,7 +164,7 @@ void TAdvancedSheet::NewButtonClick()
 
 void TAdvancedSheet::DeleteButtonClick()
 {
-    switch (host_.Engine.DeleteTimer(CheckBox.ItemIndex())) {
+    switch (host_.Engine.Table().DeleteTimer(CheckBox.ItemIndex())) {
     case engine::TimerDeletion::Ignored:
         return;
     case engine::TimerDeletion::Refused:

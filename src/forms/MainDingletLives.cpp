@@ -4,7 +4,7 @@
 
 namespace {
 
-using Run = engine::DingletEngine::TimerRun;
+using Run = engine::Countdown::TimerRun;
 
 // A name as a menu shows it: an ampersand would otherwise underline the letter after it.
 std::string MenuText(const std::string& text)
@@ -18,7 +18,7 @@ std::string MenuText(const std::string& text)
     return shown;
 }
 
-const engine::DingletEngine::RunningTimer* RunningOf(const std::vector<engine::DingletEngine::RunningTimer>& timers,
+const engine::Countdown::RunningTimer* RunningOf(const std::vector<engine::Countdown::RunningTimer>& timers,
                                                       int n)
 {
     for (const auto& t : timers)
@@ -31,31 +31,31 @@ const engine::DingletEngine::RunningTimer* RunningOf(const std::vector<engine::D
 
 std::string TimerMenuCaption(engine::DingletEngine& engine, int n)
 {
-    const std::string name = engine.SavedSettings.GetSettingString(engine::TimerKey(engine::keys::NameStem, n), "");
-    return MenuText(name) + " (" + std::to_string(engine.Timer(n).Minutes) + " min)";
+    const std::string name = engine.Settings().SavedSettings.GetSettingString(engine::TimerKey(engine::keys::NameStem, n), "");
+    return MenuText(name) + " (" + std::to_string(engine.Table().Timer(n).Minutes) + " min)";
 }
 
 std::vector<ui::TMenuItem> TimerMenuItems(engine::DingletEngine& engine, int n)
 {
-    const Run state = engine.TimerState(n);
+    const Run state = engine.Countdown().TimerState(n);
     std::vector<ui::TMenuItem> items;
     items.emplace_back("TimerStart", state == Run::Stopped ? "&Start" : "Start &again",
-                       [&engine, n] { engine.StartOnItsOwn(n); });
-    items.back().Enabled = engine.Timer(n).Minutes > 0;
+                       [&engine, n] { engine.Countdown().StartOnItsOwn(n); });
+    items.back().Enabled = engine.Table().Timer(n).Minutes > 0;
     if (state == Run::Stopped)
         return items;
     // The item does what it said when the menu opened, as the tray's Pause does.
     if (state == Run::Paused)
-        items.emplace_back("TimerResume", "&Resume", [&engine, n] { engine.ResumeTimer(n); });
+        items.emplace_back("TimerResume", "&Resume", [&engine, n] { engine.Countdown().ResumeTimer(n); });
     else
-        items.emplace_back("TimerPause", "&Pause", [&engine, n] { engine.PauseTimer(n); });
-    items.emplace_back("TimerStop", "S&top", [&engine, n] { engine.StopTimer(n); });
+        items.emplace_back("TimerPause", "&Pause", [&engine, n] { engine.Countdown().PauseTimer(n); });
+    items.emplace_back("TimerStop", "S&top", [&engine, n] { engine.Countdown().StopTimer(n); });
     return items;
 }
 
 std::string TimerListNote(engine::DingletEngine& engine, int n)
 {
-    const auto timers = engine.RunningTimers();
+    const auto timers = engine.Countdown().RunningTimers();
     const auto* timer = RunningOf(timers, n);
     if (!timer)
         return {};
@@ -70,7 +70,7 @@ void TDinglet::UpdateTimerItems()
     // Every timer with its length; a running one opens its own commands, a stopped one starts.
     ui::TMenuItem* start = PopupMenu1.Find("PopupStart");
     start->Items.clear();
-    for (int n = 0; n < Engine.TimerCount(); ++n) {
+    for (int n = 0; n < Engine.Table().TimerCount(); ++n) {
         std::vector<ui::TMenuItem> actions = TimerMenuItems(Engine, n);
         ui::TMenuItem item("PopupStart" + std::to_string(n), TimerMenuCaption(Engine, n), actions.front().OnClick);
         item.Enabled = actions.front().Enabled;
@@ -87,7 +87,7 @@ void TDinglet::SetUpLives()
     LifeTimer.OnTimer = [this] {
         // One shot: the engine arms it again for the next moment a life fires or moves on.
         LifeTimer.SetEnabled(false);
-        Engine.LifeTimerTimer();
+        Engine.Countdown().LifeTimerTimer();
     };
 }
 

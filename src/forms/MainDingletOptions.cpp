@@ -21,7 +21,7 @@ void TOptionsSheet::ShowOptionSettings()
     // Setters raise no events: showing the stored state writes nothing.
     for (const engine::SettingRow& row : engine::SettingRows)
         if (row.Type == engine::SettingType::Flag && row.Moment == engine::SettingMoment::Change)
-            OptionBox(row.Id).SetChecked(host_.Engine.OptionValue(row.Id) != 0);
+            OptionBox(row.Id).SetChecked(host_.Engine.Settings().OptionValue(row.Id) != 0);
 }
 
 void TOptionsSheet::ShowSavedStates(const engine::OptionStates& states)
@@ -50,6 +50,6 @@ void TOptionsSheet::Bind(std::function<void()> askSave)
         if (row.Moment == engine::SettingMoment::Save)
             OptionBox(id).OnClick = askSave;
         else
-            OptionBox(id).OnClick = [this, id] { host_.Engine.SetOptionValue(id, OptionBox(id).Checked()); };
+            OptionBox(id).OnClick = [this, id] { host_.Engine.Settings().SetOptionValue(id, OptionBox(id).Checked()); };
     }
 }

@@ -59,8 +59,8 @@ struct ClockFixture : EngineFixtureOf<ClockedView> {
         view.clock = &clock;
         view.period = minuteMs;
         view.showTextIfMuted = true;
-        engine.SetClock(&clock);
-        engine.SetMinuteMs(static_cast<unsigned>(minuteMs));
+        engine.Countdown().SetClock(&clock);
+        engine.Countdown().SetMinuteMs(static_cast<unsigned>(minuteMs));
     }
 
     std::int64_t Now() const { return view.Now(); }
@@ -69,7 +69,7 @@ struct ClockFixture : EngineFixtureOf<ClockedView> {
 
     void Start()
     {
-        engine.StartButtonClick();
+        engine.Countdown().StartButtonClick();
         startMs = Now();
     }
     void MoveTo(std::int64_t msAfterStart)
@@ -83,7 +83,7 @@ struct ClockFixture : EngineFixtureOf<ClockedView> {
         view.nextTickMs += view.period;
         if (view.nextTickMs <= Now())
             view.nextTickMs += ((Now() - view.nextTickMs) / view.period + 1) * view.period;
-        engine.CountDownTimerTimer();
+        engine.Countdown().CountDownTimerTimer();
     }
     // Awake until then: every tick and every one-shot of the own lives comes on time, in the
     // order they are due (a tick first on a tie).
@@ -103,7 +103,7 @@ struct ClockFixture : EngineFixtureOf<ClockedView> {
                 if (view.lifeDueMs > Now())
                     clock.Pass(view.lifeDueMs - Now());
                 view.lifeDueMs = -1;
-                engine.LifeTimerTimer();
+                engine.Countdown().LifeTimerTimer();
             }
         }
         MoveTo(msAfterStart);
@@ -112,7 +112,7 @@ struct ClockFixture : EngineFixtureOf<ClockedView> {
     void TickAt(std::int64_t msAfterStart)
     {
         MoveTo(msAfterStart);
-        engine.CountDownTimerTimer();
+        engine.Countdown().CountDownTimerTimer();
     }
     // No tick for a while; then the one overdue tick, if any.
     void Stall(std::int64_t ms)
@@ -133,16 +133,16 @@ inline void WakeUp(ClockFixture& f, std::int64_t asleepMs, Wake wake)
 {
     f.clock.Pass(asleepMs);
     if (wake == Wake::ResumeThenTick)
-        f.engine.SystemResumed();
+        f.engine.Countdown().SystemResumed();
     if (f.view.countDownTimer && f.view.nextTickMs <= f.Now())
         f.DeliverTick();
     if (wake == Wake::TickThenResume)
-        f.engine.SystemResumed();
+        f.engine.Countdown().SystemResumed();
 }
 
 // The caption of a running countdown.
 inline std::string Left(const char* name, std::int32_t minutes)
 {
-    return std::string("Dinglet - ") + name + " (" + engine::DingletEngine::FormatTimeLeft(minutes) + ")";
+    return std::string("Dinglet - ") + name + " (" + engine::Countdown::FormatTimeLeft(minutes) + ")";
 }
 

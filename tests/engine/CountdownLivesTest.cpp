@@ -8,7 +8,7 @@
 
 using engine::Command;
 using engine::CommandRequest;
-using Run = engine::DingletEngine::TimerRun;
+using Run = engine::Countdown::TimerRun;
 
 namespace {
 
@@ -35,7 +35,7 @@ std::string Fired(const ClockFixture& f)
 
 std::string Send(ClockFixture& f, engine::Command kind, const char* name)
 {
-    return f.engine.RunCommand(CommandRequest{kind, name});
+    return f.engine.Commands().RunCommand(CommandRequest{kind, name});
 }
 
 struct Step {
@@ -47,7 +47,7 @@ struct Step {
 
 // Each timer fires its own length after the moment it was started, to the tenth of a second,
 // whatever else runs; pausing or stopping one leaves the others as they were.
-TEST(OwnLives, EachTimerStartedPausedOrStoppedOnItsOwnLeavesTheOthers)
+TEST(CountdownLives, EachTimerStartedPausedOrStoppedOnItsOwnLeavesTheOthers)
 {
     const auto start = [](const char* name) {
         return [=](ClockFixture& f) { ASSERT_EQ(Send(f, Command::Start, name), "") << name; };
@@ -87,8 +87,8 @@ TEST(OwnLives, EachTimerStartedPausedOrStoppedOnItsOwnLeavesTheOthers)
         {"a re-occurring one goes on with its own period",
          {{30000, start("Eggs")}, {30000, stop("Basic")}}, 10 * Minute, "eggs@270.0 eggs@510.0", true},
         {"the whole countdown's pause holds every timer",
-         {{10000, start("Tea")}, {60000, [](ClockFixture& f) { ASSERT_TRUE(f.engine.PauseCountdown()); }},
-          {120000, [](ClockFixture& f) { ASSERT_TRUE(f.engine.ResumeCountdown()); }}},
+         {{10000, start("Tea")}, {60000, [](ClockFixture& f) { ASSERT_TRUE(f.engine.Countdown().PauseCountdown()); }},
+          {120000, [](ClockFixture& f) { ASSERT_TRUE(f.engine.Countdown().ResumeCountdown()); }}},
          7 * Minute, "tea@250.0 basic@360.0", false},
     };
     for (const Case& c : cases) {
@@ -101,22 +101,22 @@ TEST(OwnLives, EachTimerStartedPausedOrStoppedOnItsOwnLeavesTheOthers)
         }
         f.RunUntil(c.untilMs);
         EXPECT_EQ(Fired(f), c.fired);
-        EXPECT_EQ(f.engine.Running(), c.runningAfter);
+        EXPECT_EQ(f.engine.Countdown().Running(), c.runningAfter);
     }
 }
 
 // A timer started on its own with no countdown running begins the countdown with it alone; the
 // last one stopped ends the countdown as Cancel does.
-TEST(OwnLives, ACountdownBeginsWithOneTimerAndEndsWithTheLastStopped)
+TEST(CountdownLives, ACountdownBeginsWithOneTimerAndEndsWithTheLastStopped)
 {
     ClockFixture f(Timers);
     f.startMs = f.Now();
     ASSERT_EQ(Send(f, Command::Start, "tea"), "");
-    EXPECT_TRUE(f.engine.Running());
+    EXPECT_TRUE(f.engine.Countdown().Running());
     EXPECT_EQ(f.view.caption, Left("Tea", 3));
     EXPECT_FALSE(f.view.startEnabled);
-    EXPECT_EQ(f.engine.TimerState(0), Run::Stopped) << "Basic is not started by a named start";
-    EXPECT_EQ(f.engine.TimerState(1), Run::Running);
+    EXPECT_EQ(f.engine.Countdown().TimerState(0), Run::Stopped) << "Basic is not started by a named start";
+    EXPECT_EQ(f.engine.Countdown().TimerState(1), Run::Running);
 
     f.RunUntil(30000);
     ASSERT_EQ(Send(f, Command::Start, "Eggs"), "");
@@ -125,7 +125,7 @@ TEST(OwnLives, ACountdownBeginsWithOneTimerAndEndsWithTheLastStopped)
     EXPECT_EQ(f.view.caption, Left("Eggs", 4)) << "the next due that runs";
     EXPECT_TRUE(f.view.animated) << "Eggs still runs";
     ASSERT_EQ(Send(f, Command::Pause, "Eggs"), "");
-    EXPECT_TRUE(f.engine.Paused()) << "every running timer paused";
+    EXPECT_TRUE(f.engine.Countdown().Paused()) << "every running timer paused";
     EXPECT_EQ(f.view.caption, "Dinglet - Tea (3 Minutes Left, paused.)");
     EXPECT_EQ(f.view.trayHint, "Dinglet - Tea (3 Minutes Left, paused.)\nTea 3 min paused\nEggs 4 min paused");
     EXPECT_EQ(Send(f, Command::Pause, "Tea"), "Timer Tea is already paused.");
@@ -136,9 +136,9 @@ TEST(OwnLives, ACountdownBeginsWithOneTimerAndEndsWithTheLastStopped)
     EXPECT_EQ(Send(f, Command::Stop, "Nope"), "No timer is named Nope.");
 
     ASSERT_EQ(Send(f, Command::Stop, "Tea"), "");
-    EXPECT_TRUE(f.engine.Running());
+    EXPECT_TRUE(f.engine.Countdown().Running());
     ASSERT_EQ(Send(f, Command::Stop, "Eggs"), "");
-    EXPECT_FALSE(f.engine.Running());
+    EXPECT_FALSE(f.engine.Countdown().Running());
     EXPECT_EQ(f.view.caption, "Dinglet");
     EXPECT_EQ(f.view.trayHint, "Dinglet - Stopped");
     EXPECT_TRUE(f.view.startEnabled);
@@ -147,22 +147,22 @@ TEST(OwnLives, ACountdownBeginsWithOneTimerAndEndsWithTheLastStopped)
 }
 
 // Start keeps its meaning: every active timer afresh, no timer left on its own.
-TEST(OwnLives, StartAfterACancelCountsEveryActiveTimerAfresh)
+TEST(CountdownLives, StartAfterACancelCountsEveryActiveTimerAfresh)
 {
     ClockFixture f(Timers);
     f.Start();
     ASSERT_EQ(Send(f, Command::Start, "Tea"), "");
     EXPECT_EQ(Send(f, Command::Start, ""), "A countdown is already running.");
-    f.engine.CancelButtonClick();
-    EXPECT_TRUE(f.engine.Lives().Empty());
+    f.engine.Countdown().CancelButtonClick();
+    EXPECT_TRUE(f.engine.Countdown().Lives().Empty());
     f.Start();
-    EXPECT_EQ(f.engine.TimerState(1), Run::Stopped);
+    EXPECT_EQ(f.engine.Countdown().TimerState(1), Run::Stopped);
     f.RunUntil(6 * Minute);
     EXPECT_EQ(Fired(f), "basic@300.0");
 }
 
 // The caption, the tip, /status and the list all tell each running timer by what it has left.
-TEST(OwnLives, StatusTellsEachTimerWithItsStateAndWhenItIsDue)
+TEST(CountdownLives, StatusTellsEachTimerWithItsStateAndWhenItIsDue)
 {
     ClockFixture f(Timers);
     f.Start();
@@ -171,13 +171,13 @@ TEST(OwnLives, StatusTellsEachTimerWithItsStateAndWhenItIsDue)
     f.RunUntil(70000);
     ASSERT_EQ(Send(f, Command::Pause, "Basic"), "");
     // Basic had 3:50 left at 70 s; Tea is due at 230 s, 14:03:50.
-    EXPECT_EQ(f.engine.StatusLines(),
+    EXPECT_EQ(f.engine.Commands().StatusLines(),
               (std::vector<std::string>{"state=running", "next=Tea", "left=3", "due=14:03", "timer=Tea",
                                         "state=running", "left=3", "due=14:03", "timer=Basic", "state=paused",
                                         "left=4", "due=14:05"}));
     EXPECT_EQ(f.view.caption, Left("Tea", 3));
     EXPECT_EQ(f.view.trayHint, Left("Tea", 3) + "\nTea 3 min\nBasic 4 min paused");
-    const auto timers = f.engine.RunningTimers();
+    const auto timers = f.engine.Countdown().RunningTimers();
     ASSERT_EQ(timers.size(), 2u);
     EXPECT_EQ(timers[0].LeftMs, 160000);
     EXPECT_EQ(timers[1].LeftMs, 230000);
@@ -190,7 +190,7 @@ TEST(OwnLives, StatusTellsEachTimerWithItsStateAndWhenItIsDue)
 
 // A countdown with timers on their own is kept and taken up as it was: each goes on with the
 // time gone meanwhile counted, a paused one as it was, one due while away fires once, missed.
-TEST(OwnLives, KeptWithThreeTimersOnePausedAndTakenUpAfterAGap)
+TEST(CountdownLives, KeptWithThreeTimersOnePausedAndTakenUpAfterAGap)
 {
     ClockFixture first(Timers);
     first.Start();
@@ -200,7 +200,7 @@ TEST(OwnLives, KeptWithThreeTimersOnePausedAndTakenUpAfterAGap)
     first.RunUntil(30000);
     ASSERT_EQ(Send(first, Command::Pause, "Eggs"), ""); // 230 s left
     first.RunUntil(150000);
-    const auto state = first.engine.CurrentCountdownState();
+    const auto state = first.engine.Countdown().CurrentCountdownState();
     ASSERT_TRUE(state);
     const std::string text = engine::WriteCountdownState(*state);
     EXPECT_EQ(text, "3 1797429600000 1797429750000 60000 2 30000 0 0 5 0 0 L 1 180000 50000 0 L 2 240000 230000 1")
@@ -214,13 +214,13 @@ TEST(OwnLives, KeptWithThreeTimersOnePausedAndTakenUpAfterAGap)
     const auto read = engine::ReadCountdownState(text, next.clock.WallMs());
     ASSERT_TRUE(read);
     next.startMs = next.Now();
-    ASSERT_TRUE(next.engine.OfferCountdown(*read));
+    ASSERT_TRUE(next.engine.Countdown().OfferCountdown(*read));
     EXPECT_EQ(next.view.questions.size(), 1u) << "one question for every timer";
     EXPECT_EQ(next.view.alertLines,
               (std::vector<std::string>{"tea (due 14:03, missed)", "basic"}));
-    EXPECT_EQ(next.engine.TimerState(2), Run::Paused);
-    EXPECT_EQ(next.engine.TimerState(0), Run::Stopped);
-    EXPECT_TRUE(next.engine.Running()) << "Eggs, paused, keeps the countdown";
+    EXPECT_EQ(next.engine.Countdown().TimerState(2), Run::Paused);
+    EXPECT_EQ(next.engine.Countdown().TimerState(0), Run::Stopped);
+    EXPECT_TRUE(next.engine.Countdown().Running()) << "Eggs, paused, keeps the countdown";
     ASSERT_EQ(Send(next, Command::Resume, "Eggs"), "");
     next.RunUntil(230000);
     EXPECT_EQ(next.view.alertLines.back(), "eggs") << "Eggs fired its 230 s left after its resume";
@@ -228,7 +228,7 @@ TEST(OwnLives, KeptWithThreeTimersOnePausedAndTakenUpAfterAGap)
 
 // A state without a timer on its own reads as before; one with lives that cannot have been
 // written is refused whole, as the build before refuses every one with lives.
-TEST(OwnLives, AKeptStateWithLivesReadsOnlyAsWritten)
+TEST(CountdownLives, AKeptStateWithLivesReadsOnlyAsWritten)
 {
     const std::int64_t now = 1797429750000;
     struct Case {
@@ -256,13 +256,13 @@ TEST(OwnLives, AKeptStateWithLivesReadsOnlyAsWritten)
 }
 
 // Without a clock (the forms' ticks-only countdown) a named start is what it always was.
-TEST(OwnLives, WithoutAClockANamedStartRunsThatTimerAlone)
+TEST(CountdownLives, WithoutAClockANamedStartRunsThatTimerAlone)
 {
     EngineFixture f(Timers);
-    ASSERT_EQ(f.engine.RunCommand({Command::Start, "Tea"}), "");
-    EXPECT_EQ(f.engine.RunCommand({Command::Start, "Eggs"}), "A countdown is already running.");
-    EXPECT_EQ(f.engine.RunCommand({Command::Pause, "Tea"}), "The countdown cannot be paused.");
-    EXPECT_TRUE(f.engine.Lives().Empty());
+    ASSERT_EQ(f.engine.Commands().RunCommand({Command::Start, "Tea"}), "");
+    EXPECT_EQ(f.engine.Commands().RunCommand({Command::Start, "Eggs"}), "A countdown is already running.");
+    EXPECT_EQ(f.engine.Commands().RunCommand({Command::Pause, "Tea"}), "The countdown cannot be paused.");
+    EXPECT_TRUE(f.engine.Countdown().Lives().Empty());
     f.Ticks(3);
     EXPECT_EQ(f.view.caption, "Dinglet");
 }
