@@ -21,7 +21,7 @@ std::uint32_t WholeMinutes(std::int64_t ms, unsigned minuteMs)
 
 std::string Countdown::TimerName(int n) const
 {
-    return const_cast<SettingsBag&>(SavedSettings).GetSettingString(TimerKey(keys::NameStem, n), "");
+    return SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), "");
 }
 
 bool Countdown::AnythingCounting() const
