@@ -47,7 +47,8 @@ public:
     // True when the window may close; asks first while a countdown runs.
     bool FormCloseQuery();
     void FormClose();
-    // Starts the countdown with timer n alone, as if it were the only active one, whether its
+    // The named start without a clock (StartOnItsOwn needs one), as it always was: starts the
+    // countdown with timer n alone, as if it were the only active one, whether its
     // Active box is ticked or not (the box is left as it is); the others keep their settings but
     // are not counted, whatever is edited, until the countdown ends. False when it cannot run (a
     // countdown runs, or the timer has no length).
