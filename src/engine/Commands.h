@@ -22,7 +22,8 @@ public:
     // Why a command cannot be carried out now, the words the caption shows; empty when it can.
     // The one check behind both the refusal and a second start's exit code.
     std::string CommandRefusal(const CommandRequest& request);
-    // Carries out a countdown command (start, start by name, cancel, pause, resume, toggle) or
+    // Carries out a countdown command (start, cancel, pause, resume, each also of one timer by
+    // name, stop of one timer, toggle) or
     // presses the alert window's Snooze or Close. Returns why nothing was done, or an empty text
     // when it was; other commands are the window's.
     std::string RunCommand(const CommandRequest& request);
@@ -39,6 +40,10 @@ public:
     std::vector<std::string> StatusLines();
 
 private:
+    // Why a command that names a timer cannot be carried out; empty when it can.
+    std::string TimerRefusal(const CommandRequest& request);
+    // /status while a timer runs on its own: the overall lines, then a block for each timer.
+    std::vector<std::string> TimerStatusLines() const;
     Countdown& countdown_;
     TimerTable& table_;
     SettingsBag& SavedSettings; // the store's

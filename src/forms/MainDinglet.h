@@ -321,6 +321,18 @@ private:
     // The shell made the taskbar button (again): a fresh interface shows the progress as it is.
     void TaskbarButtonCreated();
     ui::TTaskbarProgress taskbarProgress_;
+
+    // Each timer on its own: the one-shot of the lives, the tray's Start submenu and the running
+    // timers' items (MainDingletLives.cpp).
+public:
+    ui::TTimer LifeTimer;
+    // The tray's Start submenu as the timers are when the menu opens.
+    void UpdateTimerItems();
+
+private:
+    void SetUpLives();
+    void ArmLifeTimer(unsigned delayMs) override;
+    void StopLifeTimer() override;
 };
 
 // The main window, set when the application creates it.

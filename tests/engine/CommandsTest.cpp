@@ -114,9 +114,17 @@ TEST(Commands, EachSwitchAnswersInEachState)
     };
     const std::vector<Case> cases = {
         {Start(), {0, 1, 1, 0}},
-        {Start("eggs"), {0, 1, 1, 0}},
+        // A named start runs its timer on its own beside whatever runs, paused or not.
+        {Start("eggs"), {0, 0, 0, 0}},
         {Start("Nope"), {1, 1, 1, 1}},
         {Start("Empty"), {1, 1, 1, 1}},
+        {{Command::Pause, "eggs"}, {1, 0, 1, 1}},
+        {{Command::Resume, "eggs"}, {1, 1, 0, 1}},
+        {{Command::Stop, "EGGS"}, {1, 0, 0, 1}},
+        {{Command::Pause, "Nope"}, {1, 1, 1, 1}},
+        {{Command::Resume, "Nope"}, {1, 1, 1, 1}},
+        {{Command::Stop, "Nope"}, {1, 1, 1, 1}},
+        {{Command::Stop, "Empty"}, {1, 1, 1, 1}},
         {{Command::Toggle, ""}, {0, 0, 0, 0}},
         {{Command::Cancel, ""}, {1, 0, 0, 1}},
         {{Command::Pause, ""}, {1, 0, 1, 1}},

@@ -1,8 +1,12 @@
 // Shows the program's windows in the state a screenshot wants:
 //   forms_showcase basic | advanced | options | running | paused | paused-tray | alert | tray | about
+//                  | lives | tray-start
 // "running" is a countdown just started, "paused-tray" a paused one in the notification area; "alert" the alert window after three timers fired in
 // turn (minutes pass in a fraction of a second); "tray" minimises the main window into the
 // notification area and opens the icon's menu; "about" opens the About box over the main window.
+// "lives" is the Advanced list of "advanced" with Basic counting, Tea started on its own and
+// Stretch paused on its own; "tray-start" the same countdown in the notification area with the
+// icon's menu open on its Start submenu.
 #include <windows.h>
 
 #include <string>
@@ -20,7 +24,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
     app.SetTitle("Dinglet");
     std::string what = cmdLine ? cmdLine : "";
     TDinglet* main = app.CreateForm<TDinglet>();
-    if (what == "advanced") {
+    if (what == "advanced" || what == "lives" || what == "tray-start") {
         // A list of a few timers as the stored settings give it; an entry is selected once the
         // window is up, as a click selects it.
         engine::SettingsBag& bag = main->Engine.Settings().SavedSettings;
@@ -43,7 +47,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
         }
         bag.SetSettingInt(engine::keys::Count, n);
         main->PropsSaver1AfterLoadingProperties();
-        main->PageControl1.SetActivePage(&main->AdvancedSheet);
+        if (what != "tray-start")
+            main->PageControl1.SetActivePage(&main->AdvancedSheet);
     } else if (what == "options") {
         main->PageControl1.SetActivePage(&main->TabSheet1);
     }
@@ -53,11 +58,38 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
 
 // Actions that need the message loop running are done from a timer once the window is up.
 namespace {
+void CALLBACK OpenStartSubmenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (HWND menu = FindWindowA("#32768", nullptr))
+        for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN})
+            PostMessageA(menu, WM_KEYDOWN, key, 0);
+}
+
 void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
     std::string what = GetCommandLineA();
-    if ((what.find("running") != std::string::npos || what.find("paused") != std::string::npos) && Dinglet) {
+    // The view is the last word: the program's path may hold any of the others' names.
+    const std::string view = what.substr(what.find_last_of(' ') + 1);
+    if ((view == "lives" || view == "tray-start") && Dinglet) {
+        Dinglet->Options.MinimizeOnStart.SetChecked(false);
+        SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);
+        engine::Countdown& countdown = Dinglet->Engine.Countdown();
+        countdown.StartOnItsOwn(1);
+        countdown.StartOnItsOwn(2);
+        countdown.PauseTimer(2);
+        if (view == "tray-start") {
+            SendMessageA(Dinglet->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            // Down to Start and into its submenu, as the keys walk the menu once it is up.
+            SetTimer(nullptr, 0, 700, OpenStartSubmenu);
+            Dinglet->PopupMenu1.Popup(GetSystemMetrics(SM_CXSCREEN) - Dinglet->Scale(200),
+                                      GetSystemMetrics(SM_CYSCREEN) - Dinglet->Scale(200), Dinglet->TrayIcon.Handle());
+        } else {
+            Dinglet->Advanced.CheckBox.SetItemIndex(1);
+            Dinglet->Advanced.CheckBoxClick();
+        }
+    } else if ((what.find("running") != std::string::npos || what.find("paused") != std::string::npos) && Dinglet) {
         Dinglet->Options.MinimizeOnStart.SetChecked(false);
         SetWindowTextA(Dinglet->Basic.TheCounter.Handle(), "25");
         SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);
