@@ -220,10 +220,12 @@ bool Countdown::TakeUpCountdown(const CountdownState& state)
     UpdateStatusCaption();
     view_.StartAnimation(animationMs_);
     HoldAwake(store_.KeepAwake());
-    if (!lives_.Empty())
-        TakeUpLives();
+    // The shared count's catch-up fires the lives due among its missed timers; those due after
+    // its last counted minute follow.
     if (running_)
         CatchUp(false);
+    if (running_ && !lives_.Empty())
+        TakeUpLives();
     return running_;
 }
 
@@ -289,9 +291,22 @@ void Countdown::CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStar
     // their lines when the caption tells the next period. A catch-up over several minutes is
     // the exception: its caption must not stay minutes behind while the missed sounds play.
     const bool catchingUp = minutes > 1;
+    // Timers on their own that came due meanwhile sound among these, in the order they were
+    // due: after a sleep or a restart the missed ones of both kinds keep their order.
+    const std::vector<DueLife> lives = TakeDueLives(nowMs);
     const auto fireDue = [&] {
-        for (std::size_t i = 0; i < due.size(); ++i)
+        std::size_t life = 0;
+        for (std::size_t i = 0; i < due.size(); ++i) {
+            const std::int64_t dueMs =
+                firstMinuteStartMs + static_cast<std::int64_t>(due[i].Minute - firstMinute + 1) * minuteMs_;
+            for (; life < lives.size() && lives[life].DueMs < dueMs; ++life)
+                FireLife(lives[life], nowMs, wallNowMs);
             FireTimer(due[i].Index, marks[i]);
+        }
+        for (; life < lives.size(); ++life)
+            FireLife(lives[life], nowMs, wallNowMs);
+        if (!lives.empty() && running_)
+            ArmLifeTimer();
     };
     if (!catchingUp)
         fireDue();

@@ -288,6 +288,10 @@ private:
     void LivesChanged();
     // Fires the lives that are due; true when any fired.
     bool FireDueLives();
+    // The lives due by nowMs, taken out of the running (or moved on, when they re-occur), in the
+    // order they were due; nothing while no countdown runs.
+    std::vector<DueLife> TakeDueLives(std::int64_t nowMs);
+    void FireLife(const DueLife& due, std::int64_t nowMs, std::int64_t wallNowMs);
     // After a kept countdown is taken up with its own lives.
     void TakeUpLives();
     void ArmLifeTimer();

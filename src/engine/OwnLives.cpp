@@ -225,29 +225,40 @@ std::string Countdown::MissedMark(std::int64_t dueMs, std::int64_t nowMs, std::i
     return " (due " + clock_->LocalHourMinute(Clock::FloorSeconds(wallNowMs - (nowMs - dueMs))) + ", missed)";
 }
 
+std::vector<DueLife> Countdown::TakeDueLives(std::int64_t nowMs)
+{
+    if (!running_ || !LivesAllowed())
+        return {};
+    // A listed timer re-occurs as its box says now.
+    for (const TimerLife& life : std::vector<TimerLife>(lives_.All()))
+        if (life.Timer >= 0 && life.Timer < table_.TimerCount())
+            lives_.ReaccuringChanged(life.Timer, table_.Timer(life.Timer).Reaccuring);
+    return lives_.TakeDue(nowMs);
+}
+
+void Countdown::FireLife(const DueLife& due, std::int64_t nowMs, std::int64_t wallNowMs)
+{
+    const std::string mark = MissedMark(due.DueMs, nowMs, wallNowMs);
+    if (due.Life.Timer >= 0 && due.Life.Timer < table_.TimerCount()) {
+        FireTimer(due.Life.Timer, mark);
+    } else if (due.Life.Timer < 0) {
+        // A one-off has no sound or text of its own: its name is its alert.
+        lastFired_ = -1;
+        view_.AddAlertLine(due.Life.Name + mark);
+        if (store_.ShowNotification())
+            view_.NotifyTimerFired(due.Life.Name, due.Life.Name + mark);
+    }
+}
+
 bool Countdown::FireDueLives()
 {
     if (!running_ || !LivesAllowed())
         return false;
     const std::int64_t now = NowMs();
     const std::int64_t wallNow = clock_->WallMs();
-    // A listed timer re-occurs as its box says now.
-    for (const TimerLife& life : std::vector<TimerLife>(lives_.All()))
-        if (life.Timer >= 0 && life.Timer < table_.TimerCount())
-            lives_.ReaccuringChanged(life.Timer, table_.Timer(life.Timer).Reaccuring);
-    const std::vector<DueLife> due = lives_.TakeDue(now);
-    for (const DueLife& d : due) {
-        const std::string mark = MissedMark(d.DueMs, now, wallNow);
-        if (d.Life.Timer >= 0 && d.Life.Timer < table_.TimerCount()) {
-            FireTimer(d.Life.Timer, mark);
-        } else if (d.Life.Timer < 0) {
-            // A one-off has no sound or text of its own: its name is its alert.
-            lastFired_ = -1;
-            view_.AddAlertLine(d.Life.Name + mark);
-            if (store_.ShowNotification())
-                view_.NotifyTimerFired(d.Life.Name, d.Life.Name + mark);
-        }
-    }
+    const std::vector<DueLife> due = TakeDueLives(now);
+    for (const DueLife& d : due)
+        FireLife(d, now, wallNow);
     return !due.empty();
 }
 

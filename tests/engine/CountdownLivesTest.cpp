@@ -226,6 +226,29 @@ TEST(CountdownLives, KeptWithThreeTimersOnePausedAndTakenUpAfterAGap)
     EXPECT_EQ(next.view.alertLines.back(), "eggs") << "Eggs fired its 230 s left after its resume";
 }
 
+// Missed while away, the timers of the shared count and those on their own sound in the order
+// they were due, not one kind before the other.
+TEST(CountdownLives, TimersMissedWhileAwayFireInTheOrderTheyWereDue)
+{
+    ClockFixture first(Timers);
+    first.Start(); // Basic due at 300 s
+    first.RunUntil(200000);
+    ASSERT_EQ(Send(first, Command::Start, "Tea"), ""); // due at 380 s
+    first.RunUntil(210000);
+    const auto state = first.engine.Countdown().CurrentCountdownState();
+    ASSERT_TRUE(state);
+
+    ClockFixture next(Timers);
+    next.clock.wallMs = state->SavedWallMs + 400000;
+    const auto read = engine::ReadCountdownState(engine::WriteCountdownState(*state), next.clock.WallMs());
+    ASSERT_TRUE(read);
+    // Both fire, and with nothing left to count the countdown then ends.
+    EXPECT_FALSE(next.engine.Countdown().OfferCountdown(*read));
+    EXPECT_EQ(next.view.questions.size(), 1u);
+    EXPECT_EQ(next.view.alertLines,
+              (std::vector<std::string>{"basic (due 14:05, missed)", "tea (due 14:06, missed)"}));
+}
+
 // A state without a timer on its own reads as before; one with lives that cannot have been
 // written is refused whole, as the build before refuses every one with lives.
 TEST(CountdownLives, AKeptStateWithLivesReadsOnlyAsWritten)
