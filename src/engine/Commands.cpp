@@ -38,11 +38,9 @@ std::string DingletEngine::CommandRefusal(const CommandRequest& request)
                     return "";
             return "No active timer to start.";
         }
-        if (const int n = FindTimerByName(request.Name); n < 0)
-            return "No timer is named " + request.Name + ".";
-        else if (Timer(n).Minutes == 0)
-            return "Timer " + request.Name + " has no length.";
-        return "";
+        if (const int n = FindTimerByName(request.Name); n >= 0)
+            return Timer(n).Minutes == 0 ? "Timer " + request.Name + " has no length." : "";
+        return LineRefusal(request.Name);
     case Command::Cancel:
         return running_ ? "" : "No countdown is running.";
     case Command::Pause:
@@ -102,6 +100,29 @@ std::string DingletEngine::RunBatch(const std::vector<CommandRequest>& batch, co
         }
     }
     return "";
+}
+
+std::string DingletEngine::LineRefusal(const std::string& line)
+{
+    const QuickLine quick = ReadQuickLine(line, timeFormat_);
+    if (!quick.Read())
+        return quick.Reason;
+    // A name alone that names no timer is refused in the words it always was.
+    if (!quick.HasLength && !quick.HasTime)
+        return NoTimerNamed(line);
+    if (!quick.Name.empty() && FindTimerByName(quick.Name) < 0)
+        return NoTimerNamed(quick.Name);
+    return "A timer of its own length or time cannot be started yet.";
+}
+
+std::string DingletEngine::StartFromLine(std::string_view line)
+{
+    // Blanks alone would read as the countdown's own start.
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return ReadQuickLine(line, timeFormat_).Reason;
+    const std::size_t last = line.find_last_not_of(" \t");
+    return RunCommand({Command::Start, std::string(line.substr(first, last + 1 - first))});
 }
 
 std::vector<std::string> DingletEngine::StatusLines()

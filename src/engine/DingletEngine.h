@@ -12,9 +12,11 @@
 #include "engine/Clock.h"
 #include "engine/CommandLine.h"
 #include "engine/CountdownState.h"
+#include "engine/DueTime.h"
 #include "engine/DingletView.h"
 #include "engine/SettingsBag.h"
 #include "engine/TimerFields.h"
+#include "engine/TypedLine.h"
 
 namespace engine {
 
@@ -242,6 +244,16 @@ public:
     // Writes the status the countdown shows now into the caption and the tip (after a message
     // took their place for a moment).
     void ShowStatus();
+    // The time left from now until a time of day as the editors show it ("35 Minutes Left."),
+    // empty when the text is no time or there is no clock.
+    std::string TimeLeftUntil(const std::string& at) const;
+    // The user's short time format, for times typed into a quick line or a switch.
+    void SetTimeFormat(TimeFormat format) { timeFormat_ = std::move(format); }
+    const TimeFormat& UserTimeFormat() const { return timeFormat_; }
+    // Starts what a quick line asks for ("tea", "tea 4", "4", "meeting 14:30"); a line that is a
+    // timer's whole name starts that timer, whatever else it might read as. Returns why nothing
+    // was started, or an empty text.
+    std::string StartFromLine(std::string_view line);
     // The timer that fired last, -1 before any.
     int LastFiredTimer() const { return lastFired_; }
     // The last fired timer again, after a snooze: its sound, and its text as the same rules say.
@@ -280,6 +292,13 @@ private:
     void RefreshTimer(int n);
     void WriteTimerFields(int n, const TimerFields& fields);
     static void WriteTimerField(SettingsBag& bag, const TimerFieldRow& row, int n, const TimerFields& fields);
+    // A typed time of day as it is stored ("14:30"), and a stored one in the user's format; a
+    // text that is no time stays as it is.
+    std::string StoredAt(const std::string& typed) const;
+    std::string ShownAt(const std::string& stored) const;
+    // Whether storing the field would leave the bag as it is: a sparse field the timer never
+    // had, still at its default.
+    static bool LeftAlone(const SettingsBag& bag, const TimerFieldRow& row, int n, const TimerFields& fields);
     void ReadTimerField(const TimerFieldRow& row, int n, const FieldDefault& fallback, TimerFields& fields);
     void FireTimer(int n);
     void UpdateStatusCaption();
@@ -335,7 +354,10 @@ private:
     // ---- Commands from the command line, snooze ----
     std::string StatusText();
     void StartCountdown(int only);
+    // Why a start by a line that is no timer's whole name cannot be carried out.
+    std::string LineRefusal(const std::string& line);
     int lastFired_ = -1;
+    TimeFormat timeFormat_;
 
     // ---- The repeating alarm sound, the taskbar's progress ----
     // The countdown stops: Cancel, the last timer gone, the count's end. The user's Cancel

@@ -202,15 +202,34 @@ void DingletEngine::WriteSavedValues(SettingsBag& bag, const TimerFields& basic,
 void DingletEngine::ReadTimerField(const TimerFieldRow& row, int n, const FieldDefault& fallback, TimerFields& fields)
 {
     const std::string key = TimerKey(row.Stem, n);
+    // The bag's read makes an absent name: a field the timer never had is not asked for.
+    if (row.Sparse && !SavedSettings.Find(key)) {
+        if (row.Flag)
+            fields.*row.Flag = fallback.Flag;
+        else
+            fields.*row.Text = fallback.Text;
+        return;
+    }
     if (row.Flag)
         fields.*row.Flag = SavedSettings.GetSettingBool(key, fallback.Flag);
     else
         fields.*row.Text = SavedSettings.GetSettingString(key, row.Id == TimerField::Name ? key : fallback.Text);
+    if (row.Id == TimerField::At)
+        fields.At = ShownAt(fields.At);
+}
+
+bool DingletEngine::LeftAlone(const SettingsBag& bag, const TimerFieldRow& row, int n, const TimerFields& fields)
+{
+    return row.Sparse && !bag.Find(TimerKey(row.Stem, n)) &&
+           (row.Flag ? fields.*row.Flag == row.EngineDefault.Flag
+                     : fields.*row.Text == row.EngineDefault.Text || (fields.*row.Text).empty());
 }
 
 void DingletEngine::WriteTimerField(SettingsBag& bag, const TimerFieldRow& row, int n, const TimerFields& fields)
 {
     const std::string key = TimerKey(row.Stem, n);
+    if (LeftAlone(bag, row, n, fields))
+        return;
     if (row.Flag)
         bag.SetSettingBool(key, fields.*row.Flag);
     else
@@ -241,9 +260,44 @@ void DingletEngine::WriteTimerFields(int n, const TimerFields& fields)
         WriteTimerField(SavedSettings, row, n, fields);
 }
 
-void DingletEngine::SetTimerField(int n, TimerField field, const TimerFields& fields)
+std::string DingletEngine::StoredAt(const std::string& typed) const
 {
+    const TypedTimeOfDay time = ReadTimeOfDay(typed, timeFormat_);
+    return time.Result == Reading::Read ? StoredTimeOfDay(time.MinuteOfDay) : typed;
+}
+
+std::string DingletEngine::ShownAt(const std::string& stored) const
+{
+    const TypedTimeOfDay time = ReadTimeOfDay(stored, TimeFormat{});
+    return time.Result == Reading::Read ? FormatTimeOfDay(time.MinuteOfDay, timeFormat_) : stored;
+}
+
+std::string DingletEngine::TimeLeftUntil(const std::string& at) const
+{
+    const TypedTimeOfDay time = ReadTimeOfDay(at, timeFormat_);
+    if (time.Result != Reading::Read || !clock_)
+        return "";
+    const std::int64_t now = clock_->WallMs();
+    const std::int64_t left = NextTimeOfDay(now, time.MinuteOfDay, *clock_) - now;
+    // Rounded up, as the caption counts: a time a second away is a minute away.
+    return FormatTimeLeft(static_cast<std::int32_t>((left + 59999) / 60000));
+}
+
+void DingletEngine::SetTimerField(int n, TimerField field, const TimerFields& typed)
+{
+    // A time of day is stored in one form whatever the user's format, so a change of the
+    // regional settings leaves it as it is.
+    TimerFields stored;
+    const bool isAt = field == TimerField::At;
+    if (isAt) {
+        stored = typed;
+        stored.At = StoredAt(typed.At);
+    }
+    const TimerFields& fields = isAt ? stored : typed;
     const TimerFieldRow& row = TimerFieldRowOf(field);
+    // A field the timer never had, left at its default, is no change at all.
+    if (LeftAlone(SavedSettings, row, n, fields))
+        return;
     WriteTimerField(SavedSettings, row, n, fields);
     if (n < 0 || n >= TimerCount())
         return;
@@ -302,6 +356,14 @@ TimerDeletion DingletEngine::DeleteTimer(int n)
     if (n < last) {
         for (const TimerFieldRow* row : FieldsMovedByDelete)
             MoveTimerSetting(row->Stem, n, last);
+        for (const TimerFieldRow& row : TimerFieldRows) {
+            if (!row.Sparse)
+                continue;
+            // Read through Find: the bag's read would give the last timer a name it never had.
+            const DynProperty* moved = SavedSettings.Find(TimerKey(row.Stem, last));
+            if (moved || SavedSettings.Find(TimerKey(row.Stem, n)))
+                SavedSettings.SetSettingString(TimerKey(row.Stem, n), moved ? std::string(moved->Value) : "");
+        }
         At(n) = Timer(last);
     } else {
         (void)Timer(n); // throws for an index past the end

@@ -284,12 +284,16 @@ std::string FormatTimeOfDay(int minuteOfDay, const TimeFormat& format)
         else if (c == 't')
             text += run >= 2 ? (hour < 12 ? format.Am : format.Pm)
                              : (hour < 12 ? format.Am : format.Pm).substr(0, 1);
-        else if (c != 's')
+        else if (c == 's') {
+            // A time of day has no seconds: they go with the separator before them.
+            while (!text.empty() && !IsBlank(text.back()) && !IsDigit(text.back()) && !IsLetter(text.back()))
+                text.pop_back();
+        } else {
             text.append(run, c);
+        }
         at += run;
     }
-    // A pattern with seconds leaves their separator behind.
-    while (!text.empty() && (text.back() == ':' || IsBlank(text.back())))
+    while (!text.empty() && IsBlank(text.back()))
         text.pop_back();
     return text;
 }

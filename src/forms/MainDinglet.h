@@ -321,6 +321,30 @@ private:
     // The shell made the taskbar button (again): a fresh interface shows the progress as it is.
     void TaskbarButtonCreated();
     ui::TTaskbarProgress taskbarProgress_;
+
+    // The quick timer: its key, registered with the system, and the box it opens
+    // (MainDingletQuick.cpp).
+public:
+    // The hot key's id, as WM_HOTKEY brings it.
+    static constexpr int QuickTimerHotKeyId = 1;
+    // Opens the quick box in front, as the key does.
+    void ShowQuickBox();
+    // Starts what a quick line asks for; the reason when nothing was started.
+    std::string StartQuickLine(const std::string& line);
+    class TQuickBox* QuickBox() const { return quickBox_.get(); }
+
+private:
+    // After the settings are loaded: the stored key is registered.
+    void LoadQuickTimer();
+    // Registers the key the setting holds (none: only the old one goes), and says beside the
+    // setting why the system refused it.
+    void RegisterQuickTimerKey();
+    void ReleaseQuickTimerKey();
+    // What the system said of the key, beside the setting; out of sight while it said nothing.
+    void ShowQuickKeyMessage(const std::string& text);
+    bool QuickDispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    std::unique_ptr<class TQuickBox> quickBox_;
+    bool quickKeyRegistered_ = false;
 };
 
 // The main window, set when the application creates it.

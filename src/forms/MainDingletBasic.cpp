@@ -7,6 +7,7 @@
 TBasicSheet::TBasicSheet(SheetHost host) : host_(host)
 {
     Editor.OnFieldChange = [this](engine::TimerField field) { FieldChange(field); };
+    Editor.DueText = [this](const std::string& at) { return host_.Engine.TimeLeftUntil(at); };
     host_.Engine.ListenToTable([this](const engine::TableChange& change) { TableChanged(change); });
 }
 

@@ -273,6 +273,38 @@ TEST(CommandLine, ANamedStartFindsItsTimerInAnyScriptThroughTheWindowsComparison
     EXPECT_EQ(g.engine.FindTimerByName("tea"), -1);
 }
 
+// A start by a line, from the quick box or as /start's words: a timer's whole name wins, a name
+// alone starts that timer, and a line that cannot be read says why and starts nothing.
+TEST(CommandLine, AStartByALineFindsItsTimerOrSaysWhyItCannotBeRead)
+{
+    struct Case {
+        const char* line;
+        const char* why;
+        const char* caption; // after it, when it started
+    };
+    const Case cases[] = {
+        {"tea", "", "Dinglet - Tea (2 Minutes Left.)"},
+        {"  TEA  ", "", "Dinglet - Tea (2 Minutes Left.)"},
+        {"timer 2", "", "Dinglet - Timer 2 (5 Minutes Left.)"},
+        {"", "Type a timer's name, a length such as 4 or 90s, or a time such as 14:30.", nullptr},
+        {"coffee", "No timer is named coffee.", nullptr},
+        {"tea 0", "A length must be longer than nothing.", nullptr},
+        {"coffee 4", "No timer is named coffee.", nullptr},
+        {"meeting 25:00", "There is no time 25:00.", nullptr},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f({TimerSetup("3", true, false, "Eggs"), TimerSetup("2", false, false, "Tea"),
+                         TimerSetup("5", false, false, "Timer 2")});
+        EXPECT_EQ(f.engine.StartFromLine(c.line), c.why) << c.line;
+        EXPECT_EQ(f.engine.Running(), c.caption != nullptr) << c.line;
+        if (c.caption)
+            EXPECT_EQ(f.view.caption, c.caption) << c.line;
+        // A second start's /start with the same words is refused with the same reason.
+        if (*c.line && !c.caption)
+            EXPECT_EQ(f.engine.CommandRefusal(Start(c.line)), c.why) << c.line;
+    }
+}
+
 TEST(CommandLine, CommandsThatMakeNoSenseSayWhyAndChangeNothing)
 {
     struct Case {

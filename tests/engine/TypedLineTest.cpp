@@ -160,6 +160,7 @@ TEST(TimeOfDay, ATimeIsStoredInTwentyFourHoursAndShownInTheUsersFormat)
         const char* shown;
     };
     const engine::TimeFormat withSeconds{"HH:mm:ss", "AM", "PM"};
+    const engine::TimeFormat twelveWithSeconds{"h:mm:ss tt", "AM", "PM"};
     const engine::TimeFormat quoted{"HH 'h' mm", "", ""};
     const Case cases[] = {
         {14 * 60 + 30, &TwentyFourHour, "14:30"},
@@ -170,6 +171,7 @@ TEST(TimeOfDay, ATimeIsStoredInTwentyFourHoursAndShownInTheUsersFormat)
         {14 * 60 + 30, &DesignatorFirst, "\xEC\x98\xA4\xED\x9B\x84 2:30"},
         {9 * 60 + 5, &DotSeparated, "9.05"},
         {9 * 60 + 5, &withSeconds, "09:05"},
+        {16 * 60 + 30, &twelveWithSeconds, "4:30 PM"},
         {9 * 60 + 5, &quoted, "09 h 05"},
     };
     for (const Case& c : cases) {
