@@ -10,7 +10,7 @@
 
 namespace {
 
-class NullView : public engine::DingletView {
+class NullView : public engine::DingletView, public engine::DingletServices {
 public:
     void SetButtons(bool, bool) override {}
     void SetCountDownTimer(bool) override {}
@@ -30,8 +30,8 @@ public:
 std::string StoredText(int timers, const std::string& count)
 {
     NullView view;
-    engine::DingletEngine maker(view);
-    auto& bag = maker.SavedSettings;
+    engine::DingletEngine maker(view, view);
+    auto& bag = maker.Settings().SavedSettings;
     bag.SetSettingString(engine::keys::Count, count);
     for (int n = 0; n < timers; ++n) {
         bag.SetSettingString(engine::TimerKey(engine::keys::NameStem, n), "Timer " + std::to_string(n));
@@ -48,11 +48,11 @@ void Load(benchmark::State& state, const std::string& text)
 {
     for (auto _ : state) {
         NullView view;
-        engine::DingletEngine engine(view);
-        engine::DecodeSettings(text, engine.SavedSettings);
+        engine::DingletEngine engine(view, view);
+        engine::DecodeSettings(text, engine.Settings().SavedSettings);
         const engine::LoadedSettings loaded = engine.AfterLoadingProperties();
         benchmark::DoNotOptimize(loaded.Entries.data());
-        benchmark::DoNotOptimize(engine.NextTimer());
+        benchmark::DoNotOptimize(engine.Countdown().NextTimer());
     }
     state.counters["bytes"] = static_cast<double>(text.size());
 }

@@ -46,7 +46,7 @@ struct HandClock final : engine::Clock {
 };
 
 // Remembers only what the checks need: the caption and the last delay the timer was set to.
-struct QuietView final : engine::DingletView {
+struct QuietView final : engine::DingletView, engine::DingletServices {
     std::string caption;
     unsigned armedMs = 1;
     void SetButtons(bool, bool) override {}
@@ -70,7 +70,7 @@ struct QuietView final : engine::DingletView {
 
 void CheckWrittenStateReads(const engine::DingletEngine& engine, const HandClock& clock)
 {
-    if (const auto kept = engine.CurrentCountdownState())
+    if (const auto kept = engine.Countdown().CurrentCountdownState())
         Check(engine::ReadCountdownState(engine::WriteCountdownState(*kept), clock.wallMs).has_value());
 }
 
@@ -78,7 +78,7 @@ void CheckWrittenStateReads(const engine::DingletEngine& engine, const HandClock
 // would tick for ever without counting).
 void CheckRunningSensibly(const engine::DingletEngine& engine, const QuietView& view)
 {
-    if (!engine.Running() || engine.Paused())
+    if (!engine.Countdown().Running() || engine.Countdown().Paused())
         return;
     Check(view.armedMs > 0);
     Check(view.caption.find('-', std::string_view("Dinglet -").size()) == std::string::npos);
@@ -91,8 +91,8 @@ void CheckTakenUpStateEnds(const engine::CountdownState& state)
 {
     QuietView view;
     HandClock clock;
-    engine::DingletEngine engine(view);
-    engine::SettingsBag& bag = engine.SavedSettings;
+    engine::DingletEngine engine(view, view);
+    engine::SettingsBag& bag = engine.Settings().SavedSettings;
     bag.SetSettingInt(engine::keys::Count, static_cast<std::int32_t>(state.NextDue.size()));
     std::uint32_t furthest = 0;
     for (std::size_t n = 0; n < state.NextDue.size(); ++n) {
@@ -105,21 +105,21 @@ void CheckTakenUpStateEnds(const engine::CountdownState& state)
         bag.SetSettingBool(engine::TimerKey(engine::keys::ReaccuringStem, i), n % 2 == 1);
     }
     engine.AfterLoadingProperties();
-    engine.SetClock(&clock);
-    engine.SetMinuteMs(state.MinuteMs);
-    if (!engine.TakeUpCountdown(state))
+    engine.Countdown().SetClock(&clock);
+    engine.Countdown().SetMinuteMs(state.MinuteMs);
+    if (!engine.Countdown().TakeUpCountdown(state))
         return; // nothing pending in it
     CheckWrittenStateReads(engine, clock);
-    if (engine.Paused())
-        Check(engine.ResumeCountdown());
+    if (engine.Countdown().Paused())
+        Check(engine.Countdown().ResumeCountdown());
     CheckRunningSensibly(engine, view);
     // Every timer is due within the furthest of them: counting that far fires one or ends it,
     // and counting on keeps it sensible.
-    for (int round = 0; round < 2 && engine.Running(); ++round) {
-        const int firedBefore = engine.LastFiredTimer();
+    for (int round = 0; round < 2 && engine.Countdown().Running(); ++round) {
+        const int firedBefore = engine.Countdown().LastFiredTimer();
         clock.Pass(std::uint64_t{furthest} * state.MinuteMs);
-        engine.CountDownTimerTimer();
-        Check(!engine.Running() || engine.LastFiredTimer() != -1 || firedBefore != -1);
+        engine.Countdown().CountDownTimerTimer();
+        Check(!engine.Countdown().Running() || engine.Countdown().LastFiredTimer() != -1 || firedBefore != -1);
         CheckRunningSensibly(engine, view);
         CheckWrittenStateReads(engine, clock);
     }
@@ -154,7 +154,7 @@ std::optional<StoredTable> ReadTable(std::string_view text)
         if (!haveMinute) {
             table.minuteMs = value;
             haveMinute = true;
-        } else if (table.timers.size() < static_cast<std::size_t>(engine::DingletEngine::MaxLoadedTimers)) {
+        } else if (table.timers.size() < static_cast<std::size_t>(engine::TimerTable::MaxLoadedTimers)) {
             table.timers.emplace_back(static_cast<std::int32_t>(std::min<std::uint32_t>(value, 0x7FFFFFFF)), !inactive);
         }
     }
@@ -172,8 +172,8 @@ void CheckOfferAgainstTable(const engine::CountdownState& state, const StoredTab
 {
     QuietView view;
     HandClock clock;
-    engine::DingletEngine engine(view);
-    engine::SettingsBag& bag = engine.SavedSettings;
+    engine::DingletEngine engine(view, view);
+    engine::SettingsBag& bag = engine.Settings().SavedSettings;
     bag.SetSettingInt(engine::keys::Count, static_cast<std::int32_t>(table.timers.size()));
     for (std::size_t n = 0; n < table.timers.size(); ++n) {
         const int i = static_cast<int>(n);
@@ -181,22 +181,22 @@ void CheckOfferAgainstTable(const engine::CountdownState& state, const StoredTab
         bag.SetSettingBool(engine::TimerKey(engine::keys::ActiveStem, i), table.timers[n].second);
     }
     engine.AfterLoadingProperties();
-    engine.SetClock(&clock);
-    engine.SetMinuteMs(table.minuteMs);
-    const bool taken = engine.OfferCountdown(state);
-    Check(taken == engine.Running());
+    engine.Countdown().SetClock(&clock);
+    engine.Countdown().SetMinuteMs(table.minuteMs);
+    const bool taken = engine.Countdown().OfferCountdown(state);
+    Check(taken == engine.Countdown().Running());
     Check(view.asked <= 1);
     if (view.asked == 0) {
         Check(!taken);
         return;
     }
     Check(state.MinuteMs == (table.minuteMs == 0 ? engine::MinuteMs : table.minuteMs));
-    Check(state.NextDue.size() == static_cast<std::size_t>(engine.TimerCount()));
-    Check(state.OnlyTimer < engine.TimerCount());
+    Check(state.NextDue.size() == static_cast<std::size_t>(engine.Table().TimerCount()));
+    Check(state.OnlyTimer < engine.Table().TimerCount());
     bool pending = false;
-    for (int n = 0; n < engine.TimerCount(); ++n) {
+    for (int n = 0; n < engine.Table().TimerCount(); ++n) {
         const std::uint32_t due = state.NextDue[static_cast<std::size_t>(n)];
-        const engine::TimerStructure& timer = engine.Timer(n);
+        const engine::TimerStructure& timer = engine.Table().Timer(n);
         const bool counted = state.OnlyTimer < 0 ? timer.Active : n == state.OnlyTimer && timer.Minutes != 0;
         if (due == 0 || !counted)
             continue;
@@ -207,8 +207,8 @@ void CheckOfferAgainstTable(const engine::CountdownState& state, const StoredTab
     if (!taken)
         return;
     CheckWrittenStateReads(engine, clock);
-    if (engine.Paused())
-        Check(engine.ResumeCountdown());
+    if (engine.Countdown().Paused())
+        Check(engine.Countdown().ResumeCountdown());
     CheckRunningSensibly(engine, view);
 }
 
@@ -235,7 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(state->MinuteMs != 0 && state->PartMs < state->MinuteMs);
     Check(state->ElapsedMinutes <= engine::CountdownStateMostElapsed);
     Check(!state->NextDue.empty() &&
-          state->NextDue.size() <= static_cast<std::size_t>(engine::DingletEngine::MaxLoadedTimers));
+          state->NextDue.size() <= static_cast<std::size_t>(engine::TimerTable::MaxLoadedTimers));
     CheckTakenUpStateEnds(*state);
     return 0;
 }

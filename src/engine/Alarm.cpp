@@ -2,11 +2,11 @@
 // countdown's progress on the taskbar button.
 #include <algorithm>
 
-#include "engine/DingletEngine.h"
+#include "engine/Countdown.h"
 
 namespace engine {
 
-std::string DingletEngine::RingingLine(const std::string& name, const std::string& sound)
+std::string Countdown::RingingLine(const std::string& name, const std::string& sound)
 {
     if (!name.empty())
         return name;
@@ -15,7 +15,7 @@ std::string DingletEngine::RingingLine(const std::string& name, const std::strin
     return file.empty() ? "Timer" : file;
 }
 
-void DingletEngine::StartRepeat(const std::string& sound)
+void Countdown::StartRepeat(const std::string& sound)
 {
     // The limit counts from the first ring the user has not seen: a re-occurring timer firing
     // again, or another one, changes what is heard, never how long. Once it is over, a firing
@@ -29,10 +29,10 @@ void DingletEngine::StartRepeat(const std::string& sound)
         return;
     }
     repeatSound_ = sound;
-    view_.ArmSoundRepeat(RepeatGapMs);
+    services_.ArmSoundRepeat(RepeatGapMs);
 }
 
-bool DingletEngine::RepeatTimeOver() const
+bool Countdown::RepeatTimeOver() const
 {
     // Measured by the clock, which goes on while the sounds play; without one, by the gaps alone.
     const std::int64_t mostMs = static_cast<std::int64_t>(RepeatMostMinutes) * minuteMs_;
@@ -41,65 +41,65 @@ bool DingletEngine::RepeatTimeOver() const
     return goneMs >= mostMs;
 }
 
-void DingletEngine::StopRepeat()
+void Countdown::StopRepeat()
 {
     if (!SoundRepeating())
         return;
     repeatSound_.clear();
-    view_.StopSoundRepeat();
+    services_.StopSoundRepeat();
 }
 
-void DingletEngine::SoundRepeatTimer()
+void Countdown::SoundRepeatTimer()
 {
     // A tick already on its way when the repeat ended plays nothing.
     if (!SoundRepeating()) {
-        view_.StopSoundRepeat();
+        services_.StopSoundRepeat();
         return;
     }
     ++repeatGaps_;
     // A sound that no longer plays (the file gone, the device taken) would only fail again.
-    if (RepeatTimeOver() || !view_.PlaySoundFile(repeatSound_)) {
+    if (RepeatTimeOver() || !services_.PlaySoundFile(repeatSound_)) {
         StopRepeat();
         return;
     }
     // A window that pumps messages while a sound starts may have let a dismissal through.
     if (SoundRepeating())
-        view_.ArmSoundRepeat(RepeatGapMs);
+        services_.ArmSoundRepeat(RepeatGapMs);
 }
 
-void DingletEngine::Silence()
+void Countdown::Silence()
 {
     ringing_ = false;
     StopRepeat();
-    view_.StopSound();
+    services_.StopSound();
 }
 
-void DingletEngine::AlertDismissed()
+void Countdown::AlertDismissed()
 {
     Silence();
     EndSnooze();
 }
 
-void DingletEngine::AlertSnoozed()
+void Countdown::AlertSnoozed()
 {
     Silence();
     snoozePending_ = true;
-    view_.ArmSnooze(SnoozeDelayMs());
+    services_.ArmSnooze(SnoozeDelayMs());
 }
 
-void DingletEngine::EndSnooze()
+void Countdown::EndSnooze()
 {
     if (!snoozePending_)
         return;
     snoozePending_ = false;
-    view_.StopSnooze();
+    services_.StopSnooze();
 }
 
-void DingletEngine::SnoozeTimer()
+void Countdown::SnoozeTimer()
 {
     // A tick already on its way when the snooze ended brings nothing back.
     if (!snoozePending_) {
-        view_.StopSnooze();
+        services_.StopSnooze();
         return;
     }
     EndSnooze();
@@ -107,13 +107,13 @@ void DingletEngine::SnoozeTimer()
         ReplayLastFired();
 }
 
-CountdownProgress DingletEngine::Progress() const
+CountdownProgress Countdown::Progress() const
 {
     if (!running_ || nextTimer_ == -1)
         return {};
     // The next timer's own period: from the minute it began (Start, its last firing, or the
     // minute an edit put it on) to the minute it is due.
-    const TimerStructure& timer = Timer(nextTimer_);
+    const TimerStructure& timer = table_.Timer(nextTimer_);
     const std::uint32_t length = static_cast<std::uint32_t>(std::max(timer.Minutes, 0));
     const std::uint32_t from = std::min(timer.NextDue > length ? timer.NextDue - length : 0u, elapsedMinutes_);
     const std::uint32_t total = timer.NextDue > from ? timer.NextDue - from : 1;
@@ -121,7 +121,7 @@ CountdownProgress DingletEngine::Progress() const
     return {paused_ ? ProgressState::Paused : ProgressState::Normal, done, total};
 }
 
-void DingletEngine::UpdateProgress()
+void Countdown::UpdateProgress()
 {
     const CountdownProgress progress = Progress();
     if (progress == shownProgress_)

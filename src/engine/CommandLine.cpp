@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-// Who carries a switch out: the countdown (DingletEngine::RunCommand), the window (what a
+// Who carries a switch out: the countdown (Commands::RunCommand), the window (what a
 // batch hands its caller), or nobody in a running copy (how this start starts).
 enum class CarriedOutBy { Countdown, Window, FirstStart };
 struct SwitchName {

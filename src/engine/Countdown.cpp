@@ -1,8 +1,9 @@
-// The countdown: Start, the one-minute tick, firing a timer, the status text, Cancel and the
-// question asked when the window closes during a countdown.
+// The countdown: Start, the one-minute tick, firing a timer, the schedules of the table's
+// records, the status text, Cancel and the question asked when the window closes during a
+// countdown.
 #include <algorithm>
 
-#include "engine/DingletEngine.h"
+#include "engine/Countdown.h"
 
 namespace engine {
 
@@ -19,7 +20,206 @@ std::uint32_t NextPeriodAfter(const TimerStructure& timer, std::uint32_t elapsed
     return static_cast<std::uint32_t>(timer.NextDue + (behind / period + 1) * period);
 }
 
+// New schedule of an active timer whose length changed by delta minutes: the time left moves
+// by exactly the change, also through values the count has already passed, because the Basic
+// sheet reloads the timer at every keystroke and "15" is typed through "1". Whether a timer
+// left at or below the count is due is the tick's choice, not the edit's. A finished timer
+// comes back only when the shift lands above the count; anything else would fire it for a
+// period it has already had.
+std::uint32_t ShiftSchedule(std::uint32_t nextDue, std::int64_t delta, std::uint32_t elapsed)
+{
+    const std::int64_t target = static_cast<std::int64_t>(nextDue) + delta;
+    if (nextDue == 0)
+        return target > static_cast<std::int64_t>(elapsed) ? static_cast<std::uint32_t>(target) : 0;
+    // A pending timer shifted to zero or below is as overdue as one at the count; 0 would
+    // finish it instead.
+    return target > 0 ? static_cast<std::uint32_t>(target) : 1;
+}
+
 } // namespace
+
+Countdown::Countdown(TimerTable& table, SettingsStore& store, DingletView& view, DingletServices& services)
+    : table_(table), store_(store), SavedSettings(store.SavedSettings), view_(view), services_(services)
+{
+}
+
+bool Countdown::Counts(int n, const TimerStructure& timer, int only)
+{
+    return only < 0 ? timer.Active : n == only && timer.Schedulable();
+}
+
+bool Countdown::InCountdown(int n, int only) const { return Counts(n, table_.Timer(n), only); }
+
+void Countdown::CountdownEdited()
+{
+    if (!running_)
+        return;
+    // A running countdown shows an edit at its next tick; a paused one has no tick to wait for.
+    if (paused_) {
+        UpdateStatusCaption();
+        return;
+    }
+    UpdateProgress();
+    if (OnCountdownChange)
+        OnCountdownChange();
+}
+
+void Countdown::Reschedule(int n, const TimerStructure& before, TimerStructure& timer)
+{
+    const bool wasCounted = Counts(n, before, onlyTimer_);
+    const bool counted = Counts(n, timer, onlyTimer_);
+    if (counted && timer.AtMinute >= 0) {
+        // A time of day is due at its next occurrence whatever the edit; a running countdown
+        // keeps one it already waits for.
+        if (!running_ || !wasCounted || before.AtMinute != timer.AtMinute || timer.NextDue == 0)
+            ScheduleAhead(timer);
+        else
+            PlanWarning(timer);
+    } else if (counted && wasCounted && before.AtMinute < 0) {
+        if (timer.Minutes != before.Minutes)
+            timer.NextDue = ShiftSchedule(timer.NextDue, std::int64_t{timer.Minutes} - before.Minutes, elapsedMinutes_);
+        PlanWarning(timer);
+    } else if (counted) {
+        timer.NextDue = static_cast<std::uint32_t>(timer.Minutes) + elapsedMinutes_;
+        PlanWarning(timer);
+    } else {
+        timer.NextDue = 0;
+        timer.WarnDue = 0;
+    }
+}
+
+std::uint32_t Countdown::MinutesUntil(std::int64_t dueWallMs) const
+{
+    // Counted from the start of the minute under way, so that the count never reaches the time
+    // before the wall clock does.
+    const std::int64_t minuteStartWallMs = clock_->WallMs() - (running_ ? NowMs() - minuteStartMs_ : 0);
+    const std::int64_t ahead = dueWallMs - minuteStartWallMs;
+    return ahead <= 0 ? 0 : static_cast<std::uint32_t>((ahead + 59999) / 60000);
+}
+
+void Countdown::ScheduleAhead(TimerStructure& timer)
+{
+    if (timer.AtMinute < 0 || !clock_) {
+        // Without a clock there is no time of day: the timer counts its minutes.
+        timer.NextDue = timer.Minutes != 0 ? static_cast<std::uint32_t>(timer.Minutes) + elapsedMinutes_ : 0;
+    } else {
+        DueAt(timer, NextTimeOfDay(clock_->WallMs(), timer.AtMinute, *clock_));
+    }
+    PlanWarning(timer);
+}
+
+void Countdown::PlanWarning(TimerStructure& timer) const
+{
+    // In counted minutes: the warning's minutes are the count's, as the caption's are.
+    constexpr std::int64_t Tick = 60000;
+    const auto moment = timer.NextDue == 0 ? std::nullopt
+                                           : WarningMoment(std::int64_t{elapsedMinutes_} * Tick,
+                                                           std::int64_t{timer.NextDue} * Tick, timer.Warn);
+    timer.WarnDue = moment ? static_cast<std::uint32_t>(*moment / Tick) : 0;
+}
+
+void Countdown::DueAt(TimerStructure& timer, std::int64_t dueWallMs)
+{
+    timer.DueWallMs = dueWallMs;
+    timer.DueLocalMs = dueWallMs + clock_->LocalOffsetMs(dueWallMs);
+    timer.NextDue = elapsedMinutes_ + std::max<std::uint32_t>(MinutesUntil(dueWallMs), 1);
+}
+
+void Countdown::WallClockChanged()
+{
+    // A paused countdown fires nothing: the resume asks again.
+    if (!running_ || paused_ || !clock_)
+        return;
+    const std::int64_t wallNow = clock_->WallMs();
+    bool touched = false;
+    struct Missed {
+        int Index;
+        std::string Mark;
+    };
+    std::vector<Missed> missed;
+    for (int n = 0; n < table_.TimerCount(); ++n) {
+        TimerStructure& timer = table_.At(n);
+        if (timer.AtMinute < 0 || timer.NextDue == 0 || timer.NextDue <= elapsedMinutes_ || !InCountdown(n))
+            continue;
+        touched = true;
+        // The time of day it waits for, where the clock now puts it: set forward or back, or in
+        // another zone, the local time is the same and its moment moves.
+        const std::int64_t dueWallMs = WallOfLocalTime(timer.DueLocalMs, *clock_);
+        if (wallNow >= dueWallMs) {
+            missed.push_back({n, " (due " + clock_->LocalHourMinute(Clock::FloorSeconds(dueWallMs)) + ", missed)"});
+            continue;
+        }
+        const bool warns = timer.WarnDue != 0;
+        DueAt(timer, dueWallMs);
+        if (warns)
+            PlanWarning(timer);
+        else
+            timer.WarnDue = 0;
+    }
+    for (const Missed& m : missed) {
+        TimerStructure& timer = table_.At(m.Index);
+        timer.NextDue = 0;
+        timer.WarnDue = 0;
+        if (timer.Reaccuring)
+            ScheduleAhead(timer);
+    }
+    if (!touched)
+        return;
+    FindNextTimer();
+    if (running_)
+        UpdateStatusCaption();
+    for (const Missed& m : missed)
+        FireTimer(m.Index, m.Mark);
+}
+
+void Countdown::TimerDeleted(int n, int last)
+{
+    // A snooze replays the timer that fired, wherever the move put it, and nothing once it is gone.
+    if (lastFired_ == n)
+        lastFired_ = -1;
+    else if (lastFired_ == last)
+        lastFired_ = n;
+    // Keeps NextTimer a valid index; with no countdown running this changes nothing else.
+    FindNextTimer();
+}
+
+void Countdown::FindNextTimer()
+{
+    nextTimer_ = -1;
+    for (int n = 0; n < table_.TimerCount(); ++n) {
+        const TimerStructure& timer = table_.Timers()[static_cast<std::size_t>(n)];
+        if (timer.NextDue == 0 || !InCountdown(n))
+            continue;
+        if (nextTimer_ == -1 || timer.NextDue < table_.Timers()[static_cast<std::size_t>(nextTimer_)].NextDue)
+            nextTimer_ = n;
+    }
+    if (nextTimer_ == -1 && running_)
+        EndCountdown();
+}
+
+std::string Countdown::TimeLeftUntil(const std::string& at) const
+{
+    const TypedTimeOfDay time = ReadTimeOfDay(at, table_.UserTimeFormat());
+    if (time.Result != Reading::Read || !clock_)
+        return "";
+    const std::int64_t now = clock_->WallMs();
+    const std::int64_t left = NextTimeOfDay(now, time.MinuteOfDay, *clock_) - now;
+    // Rounded up, as the caption counts: a time a second away is a minute away.
+    return FormatTimeLeft(static_cast<std::int32_t>((left + 59999) / 60000));
+}
+
+std::string Countdown::FormatTimeLeft(std::int32_t minutesLeft)
+{
+    const std::int32_t hours = minutesLeft / 60;
+    const std::int32_t rest = minutesLeft - hours * 60;
+    std::string text;
+    if (hours > 0)
+        text = std::to_string(hours) + " Hours ";
+    text += std::to_string(rest);
+    if (rest > 0)
+        text += rest == 1 ? " Minute" : " Minutes";
+    return text + " Left.";
+}
 
 unsigned TickInterval(const char* setting)
 {
@@ -40,15 +240,21 @@ unsigned TickInterval(const char* setting)
     return value == 0 ? MinuteMs : static_cast<unsigned>(value);
 }
 
-void DingletEngine::StartButtonClick() { StartCountdown(-1); }
+void Countdown::StartButtonClick() { StartCountdown(-1); }
 
-void DingletEngine::StartCountdown(int only)
+void Countdown::StartCountdown(int only)
 {
     elapsedMinutes_ = 0;
     paused_ = false;
     onlyTimer_ = only;
-    for (int n = 0; n < TimerCount(); ++n)
-        At(n).NextDue = InCountdown(n) ? static_cast<std::uint32_t>(Timer(n).Minutes) : 0;
+    minuteStartMs_ = NowMs();
+    for (int n = 0; n < table_.TimerCount(); ++n) {
+        TimerStructure& timer = table_.At(n);
+        timer.NextDue = 0;
+        timer.WarnDue = 0;
+        if (InCountdown(n))
+            ScheduleAhead(timer);
+    }
     FindNextTimer();
     if (nextTimer_ == -1) {
         onlyTimer_ = -1;
@@ -60,22 +266,33 @@ void DingletEngine::StartCountdown(int only)
     startMs_ = minuteStartMs_;
     UpdateStatusCaption();
     view_.SetButtons(false, true);
-    animationMs_ = view_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
+    animationMs_ = services_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
     view_.StartAnimation(animationMs_);
-    view_.SetCountDownTimer(true);
-    HoldAwake(KeepAwake());
-    if (view_.OptionChecked(Option::MinimizeOnStart))
+    services_.SetCountDownTimer(true);
+    HoldAwake(store_.KeepAwake());
+    if (services_.OptionChecked(Option::MinimizeOnStart))
         view_.MinimizeToTray();
 }
 
-bool DingletEngine::TakeUpCountdown(const CountdownState& state)
+bool Countdown::TakeUpCountdown(const CountdownState& state)
 {
     if (!CountdownFits(state))
         return false;
     elapsedMinutes_ = state.ElapsedMinutes;
     onlyTimer_ = state.OnlyTimer;
-    for (int n = 0; n < TimerCount(); ++n)
-        At(n).NextDue = InCountdown(n) ? state.NextDue[static_cast<std::size_t>(n)] : 0;
+    for (int n = 0; n < table_.TimerCount(); ++n) {
+        TimerStructure& timer = table_.At(n);
+        timer.NextDue = InCountdown(n) ? state.NextDue[static_cast<std::size_t>(n)] : 0;
+        timer.WarnDue = 0;
+        if (timer.NextDue == 0)
+            continue;
+        // A time of day was waited for from the moment the state was kept.
+        if (timer.AtMinute >= 0) {
+            timer.DueWallMs = NextTimeOfDay(state.SavedWallMs, timer.AtMinute, *clock_);
+            timer.DueLocalMs = timer.DueWallMs + clock_->LocalOffsetMs(timer.DueWallMs);
+        }
+        PlanWarning(timer);
+    }
     FindNextTimer();
     running_ = true;
     paused_ = state.Paused;
@@ -83,7 +300,7 @@ bool DingletEngine::TakeUpCountdown(const CountdownState& state)
     // away is the wall clock's; a wall clock set back since counts as no time away.
     const std::int64_t awayMs = std::max<std::int64_t>(clock_->WallMs() - state.SavedWallMs, 0);
     startMs_ = NowMs() - (state.SavedWallMs - state.StartedWallMs) - awayMs;
-    animationMs_ = view_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
+    animationMs_ = services_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
     view_.SetButtons(false, true);
     if (paused_) {
         pausedLeftMs_ = std::max<std::int64_t>(std::int64_t{minuteMs_} - state.PartMs, 0);
@@ -91,15 +308,17 @@ bool DingletEngine::TakeUpCountdown(const CountdownState& state)
         UpdateStatusCaption();
         return true;
     }
-    minuteStartMs_ = NowMs() - state.PartMs - (CountWhileAsleep() ? awayMs : 0);
+    minuteStartMs_ = NowMs() - state.PartMs - (store_.CountWhileAsleep() ? awayMs : 0);
     UpdateStatusCaption();
     view_.StartAnimation(animationMs_);
-    HoldAwake(KeepAwake());
+    HoldAwake(store_.KeepAwake());
     CatchUp(false);
+    // What the count did not take up (the time away not counted) the wall clock still says.
+    WallClockChanged();
     return running_;
 }
 
-void DingletEngine::CountDownTimerTimer()
+void Countdown::CountDownTimerTimer()
 {
     // A tick that was already on its way when the countdown stopped or paused must not fire
     // anything.
@@ -115,7 +334,7 @@ void DingletEngine::CountDownTimerTimer()
     CountMinutes(1, minuteStartMs_);
 }
 
-void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStartMs)
+void Countdown::CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStartMs)
 {
     const std::uint32_t firstMinute = elapsedMinutes_ + 1;
     elapsedMinutes_ += std::min(minutes, MinutesLeftToCount());
@@ -134,8 +353,8 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
         int Index;
     };
     std::vector<Due> due;
-    for (int n = 0; n < TimerCount(); ++n) {
-        const TimerStructure& timer = Timer(n);
+    for (int n = 0; n < table_.TimerCount(); ++n) {
+        const TimerStructure& timer = table_.Timer(n);
         if (timer.NextDue != 0 && timer.NextDue <= elapsedMinutes_ && InCountdown(n))
             due.push_back({std::max(timer.NextDue, firstMinute), n});
     }
@@ -154,8 +373,25 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
             mark = " (due " + clock_->LocalHourMinute(Clock::FloorSeconds(dueWallMs)) + ", missed)";
         }
         marks.push_back(std::move(mark));
-        TimerStructure& timer = At(entry.Index);
-        timer.NextDue = timer.Reaccuring ? NextPeriodAfter(timer, elapsedMinutes_) : 0;
+        TimerStructure& timer = table_.At(entry.Index);
+        if (!timer.Reaccuring) {
+            timer.NextDue = 0;
+            timer.WarnDue = 0;
+        } else if (timer.AtMinute >= 0 && clock_) {
+            ScheduleAhead(timer); // the next day's, or a later one's after a long absence
+        } else {
+            timer.NextDue = NextPeriodAfter(timer, elapsedMinutes_);
+            PlanWarning(timer);
+        }
+    }
+    // Warnings of the timers still to come, for the minutes they have left.
+    std::vector<int> warned;
+    for (int n = 0; n < table_.TimerCount(); ++n) {
+        TimerStructure& timer = table_.At(n);
+        if (timer.WarnDue != 0 && timer.WarnDue <= elapsedMinutes_ && timer.NextDue > elapsedMinutes_ && InCountdown(n)) {
+            warned.push_back(n);
+            timer.WarnDue = 0;
+        }
     }
     // A tick's timers sound before the caption moves on, so the alert window already holds
     // their lines when the caption tells the next period. A catch-up over several minutes is
@@ -164,6 +400,8 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
     const auto fireDue = [&] {
         for (std::size_t i = 0; i < due.size(); ++i)
             FireTimer(due[i].Index, marks[i]);
+        for (const int n : warned)
+            WarnOf(n);
     };
     if (!catchingUp)
         fireDue();
@@ -178,20 +416,20 @@ void DingletEngine::CountMinutes(std::uint32_t minutes, std::int64_t firstMinute
         fireDue();
 }
 
-void DingletEngine::CancelButtonClick()
+void Countdown::CancelButtonClick()
 {
     Silence();
     EndSnooze();
     EndCountdown();
 }
 
-void DingletEngine::EndCountdown()
+void Countdown::EndCountdown()
 {
     running_ = false;
     paused_ = false;
     onlyTimer_ = -1;
     HoldAwake(false);
-    view_.SetCountDownTimer(false);
+    services_.SetCountDownTimer(false);
     view_.SetButtons(true, false);
     view_.SetCaption(IdleCaption);
     view_.SetTrayHint(StoppedHint);
@@ -201,21 +439,33 @@ void DingletEngine::EndCountdown()
         OnCountdownChange();
 }
 
-void DingletEngine::FireTimer(int n)
+void Countdown::WarnOf(int n)
+{
+    const TimerStructure& timer = table_.Timer(n);
+    const std::string name = SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), "");
+    const std::string line = WarningLine(name, static_cast<std::int32_t>(timer.NextDue - elapsedMinutes_));
+    // The system's own sound: the timer's is its alarm's, and would read as the firing.
+    services_.PlayNotificationSound();
+    view_.AddAlertLine(line);
+    if (store_.ShowNotification())
+        view_.NotifyTimerFired(name, line);
+}
+
+void Countdown::FireTimer(int n)
 {
     FireTimer(n, {});
 }
 
-void DingletEngine::FireTimer(int n, const std::string& textMark)
+void Countdown::FireTimer(int n, const std::string& textMark)
 {
     lastFired_ = n;
     const std::string sound = SavedSettings.GetSettingString(TimerKey(keys::SoundStem, n), "");
     bool played = true;
     if (!sound.empty())
-        played = view_.PlaySoundFile(sound);
+        played = services_.PlaySoundFile(sound);
 
     // A further firing ends the repeat of an earlier one; its own sound repeats instead.
-    const bool repeats = !sound.empty() && played && RepeatSound();
+    const bool repeats = !sound.empty() && played && store_.RepeatSound();
     if (repeats)
         StartRepeat(sound);
     else
@@ -223,8 +473,8 @@ void DingletEngine::FireTimer(int n, const std::string& textMark)
 
     // A repeating sound is stopped from the alert window, so the window must come up: with the
     // timer's text, or its name when it has none.
-    const bool showText = (sound.empty() && view_.OptionChecked(Option::ShowTextIfMuted)) ||
-                          view_.OptionChecked(Option::AlwaysShowDingletText) || !played || repeats;
+    const bool showText = (sound.empty() && services_.OptionChecked(Option::ShowTextIfMuted)) ||
+                          services_.OptionChecked(Option::AlwaysShowDingletText) || !played || repeats;
     if (!showText)
         return;
     const std::string name = SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), "");
@@ -235,11 +485,11 @@ void DingletEngine::FireTimer(int n, const std::string& textMark)
         return;
     const std::string line = text + textMark;
     view_.AddAlertLine(line);
-    if (ShowNotification())
+    if (store_.ShowNotification())
         view_.NotifyTimerFired(name, line);
 }
 
-void DingletEngine::UpdateStatusCaption()
+void Countdown::UpdateStatusCaption()
 {
     const std::string status = StatusText();
     view_.SetCaption(status);
@@ -250,11 +500,11 @@ void DingletEngine::UpdateStatusCaption()
         OnCountdownChange();
 }
 
-std::string DingletEngine::StatusText()
+std::string Countdown::StatusText()
 {
     std::string status = "Dinglet - ";
     if (nextTimer_ != -1) {
-        const TimerStructure& timer = Timer(nextTimer_);
+        const TimerStructure& timer = table_.Timer(nextTimer_);
         // The tick fires everything due before it writes this, but the text must not count into
         // negative time should a schedule ever be behind. Lengths fit in 31 bits, so what is
         // left does too.
@@ -268,7 +518,7 @@ std::string DingletEngine::StatusText()
     return status;
 }
 
-bool DingletEngine::FormCloseQuery()
+bool Countdown::FormCloseQuery()
 {
     if (!running_)
         return true;
@@ -276,7 +526,34 @@ bool DingletEngine::FormCloseQuery()
                           "Dinglets are Running");
 }
 
-void DingletEngine::FormClose()
+bool Countdown::StartTimer(int n)
+{
+    if (running_ || n < 0 || n >= table_.TimerCount() || !table_.Timer(n).Schedulable())
+        return false;
+    StartCountdown(n);
+    return running_;
+}
+
+void Countdown::ShowStatus()
+{
+    if (!running_) {
+        view_.SetCaption(IdleCaption);
+        view_.SetTrayHint(StoppedHint);
+        return;
+    }
+    const std::string status = StatusText();
+    view_.SetCaption(status);
+    view_.SetTrayHint(status);
+}
+
+void Countdown::ReplayLastFired()
+{
+    // A timer deleted since it fired has nothing left to replay.
+    if (lastFired_ >= 0 && lastFired_ < table_.TimerCount())
+        FireTimer(lastFired_);
+}
+
+void Countdown::FormClose()
 {
     EndSnooze();
     if (running_)

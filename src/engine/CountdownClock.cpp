@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/DingletEngine.h"
+#include "engine/Countdown.h"
 
 namespace engine {
 
@@ -23,24 +23,24 @@ constexpr std::int64_t LongestDelayMs = 0x7FFFFFFF;
 
 } // namespace
 
-void DingletEngine::SetClock(const Clock* clock)
+void Countdown::SetClock(const Clock* clock)
 {
     clock_ = clock;
     // A minute in progress is measured from here on, not from an unrelated clock's zero.
     minuteStartMs_ = NowMs();
 }
 
-std::int64_t DingletEngine::NowMs() const
+std::int64_t Countdown::NowMs() const
 {
     return clock_ ? static_cast<std::int64_t>(clock_->MonotonicMs()) : 0;
 }
 
-bool DingletEngine::CountingByClock()
+bool Countdown::CountingByClock()
 {
-    return clock_ && CountWhileAsleep();
+    return clock_ && store_.CountWhileAsleep();
 }
 
-void DingletEngine::CountClockMinutes(std::int64_t earlyMs)
+void Countdown::CountClockMinutes(std::int64_t earlyMs)
 {
     const std::int64_t gone = NowMs() - minuteStartMs_ + earlyMs;
     if (gone < static_cast<std::int64_t>(minuteMs_))
@@ -54,7 +54,7 @@ void DingletEngine::CountClockMinutes(std::int64_t earlyMs)
     CountMinutes(minutes, firstMinuteStartMs);
 }
 
-void DingletEngine::CatchUp(bool atTick)
+void Countdown::CatchUp(bool atTick)
 {
     const std::int64_t earlyMs = atTick ? minuteMs_ / EarlyTickFraction : 0;
     CountClockMinutes(earlyMs);
@@ -68,20 +68,23 @@ void DingletEngine::CatchUp(bool atTick)
         ArmForRestOfMinute();
 }
 
-void DingletEngine::ArmForRestOfMinute()
+void Countdown::ArmForRestOfMinute()
 {
     const std::int64_t left = minuteStartMs_ + minuteMs_ - NowMs();
-    view_.ArmCountDownTimer(static_cast<unsigned>(std::clamp<std::int64_t>(left, 0, LongestDelayMs)));
+    services_.ArmCountDownTimer(static_cast<unsigned>(std::clamp<std::int64_t>(left, 0, LongestDelayMs)));
 }
 
-void DingletEngine::SystemResumed()
+void Countdown::SystemResumed()
 {
-    if (!running_ || paused_ || !CountingByClock())
+    if (!running_ || paused_)
         return;
-    CatchUp(false);
+    if (CountingByClock())
+        CatchUp(false);
+    // A time of day keeps to the wall clock whether or not the sleep is counted.
+    WallClockChanged();
 }
 
-bool DingletEngine::PauseCountdown()
+bool Countdown::PauseCountdown()
 {
     if (!CanPause())
         return false;
@@ -93,14 +96,14 @@ bool DingletEngine::PauseCountdown()
     }
     pausedLeftMs_ = std::max<std::int64_t>(minuteStartMs_ + minuteMs_ - NowMs(), 0);
     paused_ = true;
-    view_.SetCountDownTimer(false);
+    services_.SetCountDownTimer(false);
     view_.PauseAnimation();
     HoldAwake(false);
     UpdateStatusCaption();
     return true;
 }
 
-bool DingletEngine::ResumeCountdown()
+bool Countdown::ResumeCountdown()
 {
     if (!running_ || !paused_)
         return false;
@@ -108,22 +111,47 @@ bool DingletEngine::ResumeCountdown()
     minuteStartMs_ = NowMs() + pausedLeftMs_ - minuteMs_;
     UpdateStatusCaption();
     view_.StartAnimation(animationMs_);
-    HoldAwake(KeepAwake());
+    HoldAwake(store_.KeepAwake());
     ArmForRestOfMinute();
+    // A time of day is the wall clock's: what the pause held back comes due by it.
+    WallClockChanged();
     return true;
 }
 
-void DingletEngine::HoldAwake(bool awake)
+void Countdown::HoldAwake(bool awake)
 {
     if (awake == keepingAwake_)
         return;
     keepingAwake_ = awake;
-    view_.KeepSystemAwake(awake);
+    services_.KeepSystemAwake(awake);
 }
 
-unsigned DingletEngine::SnoozeDelayMs()
+std::int64_t Countdown::RestOfMinuteMs() const
 {
-    const std::int64_t delay = static_cast<std::int64_t>(SnoozeMinutes()) * minuteMs_;
+    return paused_ ? pausedLeftMs_ : std::max<std::int64_t>(minuteStartMs_ + minuteMs_ - NowMs(), 0);
+}
+
+void Countdown::OptionSet(Option option, std::int32_t value)
+{
+    switch (option) {
+    case Option::KeepAwake:
+        if (running_ && !paused_)
+            HoldAwake(value != 0);
+        break;
+    case Option::RepeatSound:
+        if (value == 0) {
+            ringing_ = false;
+            StopRepeat();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+unsigned Countdown::SnoozeDelayMs()
+{
+    const std::int64_t delay = static_cast<std::int64_t>(store_.SnoozeMinutes()) * minuteMs_;
     return static_cast<unsigned>(std::min(delay, LongestDelayMs));
 }
 

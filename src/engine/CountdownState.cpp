@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/DingletEngine.h"
+#include "engine/Countdown.h"
 
 namespace engine {
 
@@ -74,7 +74,7 @@ std::optional<CountdownState> ReadCountdownState(std::string_view text, std::int
     if (fields.empty() || (fields[0] != StateVersion && !inSeconds))
         return std::nullopt;
     const std::size_t head = inSeconds ? 7 : 8;
-    if (fields.size() <= head || fields.size() > head + DingletEngine::MaxLoadedTimers)
+    if (fields.size() <= head || fields.size() > head + TimerTable::MaxLoadedTimers)
         return std::nullopt;
     std::uint64_t started = 0, saved = 0, minute = 0, elapsed = 0, part = 0, paused = 0, only = 0;
     if (!ReadNumber(fields[1], Wall, started) || !ReadNumber(fields[2], Wall, saved) ||
@@ -113,7 +113,7 @@ std::optional<CountdownState> ReadCountdownState(std::string_view text, std::int
     return state;
 }
 
-std::optional<CountdownState> DingletEngine::CurrentCountdownState() const
+std::optional<CountdownState> Countdown::CurrentCountdownState() const
 {
     if (!running_ || !clock_)
         return std::nullopt;
@@ -134,32 +134,34 @@ std::optional<CountdownState> DingletEngine::CurrentCountdownState() const
     state.OnlyTimer = onlyTimer_;
     // An edit may leave a timer due at or below the count until the next tick fires it, as due
     // in the next minute counted: kept as due then, which the reader takes.
-    for (const TimerStructure& timer : timers_)
+    for (const TimerStructure& timer : table_.Timers())
         state.NextDue.push_back(timer.NextDue == 0 ? 0 : std::max(timer.NextDue, elapsedMinutes_ + 1));
     return state;
 }
 
-bool DingletEngine::CountdownFits(const CountdownState& state) const
+bool Countdown::CountdownFits(const CountdownState& state) const
 {
-    if (!clock_ || running_ || state.MinuteMs != minuteMs_ || state.NextDue.size() != timers_.size() ||
-        state.OnlyTimer >= TimerCount())
+    if (!clock_ || running_ || state.MinuteMs != minuteMs_ || state.NextDue.size() != table_.Timers().size() ||
+        state.OnlyTimer >= table_.TimerCount())
         return false;
     // The lengths are the settings', stored beside the state: a timer due further ahead than
     // its own length was not written by this countdown.
     bool pending = false;
-    for (std::size_t n = 0; n < timers_.size(); ++n) {
-        const TimerStructure& timer = timers_[n];
+    for (std::size_t n = 0; n < table_.Timers().size(); ++n) {
+        const TimerStructure& timer = table_.Timers()[n];
         const std::uint32_t due = state.NextDue[n];
         if (due == 0 || !InCountdown(static_cast<int>(n), state.OnlyTimer))
             continue;
-        if (due - state.ElapsedMinutes > static_cast<std::uint32_t>(timer.Minutes))
+        // A time of day is at most a day ahead, and an hour more across a change of the clocks.
+        const std::uint32_t most = timer.AtMinute >= 0 ? 25 * 60 : static_cast<std::uint32_t>(timer.Minutes);
+        if (due - state.ElapsedMinutes > most)
             return false;
         pending = true;
     }
     return pending;
 }
 
-bool DingletEngine::OfferCountdown(const CountdownState& state)
+bool Countdown::OfferCountdown(const CountdownState& state)
 {
     if (!CountdownFits(state))
         return false;

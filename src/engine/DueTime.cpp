@@ -8,9 +8,9 @@ constexpr std::int64_t DayMs = 86400000;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
 
-// The wall moment that reads localMs on the local clock; the earlier of two on a day the clock
-// goes back, the moment a jump lands on when the clock skips it.
-std::int64_t WallOfLocal(std::int64_t localMs, const Clock& clock)
+} // namespace
+
+std::int64_t WallOfLocalTime(std::int64_t localMs, const Clock& clock)
 {
     // No zone changes its offset twice within two days, so the offsets a day before and a day
     // after are the only ones that can hold at localMs.
@@ -29,13 +29,11 @@ std::int64_t WallOfLocal(std::int64_t localMs, const Clock& clock)
     return first;
 }
 
-} // namespace
-
 std::int64_t NextTimeOfDay(std::int64_t afterWallMs, int minuteOfDay, const Clock& clock)
 {
     const std::int64_t today = FloorDiv(afterWallMs + clock.LocalOffsetMs(afterWallMs), DayMs);
     for (std::int64_t day = today;; ++day) {
-        const std::int64_t wall = WallOfLocal(day * DayMs + std::int64_t{minuteOfDay} * 60000, clock);
+        const std::int64_t wall = WallOfLocalTime(day * DayMs + std::int64_t{minuteOfDay} * 60000, clock);
         if (wall > afterWallMs)
             return wall;
     }
@@ -46,7 +44,7 @@ std::optional<std::int64_t> WarningMoment(std::int64_t startMs, std::int64_t due
     if (warnMinutes <= 0)
         return std::nullopt;
     const std::int64_t ahead = std::int64_t{warnMinutes} * 60000;
-    if (dueMs - startMs < ahead)
+    if (dueMs - startMs <= ahead)
         return std::nullopt;
     return dueMs - ahead;
 }

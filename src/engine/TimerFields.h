@@ -15,8 +15,16 @@ namespace engine {
 struct TimerStructure {
     std::int32_t Minutes = 0;
     std::uint32_t NextDue = 0; // tick at which the timer fires next; 0: not pending
-    bool Active = false;       // never true while Minutes is 0
+    bool Active = false;       // never true while it has neither minutes nor a time of day
     bool Reaccuring = false;
+    int AtMinute = -1;          // due at this minute of the day; -1: after its minutes
+    std::int32_t Warn = 0;      // minutes of warning ahead of each firing; 0: none
+    std::uint32_t WarnDue = 0;  // tick at which the warning comes; 0: none pending
+    std::int64_t DueWallMs = 0;  // when a timer due at a time of day is due, by the wall clock
+    std::int64_t DueLocalMs = 0; // the same as the local clock read it then
+
+    // Whether a countdown can count it: it has a length or a time of day.
+    bool Schedulable() const { return Minutes != 0 || AtMinute >= 0; }
 
     bool operator==(const TimerStructure&) const = default;
 };

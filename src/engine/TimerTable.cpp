@@ -1,125 +1,65 @@
-// The timer table: refreshing records from the bag, choosing the next timer, the time-left
-// text, and the table changes the Advanced sheet and the settings load make.
+// The timer table: refreshing records from the bag, the fields through their rows, and the
+// table changes the Advanced sheet and the settings load make.
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
-#include "engine/DingletEngine.h"
+#include "engine/TimerTable.h"
 
 namespace engine {
 
-namespace {
-
-// New schedule of an active timer whose length changed by delta minutes: the time left moves
-// by exactly the change, also through values the count has already passed, because the Basic
-// sheet reloads the timer at every keystroke and "15" is typed through "1". Whether a timer
-// left at or below the count is due is the tick's choice, not the edit's. A finished timer
-// comes back only when the shift lands above the count; anything else would fire it for a
-// period it has already had.
-std::uint32_t ShiftSchedule(std::uint32_t nextDue, std::int64_t delta, std::uint32_t elapsed)
+TimerTable::TimerTable(SettingsStore& store, const DingletServices& services)
+    : SavedSettings(store.SavedSettings), services_(services)
 {
-    const std::int64_t target = static_cast<std::int64_t>(nextDue) + delta;
-    if (nextDue == 0)
-        return target > static_cast<std::int64_t>(elapsed) ? static_cast<std::uint32_t>(target) : 0;
-    // A pending timer shifted to zero or below is as overdue as one at the count; 0 would
-    // finish it instead.
-    return target > 0 ? static_cast<std::uint32_t>(target) : 1;
 }
 
-} // namespace
-
-DingletEngine::DingletEngine(DingletView& view) : view_(view) {}
-
-const TimerStructure& DingletEngine::Timer(int n) const
+const TimerStructure& TimerTable::Timer(int n) const
 {
     if (n < 0 || n >= TimerCount())
         throw std::out_of_range("Timer index out of range (" + std::to_string(n) + ")");
     return timers_[static_cast<std::size_t>(n)];
 }
 
-TimerStructure& DingletEngine::At(int n)
+TimerStructure& TimerTable::At(int n)
 {
     return const_cast<TimerStructure&>(std::as_const(*this).Timer(n));
 }
 
-void DingletEngine::LoadTimer(int n)
+void TimerTable::LoadTimer(int n)
 {
     RefreshTimer(n);
-    FindNextTimer();
-    CountdownEdited();
-}
-
-bool DingletEngine::InCountdown(int n, int only) const
-{
-    const TimerStructure& timer = Timer(n);
-    return only < 0 ? timer.Active : n == only && timer.Minutes != 0;
-}
-
-void DingletEngine::CountdownEdited()
-{
-    if (!running_)
-        return;
-    // A running countdown shows an edit at its next tick; a paused one has no tick to wait for.
-    if (paused_) {
-        UpdateStatusCaption();
-        return;
+    if (schedule_) {
+        schedule_->FindNextTimer();
+        schedule_->CountdownEdited();
     }
-    UpdateProgress();
-    if (OnCountdownChange)
-        OnCountdownChange();
 }
 
-void DingletEngine::RefreshTimer(int n)
+void TimerTable::RefreshTimer(int n)
 {
     TimerStructure& timer = At(n);
-    const std::int32_t oldMinutes = timer.Minutes;
-    const bool wasCounted = InCountdown(n);
+    const TimerStructure before = timer;
 
     // A negative length would schedule the timer near the top of the unsigned range, where it
     // never comes due yet keeps a countdown running; it counts as no length at all.
     timer.Minutes = std::max(SavedSettings.GetSettingInt(TimerKey(keys::MinutesStem, n), 0), 0);
-    timer.Active = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false) && timer.Minutes != 0;
-
-    const bool counted = InCountdown(n);
-    if (counted && wasCounted) {
-        if (timer.Minutes != oldMinutes)
-            timer.NextDue = ShiftSchedule(timer.NextDue, std::int64_t{timer.Minutes} - oldMinutes, elapsedMinutes_);
-    } else if (counted) {
-        timer.NextDue = static_cast<std::uint32_t>(timer.Minutes) + elapsedMinutes_;
-    } else {
-        timer.NextDue = 0;
+    // Read through Find: a timer that never had them must not be given their names.
+    timer.AtMinute = -1;
+    if (const DynProperty* at = SavedSettings.Find(TimerKey(keys::AtStem, n))) {
+        const TypedTimeOfDay time = ReadTimeOfDay(at->Value, TimeFormat{});
+        if (time.Result == Reading::Read)
+            timer.AtMinute = time.MinuteOfDay;
     }
+    timer.Warn = 0;
+    if (const DynProperty* warn = SavedSettings.Find(TimerKey(keys::WarnStem, n)); warn && !TextToInt(warn->Value, timer.Warn))
+        timer.Warn = 0;
+    timer.Warn = std::max(timer.Warn, std::int32_t{0});
+    timer.Active = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false) && timer.Schedulable();
+    if (schedule_)
+        schedule_->Reschedule(n, before, timer);
     timer.Reaccuring = SavedSettings.GetSettingBool(TimerKey(keys::ReaccuringStem, n), false);
 }
 
-void DingletEngine::FindNextTimer()
-{
-    nextTimer_ = -1;
-    for (int n = 0; n < TimerCount(); ++n) {
-        const TimerStructure& timer = timers_[static_cast<std::size_t>(n)];
-        if (timer.NextDue == 0 || !InCountdown(n))
-            continue;
-        if (nextTimer_ == -1 || timer.NextDue < timers_[static_cast<std::size_t>(nextTimer_)].NextDue)
-            nextTimer_ = n;
-    }
-    if (nextTimer_ == -1 && running_)
-        EndCountdown();
-}
-
-std::string DingletEngine::FormatTimeLeft(std::int32_t minutesLeft)
-{
-    const std::int32_t hours = minutesLeft / 60;
-    const std::int32_t rest = minutesLeft - hours * 60;
-    std::string text;
-    if (hours > 0)
-        text = std::to_string(hours) + " Hours ";
-    text += std::to_string(rest);
-    if (rest > 0)
-        text += rest == 1 ? " Minute" : " Minutes";
-    return text + " Left.";
-}
-
-void DingletEngine::SetTimerReaccuring(int n, bool reaccuring)
+void TimerTable::SetTimerReaccuring(int n, bool reaccuring)
 {
     (void)Timer(n);
     TimerFields fields;
@@ -139,18 +79,18 @@ TimerFields DefaultTimerFields(FieldDefault TimerFieldRow::*which)
     return fields;
 }
 
-void DingletEngine::ListenToTable(std::function<void(const TableChange&)> listener)
+void TimerTable::ListenToTable(std::function<void(const TableChange&)> listener)
 {
     tableListeners_.push_back(std::move(listener));
 }
 
-void DingletEngine::Announce(const TableChange& change)
+void TimerTable::Announce(const TableChange& change)
 {
     for (const auto& listener : tableListeners_)
         listener(change);
 }
 
-TimerListEntry DingletEngine::ListEntry(int n)
+TimerListEntry TimerTable::ListEntry(int n)
 {
     TimerListEntry entry;
     entry.Checked = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false);
@@ -159,7 +99,7 @@ TimerListEntry DingletEngine::ListEntry(int n)
     return entry;
 }
 
-LoadedSettings DingletEngine::AfterLoadingProperties()
+std::vector<TimerListEntry> TimerTable::Load()
 {
     // The Basic sheet always edits timer 0, so a stored count below one still gives one timer.
     // A count beyond MaxLoadedTimers can only come from damaged or hand-edited data; loading it
@@ -171,35 +111,21 @@ LoadedSettings DingletEngine::AfterLoadingProperties()
         SavedSettings.SetSettingInt(keys::Count, count);
     timers_.assign(static_cast<std::size_t>(count), TimerStructure{});
 
-    LoadedSettings loaded;
-    loaded.Entries.reserve(timers_.size());
+    std::vector<TimerListEntry> entries;
+    entries.reserve(timers_.size());
     // The next timer is chosen once the whole table is filled, not after each record, which
     // would make the load grow with the square of the count.
     for (int n = 0; n < count; ++n) {
         RefreshTimer(n);
-        loaded.Entries.push_back(ListEntry(n));
+        entries.push_back(ListEntry(n));
     }
-    FindNextTimer();
-    for (const OptionSetting& option : OptionSettings)
-        loaded.Options[option.Id] = ReadSetting(SavedSettings, option) != 0;
+    if (schedule_)
+        schedule_->FindNextTimer();
     Announce({TableChange::Kind::Loaded});
-    return loaded;
+    return entries;
 }
 
-void DingletEngine::BeforeSavingProperties(const TimerFields& basic, const OptionStates& options)
-{
-    WriteSavedValues(SavedSettings, basic, options);
-}
-
-void DingletEngine::WriteSavedValues(SettingsBag& bag, const TimerFields& basic, const OptionStates& options)
-{
-    for (const TimerFieldRow* row : FieldsSavedFromBasic)
-        WriteTimerField(bag, *row, 0, basic);
-    for (const OptionSetting& option : OptionSettings)
-        WriteSetting(bag, option, options[option.Id]);
-}
-
-void DingletEngine::ReadTimerField(const TimerFieldRow& row, int n, const FieldDefault& fallback, TimerFields& fields)
+void TimerTable::ReadTimerField(const TimerFieldRow& row, int n, const FieldDefault& fallback, TimerFields& fields)
 {
     const std::string key = TimerKey(row.Stem, n);
     // The bag's read makes an absent name: a field the timer never had is not asked for.
@@ -218,25 +144,19 @@ void DingletEngine::ReadTimerField(const TimerFieldRow& row, int n, const FieldD
         fields.At = ShownAt(fields.At);
 }
 
-bool DingletEngine::LeftAlone(const SettingsBag& bag, const TimerFieldRow& row, int n, const TimerFields& fields)
+std::string TimerTable::StoredAt(const std::string& typed) const
 {
-    return row.Sparse && !bag.Find(TimerKey(row.Stem, n)) &&
-           (row.Flag ? fields.*row.Flag == row.EngineDefault.Flag
-                     : fields.*row.Text == row.EngineDefault.Text || (fields.*row.Text).empty());
+    const TypedTimeOfDay time = ReadTimeOfDay(typed, UserTimeFormat());
+    return time.Result == Reading::Read ? StoredTimeOfDay(time.MinuteOfDay) : typed;
 }
 
-void DingletEngine::WriteTimerField(SettingsBag& bag, const TimerFieldRow& row, int n, const TimerFields& fields)
+std::string TimerTable::ShownAt(const std::string& stored) const
 {
-    const std::string key = TimerKey(row.Stem, n);
-    if (LeftAlone(bag, row, n, fields))
-        return;
-    if (row.Flag)
-        bag.SetSettingBool(key, fields.*row.Flag);
-    else
-        bag.SetSettingString(key, fields.*row.Text);
+    const TypedTimeOfDay time = ReadTimeOfDay(stored, TimeFormat{});
+    return time.Result == Reading::Read ? FormatTimeOfDay(time.MinuteOfDay, UserTimeFormat()) : stored;
 }
 
-TimerFields DingletEngine::ReadTimerFields(int n)
+TimerFields TimerTable::ReadTimerFields(int n)
 {
     (void)Timer(n);
     TimerFields fields;
@@ -245,7 +165,7 @@ TimerFields DingletEngine::ReadTimerFields(int n)
     return fields;
 }
 
-TimerFields DingletEngine::ReadBasicSheetFields()
+TimerFields TimerTable::ReadBasicSheetFields()
 {
     TimerFields fields;
     for (const TimerFieldRow& row : TimerFieldRows)
@@ -254,36 +174,13 @@ TimerFields DingletEngine::ReadBasicSheetFields()
     return fields;
 }
 
-void DingletEngine::WriteTimerFields(int n, const TimerFields& fields)
+void TimerTable::WriteTimerFields(int n, const TimerFields& fields)
 {
     for (const TimerFieldRow& row : TimerFieldRows)
         WriteTimerField(SavedSettings, row, n, fields);
 }
 
-std::string DingletEngine::StoredAt(const std::string& typed) const
-{
-    const TypedTimeOfDay time = ReadTimeOfDay(typed, timeFormat_);
-    return time.Result == Reading::Read ? StoredTimeOfDay(time.MinuteOfDay) : typed;
-}
-
-std::string DingletEngine::ShownAt(const std::string& stored) const
-{
-    const TypedTimeOfDay time = ReadTimeOfDay(stored, TimeFormat{});
-    return time.Result == Reading::Read ? FormatTimeOfDay(time.MinuteOfDay, timeFormat_) : stored;
-}
-
-std::string DingletEngine::TimeLeftUntil(const std::string& at) const
-{
-    const TypedTimeOfDay time = ReadTimeOfDay(at, timeFormat_);
-    if (time.Result != Reading::Read || !clock_)
-        return "";
-    const std::int64_t now = clock_->WallMs();
-    const std::int64_t left = NextTimeOfDay(now, time.MinuteOfDay, *clock_) - now;
-    // Rounded up, as the caption counts: a time a second away is a minute away.
-    return FormatTimeLeft(static_cast<std::int32_t>((left + 59999) / 60000));
-}
-
-void DingletEngine::SetTimerField(int n, TimerField field, const TimerFields& typed)
+void TimerTable::SetTimerField(int n, TimerField field, const TimerFields& typed)
 {
     // A time of day is stored in one form whatever the user's format, so a change of the
     // regional settings leaves it as it is.
@@ -314,14 +211,14 @@ void DingletEngine::SetTimerField(int n, TimerField field, const TimerFields& ty
     Announce({TableChange::Kind::Field, n, field});
 }
 
-void DingletEngine::UpdateTimer(int n, const TimerFields& fields)
+void TimerTable::UpdateTimer(int n, const TimerFields& fields)
 {
     (void)Timer(n); // no keys are written for a timer that does not exist
     for (const TimerFieldRow& row : TimerFieldRows)
         SetTimerField(n, row.Id, fields);
 }
 
-bool DingletEngine::ToggleTimerActive(int n)
+bool TimerTable::ToggleTimerActive(int n)
 {
     (void)Timer(n);
     TimerFields fields;
@@ -330,7 +227,7 @@ bool DingletEngine::ToggleTimerActive(int n)
     return fields.Active;
 }
 
-int DingletEngine::NewTimer()
+int TimerTable::NewTimer()
 {
     const int n = TimerCount();
     if (n >= MaxLoadedTimers)
@@ -339,18 +236,19 @@ int DingletEngine::NewTimer()
     // Keys left at this index by an earlier delete are overwritten.
     WriteTimerFields(n, DefaultTimerFields(&TimerFieldRow::NewTimer));
     SavedSettings.SetSettingInt(keys::Count, TimerCount());
-    CountdownEdited();
+    if (schedule_)
+        schedule_->CountdownEdited();
     Announce({TableChange::Kind::Added, n});
     return n;
 }
 
-TimerDeletion DingletEngine::DeleteTimer(int n)
+TimerDeletion TimerTable::DeleteTimer(int n)
 {
     if (n <= 0)
         return TimerDeletion::Ignored;
     // A running countdown holds NextTimer as an index; moving records under it would fire the
     // wrong timer.
-    if (running_)
+    if (schedule_ && schedule_->Running())
         return TimerDeletion::Refused;
     const int last = TimerCount() - 1;
     if (n < last) {
@@ -369,21 +267,25 @@ TimerDeletion DingletEngine::DeleteTimer(int n)
         (void)Timer(n); // throws for an index past the end
     }
     timers_.pop_back();
-    // A snooze replays the timer that fired, wherever the move put it, and nothing once it is gone.
-    if (lastFired_ == n)
-        lastFired_ = -1;
-    else if (lastFired_ == last)
-        lastFired_ = n;
     SavedSettings.SetSettingInt(keys::Count, TimerCount());
-    // Keeps NextTimer a valid index; with no countdown running this changes nothing else.
-    FindNextTimer();
+    if (schedule_)
+        schedule_->TimerDeleted(n, last);
     Announce({TableChange::Kind::Deleted, n, TimerField::Name, n < last ? last : -1});
     return TimerDeletion::Deleted;
 }
 
-void DingletEngine::MoveTimerSetting(std::string_view stem, int n, int last)
+void TimerTable::MoveTimerSetting(std::string_view stem, int n, int last)
 {
     SavedSettings.SetSettingString(TimerKey(stem, n), SavedSettings.GetSettingString(TimerKey(stem, last), ""));
+}
+
+int TimerTable::FindTimerByName(std::string_view name)
+{
+    const std::string wanted(name);
+    for (int n = 0; n < TimerCount(); ++n)
+        if (services_.NamesMatch(SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), ""), wanted))
+            return n;
+    return -1;
 }
 
 } // namespace engine

@@ -149,8 +149,8 @@ TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet"
     // Read once: a countdown keeps the minute it started with. The engine measures its minutes
     // on the same length against the system's clock, so a sleep or a stall is caught up.
     CountDownTimer.SetInterval(engine::TickInterval(std::getenv("DINGLETS_TICK_MS")));
-    Engine.SetMinuteMs(CountDownTimer.Interval());
-    Engine.SetClock(&systemClock_);
+    Engine.Countdown().SetMinuteMs(CountDownTimer.Interval());
+    Engine.Countdown().SetClock(&systemClock_);
 
     // The countdown and the Basic sheet.
     StartButton.OnClick = [this] { StartButtonClick(); };

@@ -25,7 +25,7 @@
 
 class TDingletBox;
 
-class TDinglet : public ui::Form, private engine::DingletView {
+class TDinglet : public ui::Form, private engine::DingletView, private engine::DingletServices {
 public:
     // startBatch: the switches this start was given, carried out once start-up is done (the
     // entry reads them; none for a window made without a start).
@@ -44,7 +44,7 @@ public:
     ui::TPopupMenu PopupMenu1;
     ui::TTrayIcon TrayIcon;
 
-    engine::DingletEngine Engine{*this};
+    engine::DingletEngine Engine{*this, *this};
 
     // The sheets, each the owner of the controls on it (MainDingletBasic.cpp,
     // MainDingletAdvanced.cpp, MainDingletOptions.cpp).
@@ -140,6 +140,7 @@ private:
     void StartAnimation(unsigned intervalMs) override;
     void StopAnimation() override;
     bool PlaySoundFile(const std::string& path) override;
+    void PlayNotificationSound() override;
     void AddAlertLine(const std::string& text) override;
     // The alert window in sight, for a firing or the end of a snooze alike, below any question
     // that is open.
@@ -152,6 +153,7 @@ private:
     bool OptionChecked(engine::Option option) const override;
     // The system's comparison, which knows the code page the texts are in.
     bool NamesMatch(const std::string& a, const std::string& b) const override;
+    engine::TimeFormat ShortTimeFormat() const override;
 
     void SetRestoreItemsVisible(bool visible);
     // A box owned by the application when there is one (it keeps every window of the program

@@ -11,7 +11,7 @@ namespace {
 
 const engine::TimerFields kEmptyEditor = engine::DefaultTimerFields(&engine::TimerFieldRow::EngineDefault);
 const std::string NewRefusedText =
-    "Can't add a timer: Dinglets keeps at most " + std::to_string(engine::DingletEngine::MaxLoadedTimers) + " timers.";
+    "Can't add a timer: Dinglets keeps at most " + std::to_string(engine::TimerTable::MaxLoadedTimers) + " timers.";
 
 } // namespace
 
@@ -21,7 +21,7 @@ TAdvancedSheet::TAdvancedSheet(SheetHost host, std::function<bool()> showing)
     Bevel1.Shape = ui::TBevelShape::bsLeftLine;
     UpdateButton.SetEnabled(false);
     DeleteButton.SetEnabled(false);
-    Editor.DueText = [this](const std::string& at) { return host_.Engine.TimeLeftUntil(at); };
+    Editor.DueText = [this](const std::string& at) { return host_.Engine.Countdown().TimeLeftUntil(at); };
     UpDown2.Associate(MinuteEdit);
     UpDown2.SetRange(0, 1000);
     DeleteButton.SetHint("Delete");
@@ -38,7 +38,7 @@ TAdvancedSheet::TAdvancedSheet(SheetHost host, std::function<bool()> showing)
             DeleteButtonClick();
         }
     };
-    host_.Engine.ListenToTable([this](const engine::TableChange& change) { TableChanged(change); });
+    host_.Engine.Table().ListenToTable([this](const engine::TableChange& change) { TableChanged(change); });
 }
 
 void TAdvancedSheet::TableChanged(const engine::TableChange& change)
@@ -48,8 +48,8 @@ void TAdvancedSheet::TableChanged(const engine::TableChange& change)
     switch (change.What) {
     case Kind::Loaded:
         CheckBox.Clear();
-        for (int n = 0; n < engine.TimerCount(); ++n) {
-            const engine::TimerListEntry entry = engine.ListEntry(n);
+        for (int n = 0; n < engine.Table().TimerCount(); ++n) {
+            const engine::TimerListEntry entry = engine.Table().ListEntry(n);
             CheckBox.Add(entry.Name, entry.Checked);
         }
         break;
@@ -57,17 +57,17 @@ void TAdvancedSheet::TableChanged(const engine::TableChange& change)
         // The entry shows the name as stored, and the stored flag.
         if (change.Field == engine::TimerField::Name) {
             const engine::DynProperty* name =
-                engine.SavedSettings.Find(engine::TimerKey(engine::keys::NameStem, change.Timer));
+                engine.Settings().SavedSettings.Find(engine::TimerKey(engine::keys::NameStem, change.Timer));
             CheckBox.SetItem(change.Timer, name ? name->Value : std::string());
         } else if (change.Field == engine::TimerField::Active) {
-            CheckBox.SetChecked(change.Timer, engine.ListEntry(change.Timer).Checked);
+            CheckBox.SetChecked(change.Timer, engine.Table().ListEntry(change.Timer).Checked);
         }
         // A timer changed elsewhere (the Basic sheet) would show old values in the editor.
         if (!storing_ && CheckBox.ItemIndex() == change.Timer)
             ClearTimerEditor();
         break;
     case Kind::Added: {
-        const engine::TimerListEntry entry = engine.ListEntry(change.Timer);
+        const engine::TimerListEntry entry = engine.Table().ListEntry(change.Timer);
         CheckBox.Add(entry.Name, entry.Checked);
         break;
     }
@@ -98,7 +98,7 @@ void TAdvancedSheet::CheckBoxClick()
         ClearTimerEditor();
         return;
     }
-    Editor.Show(host_.Engine.ReadTimerFields(n));
+    Editor.Show(host_.Engine.Table().ReadTimerFields(n));
     SetTimerEditorButtons(true);
     if (showing_())
         NameEdit.SetFocus();
@@ -113,7 +113,7 @@ void TAdvancedSheet::CheckBoxClickCheck()
         return;
     ui::FlagScope own(storing_);
     // The stored flag is the one toggled, whatever the mark showed.
-    ActiveEdit.SetChecked(host_.Engine.ToggleTimerActive(n));
+    ActiveEdit.SetChecked(host_.Engine.Table().ToggleTimerActive(n));
 }
 
 void TAdvancedSheet::UpdateButtonClick()
@@ -124,7 +124,7 @@ void TAdvancedSheet::UpdateButtonClick()
     SetTimerEditorButtons(false);
     {
         ui::FlagScope own(storing_);
-        host_.Engine.UpdateTimer(n, Editor.Read());
+        host_.Engine.Table().UpdateTimer(n, Editor.Read());
     }
     ClearTimerEditor();
     FocusTimerList();
@@ -132,7 +132,7 @@ void TAdvancedSheet::UpdateButtonClick()
 
 void TAdvancedSheet::NewButtonClick()
 {
-    const int n = host_.Engine.NewTimer();
+    const int n = host_.Engine.Table().NewTimer();
     // A timer past the most a start loads would be gone at the next start.
     if (n < 0) {
         if (ui::Application)
@@ -147,7 +147,7 @@ void TAdvancedSheet::NewButtonClick()
 
 void TAdvancedSheet::DeleteButtonClick()
 {
-    switch (host_.Engine.DeleteTimer(CheckBox.ItemIndex())) {
+    switch (host_.Engine.Table().DeleteTimer(CheckBox.ItemIndex())) {
     case engine::TimerDeletion::Ignored:
         return;
     case engine::TimerDeletion::Refused:

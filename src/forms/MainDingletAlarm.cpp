@@ -11,14 +11,14 @@ void TDinglet::LoadAlarmSettings()
     SoundRepeatTimer.OnTimer = [this] {
         // One play per gap: the engine arms the next one when the sound goes on.
         SoundRepeatTimer.SetEnabled(false);
-        Engine.SoundRepeatTimer();
+        Engine.Countdown().SoundRepeatTimer();
     };
     SoundPlayer.OnQuiet = [this] {
         if (const std::optional<unsigned> gap = std::exchange(repeatAfterSound_, std::nullopt))
             ArmSoundRepeat(*gap);
     };
     if (DingletBox)
-        DingletBox->OnDismiss = [this] { Engine.AlertDismissed(); };
+        DingletBox->OnDismiss = [this] { Engine.Countdown().AlertDismissed(); };
     if (ui::Application)
         ui::Application->OnTaskbarButtonCreated = [this] { TaskbarButtonCreated(); };
 }
@@ -60,5 +60,5 @@ void TDinglet::ShowProgress(const engine::CountdownProgress& progress)
 void TDinglet::TaskbarButtonCreated()
 {
     if (taskbarProgress_.Attach())
-        ShowProgress(Engine.Progress());
+        ShowProgress(Engine.Countdown().Progress());
 }

@@ -7,18 +7,18 @@
 TBasicSheet::TBasicSheet(SheetHost host) : host_(host)
 {
     Editor.OnFieldChange = [this](engine::TimerField field) { FieldChange(field); };
-    Editor.DueText = [this](const std::string& at) { return host_.Engine.TimeLeftUntil(at); };
-    host_.Engine.ListenToTable([this](const engine::TableChange& change) { TableChanged(change); });
+    Editor.DueText = [this](const std::string& at) { return host_.Engine.Countdown().TimeLeftUntil(at); };
+    host_.Engine.Table().ListenToTable([this](const engine::TableChange& change) { TableChanged(change); });
 }
 
-void TBasicSheet::Show() { Editor.Show(host_.Engine.ReadBasicSheetFields()); }
+void TBasicSheet::Show() { Editor.Show(host_.Engine.Table().ReadBasicSheetFields()); }
 
 void TBasicSheet::FieldChange(engine::TimerField field)
 {
     if (host_.Initializing)
         return;
     ui::FlagScope own(storing_);
-    host_.Engine.SetTimerField(0, field, Editor.Read());
+    host_.Engine.Table().SetTimerField(0, field, Editor.Read());
 }
 
 void TBasicSheet::TableChanged(const engine::TableChange& change)

@@ -23,7 +23,7 @@ void TDinglet::SetUpCommands(const engine::CommandBatch& startBatch)
 {
     RefusalTimer.OnTimer = [this] {
         RefusalTimer.SetEnabled(false);
-        Engine.ShowStatus();
+        Engine.Countdown().ShowStatus();
     };
     // The switches this start was given wait for start-up, which carries them out after the kept
     // countdown's question; whether the window starts hidden is decided with the start.
@@ -60,7 +60,7 @@ bool TDinglet::ReceiveCommandLine(const COPYDATASTRUCT* data, std::optional<engi
         // Until the question is answered there is no state to tell: a script that waits for an
         // idle Dinglets must not take the moment before the answer for one.
         handover::WriteAnswerText(token, initializing_ ? std::string(engine::StartingStatus) + "\r\n"
-                                                       : JoinLines(Engine.StatusLines()));
+                                                       : JoinLines(Engine.Commands().StatusLines()));
         return false;
     }
     // A line it cannot read says why and changes nothing; one with nothing for this copy to do
@@ -114,7 +114,7 @@ void TDinglet::RunPendingCommands()
 
 std::string TDinglet::RunBatch(const std::vector<engine::CommandRequest>& batch)
 {
-    const std::string why = Engine.RunBatch(batch, [this](const engine::CommandRequest& request) {
+    const std::string why = Engine.Commands().RunBatch(batch, [this](const engine::CommandRequest& request) {
         if (request.Kind == engine::Command::Show)
             RestoreFromTray();
         else

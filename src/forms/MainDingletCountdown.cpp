@@ -2,8 +2,8 @@
 // events on.
 #include "forms/MainDinglet.h"
 
-void TDinglet::StartButtonClick() { Engine.StartButtonClick(); }
+void TDinglet::StartButtonClick() { Engine.Countdown().StartButtonClick(); }
 
-void TDinglet::CancelButtonClick() { Engine.CancelButtonClick(); }
+void TDinglet::CancelButtonClick() { Engine.Countdown().CancelButtonClick(); }
 
-void TDinglet::CountDownTimerTimer() { Engine.CountDownTimerTimer(); }
+void TDinglet::CountDownTimerTimer() { Engine.Countdown().CountDownTimerTimer(); }

@@ -37,7 +37,7 @@ void TDinglet::ApplicationMessage(MSG& msg, bool& handled)
         handled = true;
     }
     // Pause/Break anywhere in the main window pauses and resumes, whichever control has the focus.
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_PAUSE && Engine.Running() &&
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_PAUSE && Engine.Countdown().Running() &&
         (msg.hwnd == Handle() || IsChild(Handle(), msg.hwnd))) {
         PauseMenuClick();
         handled = true;

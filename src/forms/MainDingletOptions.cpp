@@ -21,8 +21,9 @@ void TOptionsSheet::ShowOptionSettings()
     // Setters raise no events: showing the stored state writes nothing.
     for (const engine::SettingRow& row : engine::SettingRows)
         if (row.Type == engine::SettingType::Flag && row.Moment == engine::SettingMoment::Change)
-            OptionBox(row.Id).SetChecked(host_.Engine.OptionValue(row.Id) != 0);
-    QuickTimerKey.SetKey(static_cast<ui::THotKeyValue>(host_.Engine.OptionValue(engine::Option::QuickTimerKey)));
+            OptionBox(row.Id).SetChecked(host_.Engine.Settings().OptionValue(row.Id) != 0);
+    QuickTimerKey.SetKey(
+        static_cast<ui::THotKeyValue>(host_.Engine.Settings().OptionValue(engine::Option::QuickTimerKey)));
 }
 
 void TOptionsSheet::ShowSavedStates(const engine::OptionStates& states)
@@ -51,10 +52,10 @@ void TOptionsSheet::Bind(std::function<void()> askSave)
         if (row.Moment == engine::SettingMoment::Save)
             OptionBox(id).OnClick = askSave;
         else
-            OptionBox(id).OnClick = [this, id] { host_.Engine.SetOptionValue(id, OptionBox(id).Checked()); };
+            OptionBox(id).OnClick = [this, id] { host_.Engine.Settings().SetOptionValue(id, OptionBox(id).Checked()); };
     }
     QuickTimerKey.OnChange = [this] {
-        host_.Engine.SetOptionValue(engine::Option::QuickTimerKey, QuickTimerKey.Key());
+        host_.Engine.Settings().SetOptionValue(engine::Option::QuickTimerKey, QuickTimerKey.Key());
         if (OnQuickTimerKeyChange)
             OnQuickTimerKeyChange();
     };

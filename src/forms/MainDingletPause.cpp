@@ -23,21 +23,21 @@ void TDinglet::SetUpPauseAndSnooze()
     SnoozeEdit.OnChange = [this] { SnoozeEditChange(); };
     SnoozeTimer.OnTimer = [this] { SnoozeTimerTimer(); };
     if (DingletBox)
-        DingletBox->OnSnooze = [this] { Engine.AlertSnoozed(); };
+        DingletBox->OnSnooze = [this] { Engine.Countdown().AlertSnoozed(); };
 }
 
 void TDinglet::ShowSnoozeLength()
 {
     // Setters raise no events: showing the stored length writes nothing.
-    SnoozeEdit.SetText(std::to_string(Engine.SnoozeMinutes()));
-    SnoozeUpDown.SetPosition(Engine.SnoozeMinutes());
+    SnoozeEdit.SetText(std::to_string(Engine.Settings().SnoozeMinutes()));
+    SnoozeUpDown.SetPosition(Engine.Settings().SnoozeMinutes());
 }
 
 void TDinglet::UpdatePauseItem()
 {
     ui::TMenuItem* item = PopupMenu1.Find("PopupPause");
-    item->Visible = Engine.Running();
-    const bool resume = Engine.Paused();
+    item->Visible = Engine.Countdown().Running();
+    const bool resume = Engine.Countdown().Paused();
     item->Caption = resume ? "&Resume" : "&Pause";
     // The item does what it said when the menu opened: a script that paused or resumed while
     // the menu was open must not be undone by a click on the stale caption.
@@ -45,14 +45,14 @@ void TDinglet::UpdatePauseItem()
     PopupMenu1.Find("PopupPauseLine")->Visible = item->Visible;
 }
 
-void TDinglet::PauseMenuClick() { PauseOrResume(Engine.Paused()); }
+void TDinglet::PauseMenuClick() { PauseOrResume(Engine.Countdown().Paused()); }
 
 void TDinglet::PauseOrResume(bool resume)
 {
     if (resume)
-        Engine.ResumeCountdown();
+        Engine.Countdown().ResumeCountdown();
     else
-        Engine.PauseCountdown();
+        Engine.Countdown().PauseCountdown();
 }
 
 void TDinglet::SnoozeEditChange()
@@ -64,14 +64,14 @@ void TDinglet::SnoozeEditChange()
     if (initializing_ || text.empty() || *end != '\0' || minutes < SnoozeRow.Least ||
         minutes > SnoozeRow.Most)
         return;
-    Engine.SetSnoozeMinutes(static_cast<std::int32_t>(minutes));
+    Engine.Settings().SetSnoozeMinutes(static_cast<std::int32_t>(minutes));
     SavePropertiesSoon();
 }
 
 void TDinglet::SnoozeTimerTimer()
 {
     SnoozeTimer.SetEnabled(false);
-    Engine.SnoozeTimer();
+    Engine.Countdown().SnoozeTimer();
 }
 
 void TDinglet::ArmSnooze(unsigned delayMs)

@@ -13,8 +13,10 @@ std::string LocaleText(LCTYPE type)
     return GetLocaleInfoA(LOCALE_USER_DEFAULT, type, text, sizeof text) > 0 ? text : "";
 }
 
-// The user's short time format and designators, as the system's regional settings give them.
-engine::TimeFormat SystemTimeFormat()
+} // namespace
+
+// The user's short time format and designators, as the system's regional settings give them now.
+engine::TimeFormat TDinglet::ShortTimeFormat() const
 {
     engine::TimeFormat format;
 #ifndef LOCALE_SSHORTTIME
@@ -29,6 +31,8 @@ engine::TimeFormat SystemTimeFormat()
     format.Pm = LocaleText(LOCALE_S2359);
     return format;
 }
+
+namespace {
 
 // The system's own words for an error, without the line break it ends them with.
 std::string SystemReason(DWORD error)
@@ -49,7 +53,6 @@ std::string SystemReason(DWORD error)
 
 void TDinglet::LoadQuickTimer()
 {
-    Engine.SetTimeFormat(SystemTimeFormat());
     Options.OnQuickTimerKeyChange = [this] {
         RegisterQuickTimerKey();
         SavePropertiesSoon();
@@ -73,7 +76,7 @@ void TDinglet::ShowQuickKeyMessage(const std::string& text)
 void TDinglet::RegisterQuickTimerKey()
 {
     ReleaseQuickTimerKey();
-    const auto key = static_cast<ui::THotKeyValue>(Engine.OptionValue(engine::Option::QuickTimerKey));
+    const auto key = static_cast<ui::THotKeyValue>(Engine.Settings().OptionValue(engine::Option::QuickTimerKey));
     if (key == 0 || LOBYTE(key) == 0) {
         ShowQuickKeyMessage("");
         return;
@@ -95,8 +98,6 @@ bool TDinglet::QuickDispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result)
         result = 0;
         return true;
     }
-    if (msg == WM_SETTINGCHANGE) // the regional settings may have a new time format
-        Engine.SetTimeFormat(SystemTimeFormat());
     return false;
 }
 
@@ -109,4 +110,4 @@ void TDinglet::ShowQuickBox()
     quickBox_->Open();
 }
 
-std::string TDinglet::StartQuickLine(const std::string& line) { return Engine.StartFromLine(line); }
+std::string TDinglet::StartQuickLine(const std::string& line) { return Engine.Commands().StartFromLine(line); }

@@ -33,7 +33,7 @@ void TDinglet::LoadProperties()
             } catch (const ui::ERegistryException&) {
                 throw ui::Exception(kAssignationError);
             }
-            engine::DecodeSettings(text, Engine.SavedSettings);
+            engine::DecodeSettings(text, Engine.Settings().SavedSettings);
             storedProperties_ = std::move(text);
         }
         propertiesLoaded_ = true;
@@ -54,7 +54,7 @@ void TDinglet::LoadProperties()
 
     PropsSaveTimer.SetInterval(PropsSaveDelayMs);
     PropsSaveTimer.OnTimer = [this] { PropsSaveTimerTimer(); };
-    Engine.SavedSettings.OnChange = [this] { SavePropertiesSoon(); };
+    Engine.Settings().SavedSettings.OnChange = [this] { SavePropertiesSoon(); };
     Options.Bind([this] { OptionBoxClick(); });
 }
 
@@ -64,7 +64,7 @@ void TDinglet::PropsSaver1AfterLoadingProperties()
     Options.ShowSavedStates(Engine.AfterLoadingProperties().Options);
 }
 
-void TDinglet::PropsSaver1BeforeSavingProperties() { Engine.BeforeSavingProperties(Basic.Editor.Read(), Options.SavedStates()); }
+void TDinglet::PropsSaver1BeforeSavingProperties() { Engine.Settings().BeforeSavingProperties(Basic.Editor.Read(), Options.SavedStates()); }
 
 bool TDinglet::WriteProperties(std::string text)
 {
@@ -89,11 +89,11 @@ bool TDinglet::WriteProperties(std::string text)
 void TDinglet::SaveProperties()
 {
     PropsSaveTimer.SetEnabled(false);
-    Engine.SavedSettings.OnChange = nullptr;
+    Engine.Settings().SavedSettings.OnChange = nullptr;
     bool stored = true;
     if (propertiesWritable_) {
         PropsSaver1BeforeSavingProperties();
-        stored = WriteProperties(engine::EncodeSettings(Engine.SavedSettings));
+        stored = WriteProperties(engine::EncodeSettings(Engine.Settings().SavedSettings));
         if (!stored)
             ReportException(ui::Exception(kWriteError));
     }
@@ -114,9 +114,9 @@ void TDinglet::PropsSaveTimerTimer()
     if (propertiesWritable_) {
         // What the save at the end would write now, worked out on a copy: the live bag keeps the
         // values a running countdown reads until the end of the run.
-        engine::SettingsBag bag = Engine.SavedSettings;
+        engine::SettingsBag bag = Engine.Settings().SavedSettings;
         bag.OnChange = nullptr;
-        engine::DingletEngine::WriteSavedValues(bag, Basic.Editor.Read(), Options.SavedStates());
+        engine::SettingsStore::WriteSavedValues(bag, Basic.Editor.Read(), Options.SavedStates());
         std::string text = engine::EncodeSettings(bag);
         // A value that cannot be written now is tried again at the next change, and the save at
         // the end of the run reports it.

@@ -10,7 +10,7 @@
 void TDinglet::AfterLoadingSleepSettings()
 {
     // The countdown is stored by the save that stores the settings, so the two never part.
-    Engine.OnCountdownChange = [this] {
+    Engine.Countdown().OnCountdownChange = [this] {
         if (storedCountdownOwner_ == StoredCountdownOwner::ThisRun)
             PropsSaveTimer.SetEnabled(true);
     };
@@ -46,7 +46,7 @@ void TDinglet::SaveCountdownState(bool settingsStored)
     if (storedCountdownOwner_ != StoredCountdownOwner::ThisRun)
         return;
     std::optional<std::string> text;
-    if (const std::optional<engine::CountdownState> state = Engine.CurrentCountdownState())
+    if (const std::optional<engine::CountdownState> state = Engine.Countdown().CurrentCountdownState())
         text = engine::WriteCountdownState(*state);
     if (text == storedCountdownState_)
         return;
@@ -82,7 +82,7 @@ void TDinglet::OfferStoredCountdown()
             // active; while it is hidden the box stands alone, in front.
             if (IsWindowVisible(Handle()))
                 SetActiveWindow(Handle());
-            Engine.OfferCountdown(*state);
+            Engine.Countdown().OfferCountdown(*state);
         }
     }
     // A session that ended while the question was open leaves the state to the next start.
@@ -98,8 +98,13 @@ bool TDinglet::SleepDispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result)
     switch (msg) {
     case WM_POWERBROADCAST:
         if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)
-            Engine.SystemResumed();
+            Engine.Countdown().SystemResumed();
         result = TRUE;
+        return true;
+    case WM_TIMECHANGE:
+        // The clock was set or the zone changed: a timer due at a time of day follows it.
+        Engine.Countdown().WallClockChanged();
+        result = 0;
         return true;
     case WM_QUERYENDSESSION:
         // The session's end is not the user closing the window: it never waits on a question,

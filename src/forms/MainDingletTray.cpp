@@ -78,7 +78,7 @@ void TDinglet::FormCloseQuery(bool& canClose)
     }
     closeQuestionOpen_ = true;
     try {
-        canClose = Engine.FormCloseQuery();
+        canClose = Engine.Countdown().FormCloseQuery();
     } catch (...) {
         closeQuestionOpen_ = false;
         throw;
@@ -86,4 +86,4 @@ void TDinglet::FormCloseQuery(bool& canClose)
     closeQuestionOpen_ = false;
 }
 
-void TDinglet::FormClose(ui::TCloseAction&) { Engine.FormClose(); }
+void TDinglet::FormClose(ui::TCloseAction&) { Engine.Countdown().FormClose(); }

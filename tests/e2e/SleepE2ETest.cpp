@@ -303,7 +303,7 @@ TEST_F(SleepE2E, AKilledCountdownIsOfferedAndGoesOnByTheClock)
     ASSERT_LT(after, 10u) << "the machine was too slow for this test to tell anything";
     bool fits = false;
     for (DWORD gone = before; gone <= after; ++gone)
-        fits = fits || caption == "Dinglet - Tea (" + engine::DingletEngine::FormatTimeLeft(static_cast<std::int32_t>(10 - gone)) + ")";
+        fits = fits || caption == "Dinglet - Tea (" + engine::Countdown::FormatTimeLeft(static_cast<std::int32_t>(10 - gone)) + ")";
     EXPECT_TRUE(fits) << caption << " after " << before << " to " << after << " minutes";
     EXPECT_FALSE(IsWindowEnabled(w.Start));
     EXPECT_TRUE(IsWindowEnabled(w.Cancel));

@@ -19,6 +19,7 @@ void PrintTo(const CountdownProgress& p, std::ostream* os)
 namespace {
 
 using engine::CountdownProgress;
+using engine::Countdown;
 using engine::DingletEngine;
 using engine::ProgressState;
 
@@ -29,7 +30,7 @@ struct RepeatFixture : ClockFixture {
     {
         view.showTextIfMuted = false;
         view.playableSounds = {"a.wav", "b.wav"};
-        engine.SetRepeatSound(true);
+        engine.Settings().SetRepeatSound(true);
         Start();
         RunUntil(Minute);
     }
@@ -37,8 +38,8 @@ struct RepeatFixture : ClockFixture {
     std::string RepeatTick()
     {
         const std::size_t before = view.played.size();
-        clock.Pass(DingletEngine::RepeatGapMs);
-        engine.SoundRepeatTimer();
+        clock.Pass(Countdown::RepeatGapMs);
+        engine.Countdown().SoundRepeatTimer();
         return view.played.size() > before ? view.played.back() : "";
     }
 };
@@ -53,19 +54,19 @@ TEST(RepeatingSound, RepeatsUntilTheAlarmIsSeenCancelledOrReplacedAndThirtyMinut
     };
     const Case cases[] = {
         {"left alone", [](RepeatFixture&) {}, "a.wav", true},
-        {"Close or Snooze in the alert window", [](RepeatFixture& f) { f.engine.AlertDismissed(); }, "", false},
-        {"Cancel", [](RepeatFixture& f) { f.engine.CancelButtonClick(); }, "", false},
+        {"Close or Snooze in the alert window", [](RepeatFixture& f) { f.engine.Countdown().AlertDismissed(); }, "", false},
+        {"Cancel", [](RepeatFixture& f) { f.engine.Countdown().CancelButtonClick(); }, "", false},
         {"a cancel from the command line",
-         [](RepeatFixture& f) { f.engine.RunCommand({engine::Command::Cancel, ""}); }, "", false},
-        {"the option switched off", [](RepeatFixture& f) { f.engine.SetRepeatSound(false); }, "", false},
+         [](RepeatFixture& f) { f.engine.Commands().RunCommand({engine::Command::Cancel, ""}); }, "", false},
+        {"the option switched off", [](RepeatFixture& f) { f.engine.Settings().SetRepeatSound(false); }, "", false},
         // Pasta is the last timer: the countdown ends by itself and leaves its alarm ringing.
         {"a further firing plays its own sound", [](RepeatFixture& f) { f.RunUntil(2 * Minute); }, "b.wav", true},
-        {"a pause leaves the alarm ringing", [](RepeatFixture& f) { f.engine.PauseCountdown(); }, "a.wav", true},
+        {"a pause leaves the alarm ringing", [](RepeatFixture& f) { f.engine.Countdown().PauseCountdown(); }, "a.wav", true},
         // Tried once more, and that failure ends it.
         {"a sound that no longer plays", [](RepeatFixture& f) { f.view.playableSounds.clear(); }, "a.wav", false},
         {"just under thirty minutes",
-         [](RepeatFixture& f) { f.clock.Pass(30 * Minute - DingletEngine::RepeatGapMs - 1); }, "a.wav", true},
-        {"thirty minutes", [](RepeatFixture& f) { f.clock.Pass(30 * Minute - DingletEngine::RepeatGapMs); }, "",
+         [](RepeatFixture& f) { f.clock.Pass(30 * Minute - Countdown::RepeatGapMs - 1); }, "a.wav", true},
+        {"thirty minutes", [](RepeatFixture& f) { f.clock.Pass(30 * Minute - Countdown::RepeatGapMs); }, "",
          false},
     };
     for (const Case& c : cases) {
@@ -76,7 +77,7 @@ TEST(RepeatingSound, RepeatsUntilTheAlarmIsSeenCancelledOrReplacedAndThirtyMinut
         c.act(f);
         EXPECT_EQ(f.RepeatTick(), c.triedNext);
         EXPECT_EQ(f.view.repeatArmed, c.goesOn);
-        EXPECT_EQ(f.engine.SoundRepeating(), c.goesOn);
+        EXPECT_EQ(f.engine.Countdown().SoundRepeating(), c.goesOn);
         // A tick that was already on its way when the repeat ended plays nothing.
         if (!c.goesOn)
             EXPECT_EQ(f.RepeatTick(), "");
@@ -88,7 +89,7 @@ TEST(RepeatingSound, EachRepeatWaitsItsGapAndTheRingingTimerComesUpInTheAlertWin
     RepeatFixture f;
     EXPECT_EQ(f.RepeatTick(), "a.wav");
     EXPECT_EQ(f.RepeatTick(), "a.wav");
-    EXPECT_EQ(f.view.repeatDelays, std::vector<unsigned>(3, DingletEngine::RepeatGapMs));
+    EXPECT_EQ(f.view.repeatDelays, std::vector<unsigned>(3, Countdown::RepeatGapMs));
     // Tea has no text and the options would show none: its name is what there is to close.
     EXPECT_EQ(f.view.alertLines, std::vector<std::string>{"Tea"});
     f.RunUntil(2 * Minute);
@@ -99,26 +100,26 @@ TEST(RepeatingSound, OffAFiringPlaysOnceAsAlwaysAndTheSettingIsStoredOnlyOnceOn)
 {
     ClockFixture f({{"1", true, true, "Tea", "a.wav", "Brewed"}});
     f.view.playableSounds = {"a.wav"};
-    const std::string untouched = engine::EncodeSettings(f.engine.SavedSettings);
-    f.engine.SetRepeatSound(false);
-    EXPECT_EQ(engine::EncodeSettings(f.engine.SavedSettings), untouched);
+    const std::string untouched = engine::EncodeSettings(f.engine.Settings().SavedSettings);
+    f.engine.Settings().SetRepeatSound(false);
+    EXPECT_EQ(engine::EncodeSettings(f.engine.Settings().SavedSettings), untouched);
     f.Start();
     f.RunUntil(Minute);
-    f.engine.SoundRepeatTimer(); // a stray tick changes nothing either
+    f.engine.Countdown().SoundRepeatTimer(); // a stray tick changes nothing either
     EXPECT_EQ(f.view.played, std::vector<std::string>{"a.wav"});
     EXPECT_TRUE(f.view.repeatDelays.empty());
     EXPECT_TRUE(f.view.alertLines.empty());
 
-    f.engine.SetRepeatSound(true);
-    EXPECT_TRUE(f.engine.SavedSettings.Find("RepeatSound"));
-    EXPECT_TRUE(f.engine.RepeatSound());
+    f.engine.Settings().SetRepeatSound(true);
+    EXPECT_TRUE(f.engine.Settings().SavedSettings.Find("RepeatSound"));
+    EXPECT_TRUE(f.engine.Settings().RepeatSound());
 }
 
 TEST(RepeatingSound, ASnoozedAlarmRingsAgainAndRepeats)
 {
     RepeatFixture f;
-    f.engine.AlertDismissed();
-    f.engine.ReplayLastFired();
+    f.engine.Countdown().AlertDismissed();
+    f.engine.Countdown().ReplayLastFired();
     EXPECT_TRUE(f.view.repeatArmed);
     EXPECT_EQ(f.RepeatTick(), "a.wav");
 }
@@ -134,18 +135,18 @@ TEST(Snooze, ComesBackUnlessCloseCancelOrTheCloseOfTheProgramEndsIt)
     };
     const Case cases[] = {
         {"left alone", [](RepeatFixture&) {}, true},
-        {"Cancel", [](RepeatFixture& f) { f.engine.CancelButtonClick(); }, false},
+        {"Cancel", [](RepeatFixture& f) { f.engine.Countdown().CancelButtonClick(); }, false},
         {"a cancel from the command line",
-         [](RepeatFixture& f) { EXPECT_EQ(f.engine.RunCommand({engine::Command::Cancel, ""}), ""); }, false},
-        {"the close of the program", [](RepeatFixture& f) { f.engine.FormClose(); }, false},
+         [](RepeatFixture& f) { EXPECT_EQ(f.engine.Commands().RunCommand({engine::Command::Cancel, ""}), ""); }, false},
+        {"the close of the program", [](RepeatFixture& f) { f.engine.Countdown().FormClose(); }, false},
         {"the close of the program after the countdown ended",
          [](RepeatFixture& f) {
              f.SetActive(1, false);
-             ASSERT_FALSE(f.engine.Running());
-             f.engine.FormClose();
+             ASSERT_FALSE(f.engine.Countdown().Running());
+             f.engine.Countdown().FormClose();
          },
          false},
-        {"a Close of the alert window brought back meanwhile", [](RepeatFixture& f) { f.engine.AlertDismissed(); },
+        {"a Close of the alert window brought back meanwhile", [](RepeatFixture& f) { f.engine.Countdown().AlertDismissed(); },
          false},
     };
     for (const Case& c : cases) {
@@ -153,21 +154,21 @@ TEST(Snooze, ComesBackUnlessCloseCancelOrTheCloseOfTheProgramEndsIt)
         RepeatFixture f;
         f.view.alertShown = true;
         f.view.PressAlertSnooze();
-        f.engine.AlertSnoozed();
-        EXPECT_FALSE(f.engine.SoundRepeating()) << "a snoozed alarm is silent until it comes back";
+        f.engine.Countdown().AlertSnoozed();
+        EXPECT_FALSE(f.engine.Countdown().SoundRepeating()) << "a snoozed alarm is silent until it comes back";
         EXPECT_GE(f.view.soundStops, 1);
         ASSERT_TRUE(f.view.snoozeArmed);
-        EXPECT_EQ(f.view.snoozeDelays, std::vector<unsigned>{f.engine.SnoozeDelayMs()});
+        EXPECT_EQ(f.view.snoozeDelays, std::vector<unsigned>{f.engine.Countdown().SnoozeDelayMs()});
         c.act(f);
         EXPECT_EQ(f.view.snoozeArmed, c.comesBack);
-        EXPECT_EQ(f.engine.SnoozePending(), c.comesBack);
+        EXPECT_EQ(f.engine.Countdown().SnoozePending(), c.comesBack);
         const std::size_t played = f.view.played.size();
         // The snooze timer's tick, also one already on its way when the snooze ended.
-        f.engine.SnoozeTimer();
+        f.engine.Countdown().SnoozeTimer();
         EXPECT_FALSE(f.view.snoozeArmed);
         EXPECT_EQ(f.view.alertShown, c.comesBack);
         EXPECT_EQ(f.view.played.size(), played + (c.comesBack ? 1 : 0));
-        EXPECT_EQ(f.engine.SoundRepeating(), c.comesBack) << "the alarm that came back rings again";
+        EXPECT_EQ(f.engine.Countdown().SoundRepeating(), c.comesBack) << "the alarm that came back rings again";
     }
 }
 
@@ -183,13 +184,13 @@ TEST(RepeatingSound, ATimerWithoutNameOrTextShowsItsSoundFilesNameOrTimer)
                           Case{"Z:/tmp/bell.wav", "bell.wav"}, Case{"C:\\Sounds\\", "Timer"}}) {
         SCOPED_TRACE(c.sound);
         ClockFixture f({{"1", true, false, "", c.sound}});
-        f.engine.SavedSettings.SetSettingString("Name_0", "");
+        f.engine.Settings().SavedSettings.SetSettingString("Name_0", "");
         f.view.showTextIfMuted = false;
         f.view.playableSounds = {c.sound};
-        f.engine.SetRepeatSound(true);
+        f.engine.Settings().SetRepeatSound(true);
         f.Start();
         f.RunUntil(Minute);
-        EXPECT_TRUE(f.engine.SoundRepeating());
+        EXPECT_TRUE(f.engine.Countdown().SoundRepeating());
         EXPECT_EQ(f.view.alertLines, std::vector<std::string>{c.line});
     }
 }
@@ -199,30 +200,30 @@ TEST(RepeatingSound, ATimerWithoutNameOrTextShowsItsSoundFilesNameOrTimer)
 TEST(RepeatingSound, AReoccurringTimerKeepsTheLimitOfTheRingItFiresInto)
 {
     ClockFixture f({{"1", true, true, "", "a.wav"}});
-    f.engine.SavedSettings.SetSettingString("Name_0", "");
+    f.engine.Settings().SavedSettings.SetSettingString("Name_0", "");
     f.view.showTextIfMuted = false;
     f.view.playableSounds = {"a.wav"};
-    f.engine.SetRepeatSound(true);
+    f.engine.Settings().SetRepeatSound(true);
     f.Start();
     f.RunUntil(Minute);
-    ASSERT_TRUE(f.engine.SoundRepeating());
+    ASSERT_TRUE(f.engine.Countdown().SoundRepeating());
     f.RunUntil(30 * Minute + 30000);
     ASSERT_EQ(f.view.alertLines.size(), 30u);
-    EXPECT_TRUE(f.engine.SoundRepeating());
+    EXPECT_TRUE(f.engine.Countdown().SoundRepeating());
     // The ring began at minute 1: the firing at minute 31 comes when its time is over.
     for (const std::int64_t minute : {31, 32}) {
         SCOPED_TRACE(minute);
         const std::size_t played = f.view.played.size();
         f.RunUntil(minute * Minute + 30000);
         EXPECT_EQ(f.view.played.size(), played + 1) << "the firing plays once";
-        EXPECT_FALSE(f.engine.SoundRepeating()) << "the firings restarted the thirty minutes";
+        EXPECT_FALSE(f.engine.Countdown().SoundRepeating()) << "the firings restarted the thirty minutes";
         EXPECT_FALSE(f.view.repeatArmed);
         EXPECT_EQ(f.view.alertLines.back(), "a.wav") << "with its line to close";
     }
     // Seen: the next firing rings anew.
-    f.engine.AlertDismissed();
+    f.engine.Countdown().AlertDismissed();
     f.RunUntil(33 * Minute + 30000);
-    EXPECT_TRUE(f.engine.SoundRepeating());
+    EXPECT_TRUE(f.engine.Countdown().SoundRepeating());
 }
 
 TEST(TaskbarProgress, MinutesGoneOfTheNextTimersPeriodAtEachMinuteAndAfterAnEdit)
@@ -244,25 +245,25 @@ TEST(TaskbarProgress, MinutesGoneOfTheNextTimersPeriodAtEachMinuteAndAfterAnEdit
     // At minute 7 Long is edited to 20 minutes: Short's period 6-9 is next again. Then Short is
     // edited to 10 minutes: its period is 6 to 16, a minute of it gone. An edit that changes
     // nothing shown hands nothing on.
-    f.engine.SavedSettings.SetSettingString("Minutes_1", "20");
-    f.engine.LoadTimer(1);
+    f.engine.Settings().SavedSettings.SetSettingString("Minutes_1", "20");
+    f.engine.Table().LoadTimer(1);
     expected.push_back(normal(1, 3));
-    f.engine.SavedSettings.SetSettingString("Minutes_0", "10");
-    f.engine.LoadTimer(0);
+    f.engine.Settings().SavedSettings.SetSettingString("Minutes_0", "10");
+    f.engine.Table().LoadTimer(0);
     expected.push_back(normal(1, 10));
-    f.engine.SavedSettings.SetSettingString("Text_0", "edited");
-    f.engine.LoadTimer(0);
+    f.engine.Settings().SavedSettings.SetSettingString("Text_0", "edited");
+    f.engine.Table().LoadTimer(0);
     EXPECT_EQ(f.view.progress, expected);
 
     // Paused and resumed on the same minute; then Cancel clears it.
-    f.engine.PauseCountdown();
+    f.engine.Countdown().PauseCountdown();
     expected.push_back({ProgressState::Paused, 1, 10});
-    f.engine.ResumeCountdown();
+    f.engine.Countdown().ResumeCountdown();
     expected.push_back(normal(1, 10));
-    f.engine.CancelButtonClick();
+    f.engine.Countdown().CancelButtonClick();
     expected.push_back({});
     EXPECT_EQ(f.view.progress, expected);
-    EXPECT_EQ(f.engine.Progress(), CountdownProgress{});
+    EXPECT_EQ(f.engine.Countdown().Progress(), CountdownProgress{});
 }
 
 TEST(TaskbarProgress, ClearedWhenTheCountdownEndsByItself)
@@ -270,7 +271,7 @@ TEST(TaskbarProgress, ClearedWhenTheCountdownEndsByItself)
     ClockFixture f({{"2", true, false, "Once"}});
     f.Start();
     f.RunUntil(2 * Minute);
-    EXPECT_FALSE(f.engine.Running());
+    EXPECT_FALSE(f.engine.Countdown().Running());
     const std::vector<CountdownProgress> expected = {
         {ProgressState::Normal, 0, 2}, {ProgressState::Normal, 1, 2}, {}};
     EXPECT_EQ(f.view.progress, expected);

@@ -48,8 +48,8 @@ struct ClockFixture : EngineFixtureOf<ClockedView> {
         view.clock = &clock;
         view.period = minuteMs;
         view.showTextIfMuted = true;
-        engine.SetClock(&clock);
-        engine.SetMinuteMs(static_cast<unsigned>(minuteMs));
+        engine.Countdown().SetClock(&clock);
+        engine.Countdown().SetMinuteMs(static_cast<unsigned>(minuteMs));
     }
 
     std::int64_t Now() const { return view.Now(); }
@@ -58,7 +58,7 @@ struct ClockFixture : EngineFixtureOf<ClockedView> {
 
     void Start()
     {
-        engine.StartButtonClick();
+        engine.Countdown().StartButtonClick();
         startMs = Now();
     }
     void MoveTo(std::int64_t msAfterStart)
@@ -72,7 +72,7 @@ struct ClockFixture : EngineFixtureOf<ClockedView> {
         view.nextTickMs += view.period;
         if (view.nextTickMs <= Now())
             view.nextTickMs += ((Now() - view.nextTickMs) / view.period + 1) * view.period;
-        engine.CountDownTimerTimer();
+        engine.Countdown().CountDownTimerTimer();
     }
     // Awake until then: every tick comes on time.
     void RunUntil(std::int64_t msAfterStart)
@@ -88,7 +88,7 @@ struct ClockFixture : EngineFixtureOf<ClockedView> {
     void TickAt(std::int64_t msAfterStart)
     {
         MoveTo(msAfterStart);
-        engine.CountDownTimerTimer();
+        engine.Countdown().CountDownTimerTimer();
     }
     // No tick for a while; then the one overdue tick, if any.
     void Stall(std::int64_t ms)
@@ -109,16 +109,16 @@ inline void WakeUp(ClockFixture& f, std::int64_t asleepMs, Wake wake)
 {
     f.clock.Pass(asleepMs);
     if (wake == Wake::ResumeThenTick)
-        f.engine.SystemResumed();
+        f.engine.Countdown().SystemResumed();
     if (f.view.countDownTimer && f.view.nextTickMs <= f.Now())
         f.DeliverTick();
     if (wake == Wake::TickThenResume)
-        f.engine.SystemResumed();
+        f.engine.Countdown().SystemResumed();
 }
 
 // The caption of a running countdown.
 inline std::string Left(const char* name, std::int32_t minutes)
 {
-    return std::string("Dinglet - ") + name + " (" + engine::DingletEngine::FormatTimeLeft(minutes) + ")";
+    return std::string("Dinglet - ") + name + " (" + engine::Countdown::FormatTimeLeft(minutes) + ")";
 }
 

@@ -34,7 +34,7 @@ TEST(ClockCountdown, TimerJitterCountsExactlyOneMinutePerTick)
         std::vector<std::uint32_t> counts;
         for (std::int64_t at : c.tickAt) {
             f.TickAt(at);
-            counts.push_back(f.engine.ElapsedMinutes());
+            counts.push_back(f.engine.Countdown().ElapsedMinutes());
         }
         EXPECT_EQ(counts, c.counts) << c.what;
         EXPECT_EQ(f.view.caption, Left("T0", 1000 - static_cast<std::int32_t>(counts.back()))) << c.what;
@@ -46,7 +46,7 @@ TEST(ClockCountdown, ATickTooEarlyToCountSetsTheTimerForTheEndOfTheMinute)
     ClockFixture f({{"1000"}});
     f.Start();
     f.TickAt(50000);
-    EXPECT_EQ(f.engine.ElapsedMinutes(), 0u);
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 0u);
     EXPECT_EQ(f.view.armedDelays, std::vector<unsigned>{10000});
     f.TickAt(60000);
     EXPECT_EQ(f.view.armedDelays, std::vector<unsigned>{10000}) << "on the grid again: left alone";
@@ -149,17 +149,17 @@ TEST(ClockCountdown, ASleepIsCaughtUpAtTheWake)
             f.Start();
             f.RunUntil(c.sleepAt);
             WakeUp(f, c.sleepMs, wake);
-            EXPECT_EQ(f.engine.ElapsedMinutes(), c.elapsed) << what;
+            EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), c.elapsed) << what;
             EXPECT_EQ(f.view.alertLines, c.lines) << what;
             EXPECT_EQ(f.view.caption, c.caption) << what;
-            for (int n = 0; n < f.engine.TimerCount(); ++n)
+            for (int n = 0; n < f.engine.Table().TimerCount(); ++n)
                 EXPECT_EQ(f.NextDue(n), c.nextDue[static_cast<std::size_t>(n)]) << what << ", timer " << n;
-            if (!f.engine.Running())
+            if (!f.engine.Countdown().Running())
                 continue;
             EXPECT_EQ(f.view.nextTickMs - f.startMs, static_cast<std::int64_t>(c.elapsed + 1) * c.minuteMs)
                 << what << ": the next tick ends the current minute";
             f.RunUntil(static_cast<std::int64_t>(c.elapsed + 1) * c.minuteMs);
-            EXPECT_EQ(f.engine.ElapsedMinutes(), c.elapsed + 1) << what;
+            EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), c.elapsed + 1) << what;
         }
     }
 }
@@ -170,14 +170,14 @@ TEST(ClockCountdown, ALongSoundIsCaughtUpByTheTickThatWaitedForIt)
     f.view.soundMs = 150000;
     f.Start();
     f.RunUntil(60000); // a fires; its sound runs until 3:30
-    EXPECT_EQ(f.engine.ElapsedMinutes(), 1u);
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 1u);
     EXPECT_EQ(f.view.nextTickMs, f.Now()) << "the minutes gone meanwhile are due at once";
     f.RunUntil(f.SinceStart());
-    EXPECT_EQ(f.engine.ElapsedMinutes(), 3u);
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 3u);
     EXPECT_EQ(f.view.alertLines, (std::vector<std::string>{"a", "b (due 14:02, missed)"}));
     EXPECT_EQ(f.view.caption, Left("T2", 97));
     f.RunUntil(240000);
-    EXPECT_EQ(f.engine.ElapsedMinutes(), 4u) << "back on the minutes' grid";
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 4u) << "back on the minutes' grid";
 }
 
 TEST(ClockCountdown, SettingTheWallClockMovesNothing)
@@ -200,11 +200,11 @@ TEST(ClockCountdown, SettingTheWallClockMovesNothing)
         f.RunUntil(120000);
         f.clock.SetWallBy(c.shiftAwakeMs);
         f.RunUntil(210000);
-        EXPECT_EQ(f.engine.ElapsedMinutes(), 3u) << c.what;
+        EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 3u) << c.what;
         f.clock.Pass(240000);
         f.clock.SetWallBy(c.shiftAsleepMs);
-        f.engine.SystemResumed();
-        EXPECT_EQ(f.engine.ElapsedMinutes(), 7u) << c.what;
+        f.engine.Countdown().SystemResumed();
+        EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 7u) << c.what;
         EXPECT_EQ(f.view.alertLines, std::vector<std::string>{c.line}) << c.what << ": the due time as the clock reads now";
         EXPECT_EQ(f.view.caption, Left("T1", 93)) << c.what;
     }
@@ -224,7 +224,7 @@ TEST(ClockCountdown, OnTimeTicksGiveTheSameCountdownEveryWay)
     const auto script = [](auto& f, auto tick) {
         Run run;
         f.view.showTextIfMuted = true;
-        f.engine.StartButtonClick();
+        f.engine.Countdown().StartButtonClick();
         for (int minute = 1; minute <= 9; ++minute) {
             if (minute == 5)
                 f.SetMinutes(2, "3"); // left overdue: fires at the next tick, in index order
@@ -232,17 +232,17 @@ TEST(ClockCountdown, OnTimeTicksGiveTheSameCountdownEveryWay)
             run.captions.push_back(f.view.caption);
         }
         run.lines = f.view.alertLines;
-        for (int n = 0; n < f.engine.TimerCount(); ++n)
+        for (int n = 0; n < f.engine.Table().TimerCount(); ++n)
             run.nextDues.push_back(f.NextDue(n));
         return run;
     };
     EngineFixture plain(timers);
-    const Run today = script(plain, [&](int) { plain.engine.CountDownTimerTimer(); });
+    const Run today = script(plain, [&](int) { plain.engine.Countdown().CountDownTimerTimer(); });
     EXPECT_EQ(today.lines, (std::vector<std::string>{"a", "b", "a", "c", "a", "c", "a", "c"}));
 
     for (bool byClock : {true, false}) {
         ClockFixture f(timers);
-        f.engine.SetCountWhileAsleep(byClock);
+        f.engine.Settings().SetCountWhileAsleep(byClock);
         f.startMs = f.Now();
         const Run run = script(f, [&](int minute) { f.RunUntil(minute * Minute); });
         EXPECT_EQ(run.captions, today.captions) << byClock;
@@ -255,16 +255,16 @@ TEST(ClockCountdown, OnTimeTicksGiveTheSameCountdownEveryWay)
 TEST(ClockCountdown, OptionOffCountsDeliveredTicksAsBefore)
 {
     ClockFixture f({{"5", true, false, "", "", "Tea"}, {"60"}});
-    f.engine.SetCountWhileAsleep(false);
+    f.engine.Settings().SetCountWhileAsleep(false);
     f.Start();
     f.RunUntil(150000);
     WakeUp(f, 290000, Wake::ResumeThenTick);
-    EXPECT_EQ(f.engine.ElapsedMinutes(), 3u) << "one tick for the whole sleep";
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 3u) << "one tick for the whole sleep";
     EXPECT_TRUE(f.view.alertLines.empty());
     EXPECT_TRUE(f.view.armedDelays.empty());
     EXPECT_EQ(f.view.caption, Left("T0", 2));
-    f.engine.SystemResumed();
-    EXPECT_EQ(f.engine.ElapsedMinutes(), 3u);
+    f.engine.Countdown().SystemResumed();
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 3u);
 }
 
 // Pause keeps the part of the current minute already gone; Resume goes on with the rest of it.
@@ -291,16 +291,16 @@ TEST(ClockCountdown, PauseKeepsThePartOfTheMinuteGone)
     };
     for (const Case& c : cases) {
         ClockFixture f({{"100"}});
-        f.engine.SetCountWhileAsleep(c.byClock);
+        f.engine.Settings().SetCountWhileAsleep(c.byClock);
         f.Start();
         for (std::int64_t at : c.tickAt)
             f.TickAt(at);
         f.MoveTo(c.pauseAt);
-        ASSERT_TRUE(f.engine.CanPause()) << c.what;
-        EXPECT_TRUE(f.engine.PauseCountdown()) << c.what;
-        EXPECT_TRUE(f.engine.Paused()) << c.what;
-        EXPECT_FALSE(f.engine.CanPause()) << c.what;
-        EXPECT_EQ(f.engine.ElapsedMinutes(), c.elapsed) << c.what;
+        ASSERT_TRUE(f.engine.Countdown().CanPause()) << c.what;
+        EXPECT_TRUE(f.engine.Countdown().PauseCountdown()) << c.what;
+        EXPECT_TRUE(f.engine.Countdown().Paused()) << c.what;
+        EXPECT_FALSE(f.engine.Countdown().CanPause()) << c.what;
+        EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), c.elapsed) << c.what;
         const std::int32_t left = 100 - static_cast<std::int32_t>(c.elapsed);
         const std::string status = Left("T0", left);
         const std::string paused = status.substr(0, status.size() - 2) + ", paused.)";
@@ -310,30 +310,30 @@ TEST(ClockCountdown, PauseKeepsThePartOfTheMinuteGone)
         EXPECT_FALSE(f.view.animated) << c.what << ": the still picture";
         EXPECT_FALSE(f.view.startEnabled) << c.what;
         EXPECT_TRUE(f.view.cancelEnabled) << c.what;
-        EXPECT_TRUE(f.engine.Running()) << c.what;
+        EXPECT_TRUE(f.engine.Countdown().Running()) << c.what;
 
         // Half an hour paused, asleep part of it: nothing moves.
         const int callsPaused = f.view.calls;
         f.clock.Pass(30 * Minute);
-        f.engine.CountDownTimerTimer(); // a tick already on its way
-        f.engine.SystemResumed();
-        EXPECT_EQ(f.engine.ElapsedMinutes(), c.elapsed) << c.what;
+        f.engine.Countdown().CountDownTimerTimer(); // a tick already on its way
+        f.engine.Countdown().SystemResumed();
+        EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), c.elapsed) << c.what;
         EXPECT_EQ(f.view.calls, callsPaused) << c.what;
-        EXPECT_FALSE(f.engine.PauseCountdown()) << c.what;
+        EXPECT_FALSE(f.engine.Countdown().PauseCountdown()) << c.what;
 
         const std::int64_t resumedAt = f.SinceStart();
-        EXPECT_TRUE(f.engine.ResumeCountdown()) << c.what;
-        EXPECT_FALSE(f.engine.Paused()) << c.what;
-        EXPECT_FALSE(f.engine.ResumeCountdown()) << c.what;
+        EXPECT_TRUE(f.engine.Countdown().ResumeCountdown()) << c.what;
+        EXPECT_FALSE(f.engine.Countdown().Paused()) << c.what;
+        EXPECT_FALSE(f.engine.Countdown().ResumeCountdown()) << c.what;
         ASSERT_FALSE(f.view.armedDelays.empty()) << c.what;
         EXPECT_EQ(f.view.armedDelays.back(), c.leftMs) << c.what;
         EXPECT_EQ(f.view.caption, status) << c.what;
         EXPECT_TRUE(f.view.animated) << c.what;
         EXPECT_EQ(f.view.animationInterval, 150u) << c.what << ": the interval chosen at Start";
         f.RunUntil(resumedAt + c.leftMs);
-        EXPECT_EQ(f.engine.ElapsedMinutes(), c.elapsed + 1) << c.what << ": the minute ends when its rest has gone";
+        EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), c.elapsed + 1) << c.what << ": the minute ends when its rest has gone";
         f.RunUntil(resumedAt + c.leftMs + Minute);
-        EXPECT_EQ(f.engine.ElapsedMinutes(), c.elapsed + 2) << c.what;
+        EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), c.elapsed + 2) << c.what;
     }
 }
 
@@ -342,9 +342,9 @@ TEST(ClockCountdown, APausedTimerFiresOnTimeAfterResume)
     ClockFixture f({{"3", true, false, "", "", "Tea"}, {"100"}});
     f.Start();
     f.RunUntil(90000);
-    f.engine.PauseCountdown();
+    f.engine.Countdown().PauseCountdown();
     f.clock.Pass(10 * Minute);
-    f.engine.ResumeCountdown();
+    f.engine.Countdown().ResumeCountdown();
     f.RunUntil(90000 + 10 * Minute + 89999);
     EXPECT_TRUE(f.view.alertLines.empty());
     f.RunUntil(90000 + 10 * Minute + 90000);
@@ -354,17 +354,17 @@ TEST(ClockCountdown, APausedTimerFiresOnTimeAfterResume)
 TEST(ClockCountdown, PauseNeedsAClockAndARunningCountdown)
 {
     EngineFixture noClock({{"5"}});
-    noClock.engine.StartButtonClick();
+    noClock.engine.Countdown().StartButtonClick();
     const int calls = noClock.view.calls;
-    EXPECT_FALSE(noClock.engine.CanPause());
-    EXPECT_FALSE(noClock.engine.PauseCountdown());
-    EXPECT_FALSE(noClock.engine.Paused());
+    EXPECT_FALSE(noClock.engine.Countdown().CanPause());
+    EXPECT_FALSE(noClock.engine.Countdown().PauseCountdown());
+    EXPECT_FALSE(noClock.engine.Countdown().Paused());
     EXPECT_EQ(noClock.view.calls, calls);
 
     ClockFixture idle({{"5"}});
-    EXPECT_FALSE(idle.engine.CanPause());
-    EXPECT_FALSE(idle.engine.PauseCountdown());
-    EXPECT_FALSE(idle.engine.ResumeCountdown());
+    EXPECT_FALSE(idle.engine.Countdown().CanPause());
+    EXPECT_FALSE(idle.engine.Countdown().PauseCountdown());
+    EXPECT_FALSE(idle.engine.Countdown().ResumeCountdown());
     EXPECT_EQ(idle.view.calls, 0);
 }
 
@@ -374,10 +374,10 @@ TEST(ClockCountdown, PauseThatCatchesUpTheLastTimerEndsTheCountdownInstead)
     f.Start();
     f.TickAt(60000);
     f.MoveTo(130000); // the second tick is late
-    EXPECT_FALSE(f.engine.PauseCountdown());
+    EXPECT_FALSE(f.engine.Countdown().PauseCountdown());
     EXPECT_EQ(f.view.alertLines, std::vector<std::string>{"last"});
-    EXPECT_FALSE(f.engine.Running());
-    EXPECT_FALSE(f.engine.Paused());
+    EXPECT_FALSE(f.engine.Countdown().Running());
+    EXPECT_FALSE(f.engine.Countdown().Paused());
     EXPECT_EQ(f.view.caption, "Dinglet");
 }
 
@@ -386,10 +386,10 @@ TEST(ClockCountdown, CancelWhilePausedEndsAsUsual)
     ClockFixture f({{"5", true, true}});
     f.Start();
     f.RunUntil(90000);
-    f.engine.PauseCountdown();
-    f.engine.CancelButtonClick();
-    EXPECT_FALSE(f.engine.Running());
-    EXPECT_FALSE(f.engine.Paused());
+    f.engine.Countdown().PauseCountdown();
+    f.engine.Countdown().CancelButtonClick();
+    EXPECT_FALSE(f.engine.Countdown().Running());
+    EXPECT_FALSE(f.engine.Countdown().Paused());
     EXPECT_TRUE(f.view.startEnabled);
     EXPECT_FALSE(f.view.cancelEnabled);
     EXPECT_FALSE(f.view.countDownTimer);
@@ -397,13 +397,13 @@ TEST(ClockCountdown, CancelWhilePausedEndsAsUsual)
     EXPECT_EQ(f.view.caption, "Dinglet");
     EXPECT_EQ(f.view.trayHint, "Dinglet - Stopped");
     EXPECT_FALSE(f.view.keepAwake);
-    EXPECT_FALSE(f.engine.ResumeCountdown());
+    EXPECT_FALSE(f.engine.Countdown().ResumeCountdown());
 
     f.Start();
-    EXPECT_FALSE(f.engine.Paused());
+    EXPECT_FALSE(f.engine.Countdown().Paused());
     EXPECT_EQ(f.view.caption, Left("T0", 5));
     f.RunUntil(Minute);
-    EXPECT_EQ(f.engine.ElapsedMinutes(), 1u);
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 1u);
 }
 
 // Edits while paused do what they do while running; nothing fires before Resume.
@@ -413,36 +413,36 @@ TEST(ClockCountdown, EditsWhilePaused)
         ClockFixture f({{"10", true, false, "", "", "cut"}, {"20"}});
         f.Start();
         f.RunUntil(6 * Minute + 30000);
-        f.engine.PauseCountdown();
+        f.engine.Countdown().PauseCountdown();
         f.SetMinutes(0, "3"); // cut below the minutes gone
         f.clock.Pass(5 * Minute);
         EXPECT_TRUE(f.view.alertLines.empty()) << "nothing fires while paused";
-        f.engine.ResumeCountdown();
+        f.engine.Countdown().ResumeCountdown();
         EXPECT_TRUE(f.view.alertLines.empty());
         f.RunUntil(6 * Minute + 30000 + 5 * Minute + 30000);
         EXPECT_EQ(f.view.alertLines, std::vector<std::string>{"cut"}) << "at the end of the paused minute";
-        EXPECT_EQ(f.engine.ElapsedMinutes(), 7u);
+        EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 7u);
     }
     {
         ClockFixture f({{"10"}});
         f.Start();
         f.RunUntil(4 * Minute);
-        f.engine.PauseCountdown();
+        f.engine.Countdown().PauseCountdown();
         f.SetMinutes(0, "15");
         EXPECT_EQ(f.NextDue(0), 15u);
-        f.engine.ResumeCountdown();
+        f.engine.Countdown().ResumeCountdown();
         EXPECT_EQ(f.view.caption, Left("T0", 11));
     }
     {
         ClockFixture f({{"10"}, {"20"}});
         f.Start();
         f.RunUntil(4 * Minute);
-        f.engine.PauseCountdown();
+        f.engine.Countdown().PauseCountdown();
         f.SetActive(0, false);
-        EXPECT_TRUE(f.engine.Paused());
+        EXPECT_TRUE(f.engine.Countdown().Paused());
         f.SetActive(1, false); // nothing left pending: the countdown ends
-        EXPECT_FALSE(f.engine.Running());
-        EXPECT_FALSE(f.engine.Paused());
+        EXPECT_FALSE(f.engine.Countdown().Running());
+        EXPECT_FALSE(f.engine.Countdown().Paused());
         EXPECT_EQ(f.view.caption, "Dinglet");
         EXPECT_FALSE(f.view.keepAwake);
     }
@@ -472,15 +472,15 @@ TEST(ClockCountdown, AnEditWhilePausedShowsAtOnce)
         ClockFixture f({{"30"}, {"5", false}});
         f.Start();
         f.RunUntil(3 * Minute + 20000);
-        ASSERT_TRUE(f.engine.PauseCountdown());
+        ASSERT_TRUE(f.engine.Countdown().PauseCountdown());
         ASSERT_EQ(f.view.caption, "Dinglet - T0 (27 Minutes Left, paused.)");
         int kept = 0;
-        f.engine.OnCountdownChange = [&] { ++kept; };
+        f.engine.Countdown().OnCountdownChange = [&] { ++kept; };
         c.edit(f);
         EXPECT_EQ(f.view.caption, c.shown);
         EXPECT_EQ(f.view.trayHint, c.shown);
         EXPECT_GE(kept, 1) << "the kept state was not written again";
-        EXPECT_TRUE(f.engine.Paused());
+        EXPECT_TRUE(f.engine.Countdown().Paused());
     }
 }
 
@@ -488,16 +488,16 @@ TEST(ClockCountdown, CloseQuestionWhilePaused)
 {
     ClockFixture f({{"5"}});
     f.Start();
-    f.engine.PauseCountdown();
+    f.engine.Countdown().PauseCountdown();
     f.view.answerYes = false;
-    EXPECT_FALSE(f.engine.FormCloseQuery());
+    EXPECT_FALSE(f.engine.Countdown().FormCloseQuery());
     EXPECT_EQ(f.view.questions.size(), 1u);
-    EXPECT_TRUE(f.engine.Paused());
+    EXPECT_TRUE(f.engine.Countdown().Paused());
     f.view.answerYes = true;
-    EXPECT_TRUE(f.engine.FormCloseQuery());
-    f.engine.FormClose();
-    EXPECT_FALSE(f.engine.Running());
-    EXPECT_FALSE(f.engine.Paused());
+    EXPECT_TRUE(f.engine.Countdown().FormCloseQuery());
+    f.engine.Countdown().FormClose();
+    EXPECT_FALSE(f.engine.Countdown().Running());
+    EXPECT_FALSE(f.engine.Countdown().Paused());
     EXPECT_EQ(f.view.caption, "Dinglet");
 }
 
@@ -532,105 +532,44 @@ TEST(ClockCountdown, KeepAwakeFollowsTheCountdown)
         for (Step step : c.steps) {
             switch (step) {
             case Start: f.Start(); break;
-            case Pause: f.engine.PauseCountdown(); break;
-            case Resume: f.engine.ResumeCountdown(); break;
-            case Cancel: f.engine.CancelButtonClick(); break;
+            case Pause: f.engine.Countdown().PauseCountdown(); break;
+            case Resume: f.engine.Countdown().ResumeCountdown(); break;
+            case Cancel: f.engine.Countdown().CancelButtonClick(); break;
             case TickTwice: f.RunUntil(f.SinceStart() + 2 * Minute); break;
-            case OptionOff: f.engine.SetKeepAwake(false); break;
-            case OptionOn: f.engine.SetKeepAwake(true); break;
-            case Close: f.engine.FormClose(); break;
+            case OptionOff: f.engine.Settings().SetKeepAwake(false); break;
+            case OptionOn: f.engine.Settings().SetKeepAwake(true); break;
+            case Close: f.engine.Countdown().FormClose(); break;
             }
         }
         EXPECT_EQ(f.view.keepAwakeRequests, c.requests) << c.what;
     }
 }
 
-// The new settings are absent from the bag until they differ from their defaults, so a run that
-// leaves them alone stores exactly what it stored before they existed.
-TEST(ClockCountdown, SettingsAreStoredOnlyOnceChanged)
-{
-    EngineFixture f({{"5"}});
-    auto& bag = f.engine.SavedSettings;
-    const std::string before = engine::EncodeSettings(bag);
-    EXPECT_TRUE(f.engine.CountWhileAsleep());
-    EXPECT_TRUE(f.engine.KeepAwake());
-    EXPECT_EQ(f.engine.SnoozeMinutes(), 5);
-    f.engine.SetCountWhileAsleep(true);
-    f.engine.SetKeepAwake(true);
-    f.engine.SetSnoozeMinutes(5);
-    EXPECT_EQ(engine::EncodeSettings(bag), before) << "defaults set: nothing stored";
-
-    f.engine.SetCountWhileAsleep(false);
-    ASSERT_NE(bag.Find("CountWhileAsleep"), nullptr);
-    EXPECT_EQ(bag.Find("CountWhileAsleep")->Value, "false");
-    EXPECT_FALSE(f.engine.CountWhileAsleep());
-    f.engine.SetCountWhileAsleep(true);
-    EXPECT_EQ(bag.Find("CountWhileAsleep")->Value, "true") << "once stored, it follows the box";
-    EXPECT_TRUE(f.engine.CountWhileAsleep());
-
-    f.engine.SetKeepAwake(false);
-    EXPECT_EQ(bag.Find("KeepAwake")->Value, "false");
-    EXPECT_FALSE(f.engine.KeepAwake());
-}
-
-TEST(ClockCountdown, SnoozeMinutes)
-{
-    struct Case {
-        const char* what;
-        const char* stored; // null: absent
-        std::int32_t set;   // 0: not set
-        std::int32_t minutes;
-        const char* storedAfter; // null: absent
-    };
-    const Case cases[] = {
-        {"absent", nullptr, 0, 5, nullptr},
-        {"set to the default", nullptr, 5, 5, nullptr},
-        {"set", nullptr, 12, 12, "12"},
-        {"set below the least", nullptr, -3, 1, "1"},
-        {"set above the most", nullptr, 61, 60, "60"},
-        {"stored back to the default", "12", 5, 5, "5"},
-        {"stored, damaged", "soon", 0, 5, "soon"},
-        {"stored, zero", "0", 0, 1, "0"},
-        {"stored, too many", "1000", 0, 60, "1000"},
-    };
-    for (const Case& c : cases) {
-        EngineFixture f({{"5"}});
-        auto& bag = f.engine.SavedSettings;
-        if (c.stored)
-            bag.SetSettingString("SnoozeMinutes", c.stored);
-        if (c.set)
-            f.engine.SetSnoozeMinutes(c.set);
-        EXPECT_EQ(f.engine.SnoozeMinutes(), c.minutes) << c.what;
-        const engine::DynProperty* stored = bag.Find("SnoozeMinutes");
-        EXPECT_EQ(stored ? stored->Value : "(absent)", c.storedAfter ? c.storedAfter : "(absent)") << c.what;
-    }
-}
-
 TEST(ClockCountdown, SnoozeLengthScalesWithTheMinute)
 {
     EngineFixture f({{"5"}});
-    EXPECT_EQ(f.engine.SnoozeDelayMs(), 300000u);
-    f.engine.SetMinuteMs(1000);
-    f.engine.SetSnoozeMinutes(7);
-    EXPECT_EQ(f.engine.SnoozeDelayMs(), 7000u);
-    f.engine.SetMinuteMs(0x7FFFFFFF);
-    EXPECT_EQ(f.engine.SnoozeDelayMs(), 0x7FFFFFFFu) << "no longer than a system timer waits";
+    EXPECT_EQ(f.engine.Countdown().SnoozeDelayMs(), 300000u);
+    f.engine.Countdown().SetMinuteMs(1000);
+    f.engine.Settings().SetSnoozeMinutes(7);
+    EXPECT_EQ(f.engine.Countdown().SnoozeDelayMs(), 7000u);
+    f.engine.Countdown().SetMinuteMs(0x7FFFFFFF);
+    EXPECT_EQ(f.engine.Countdown().SnoozeDelayMs(), 0x7FFFFFFFu) << "no longer than a system timer waits";
 }
 
 TEST(ClockCountdown, AWholeRunWithDefaultsStoresTheSameText)
 {
     ClockFixture f({{"3", true, true, "", "", "a"}, {"5"}});
-    const std::string before = engine::EncodeSettings(f.engine.SavedSettings);
+    const std::string before = engine::EncodeSettings(f.engine.Settings().SavedSettings);
     f.Start();
     f.RunUntil(90000);
-    f.engine.PauseCountdown();
+    f.engine.Countdown().PauseCountdown();
     f.clock.Pass(Minute);
-    f.engine.ResumeCountdown();
+    f.engine.Countdown().ResumeCountdown();
     WakeUp(f, 10 * Minute, Wake::ResumeThenTick);
-    f.engine.FormCloseQuery();
-    f.engine.FormClose();
+    f.engine.Countdown().FormCloseQuery();
+    f.engine.Countdown().FormClose();
     EXPECT_FALSE(f.view.alertLines.empty());
-    EXPECT_EQ(engine::EncodeSettings(f.engine.SavedSettings), before);
+    EXPECT_EQ(engine::EncodeSettings(f.engine.Settings().SavedSettings), before);
 }
 
 // A missed timer's due time is told to the millisecond: a 5-minute timer started at 14:00:59.9
@@ -671,26 +610,26 @@ TEST(ClockCountdown, TheCaptionFollowsATicksSoundsAndPrecedesACatchUps)
         {
             view.clock = &clock;
             view.playableSounds = {"a.wav", "b.wav"};
-            engine.SetClock(&clock);
+            engine.Countdown().SetClock(&clock);
         }
     };
     {
         OrderFixture f;
-        f.engine.StartButtonClick();
+        f.engine.Countdown().StartButtonClick();
         f.clock.Pass(Minute);
-        f.engine.CountDownTimerTimer();
+        f.engine.Countdown().CountDownTimerTimer();
         f.clock.Pass(Minute);
         f.view.order.clear();
-        f.engine.CountDownTimerTimer();
+        f.engine.Countdown().CountDownTimerTimer();
         EXPECT_EQ(f.view.order, (std::vector<std::string>{"sound a.wav", "caption Dinglet - B (1 Minute Left.)"}))
             << "a tick";
     }
     {
         OrderFixture f;
-        f.engine.StartButtonClick();
+        f.engine.Countdown().StartButtonClick();
         f.clock.Pass(4 * Minute + 1000);
         f.view.order.clear();
-        f.engine.SystemResumed();
+        f.engine.Countdown().SystemResumed();
         EXPECT_EQ(f.view.order,
                   (std::vector<std::string>{"caption Dinglet - C (6 Minutes Left.)", "sound a.wav", "sound b.wav"}))
             << "a catch-up";

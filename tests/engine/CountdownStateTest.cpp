@@ -18,8 +18,8 @@ engine::CountdownState StateAtTwoAndAHalf(bool paused)
     f.Start();
     f.RunUntil(150000);
     if (paused)
-        f.engine.PauseCountdown();
-    return *f.engine.CurrentCountdownState();
+        f.engine.Countdown().PauseCountdown();
+    return *f.engine.Countdown().CurrentCountdownState();
 }
 
 // The next start of the program, awayMs after the state was taken: the system's monotonic
@@ -61,14 +61,14 @@ TEST(CountdownState, WrittenAndReadBack)
 TEST(CountdownState, NoStateWithoutARunningCountdownOrAClock)
 {
     ClockFixture idle(Timers);
-    EXPECT_FALSE(idle.engine.CurrentCountdownState());
+    EXPECT_FALSE(idle.engine.Countdown().CurrentCountdownState());
     EngineFixture noClock(Timers);
-    noClock.engine.StartButtonClick();
-    EXPECT_FALSE(noClock.engine.CurrentCountdownState());
+    noClock.engine.Countdown().StartButtonClick();
+    EXPECT_FALSE(noClock.engine.Countdown().CurrentCountdownState());
     ClockFixture ended(Timers);
     ended.Start();
-    ended.engine.CancelButtonClick();
-    EXPECT_FALSE(ended.engine.CurrentCountdownState());
+    ended.engine.Countdown().CancelButtonClick();
+    EXPECT_FALSE(ended.engine.Countdown().CurrentCountdownState());
 }
 
 TEST(CountdownState, DoubtfulTextIsRefused)
@@ -103,7 +103,7 @@ TEST(CountdownState, DoubtfulTextIsRefused)
         {"older than a week", good, now + 7 * 24 * 3600 + 1},
         {"more timers than a load builds", "1 1797429600 1797429750 60000 2 30000 0" + [] {
              std::string dues;
-             for (int n = 0; n <= engine::DingletEngine::MaxLoadedTimers; ++n)
+             for (int n = 0; n <= engine::TimerTable::MaxLoadedTimers; ++n)
                  dues += " 1";
              return dues;
          }(),
@@ -118,11 +118,11 @@ TEST(CountdownState, TakenUpWithTheMinutesGoneByTheWallClock)
 {
     const engine::CountdownState state = StateAtTwoAndAHalf(false);
     NextStart f(290000); // away until 7:20
-    EXPECT_TRUE(f.engine.OfferCountdown(state));
+    EXPECT_TRUE(f.engine.Countdown().OfferCountdown(state));
     EXPECT_EQ(f.view.questions, std::vector<std::string>{
                                     "Dinglet: A countdown was running when Dinglets ended (started 14:00). Continue it?"});
-    EXPECT_TRUE(f.engine.Running());
-    EXPECT_EQ(f.engine.ElapsedMinutes(), 7u);
+    EXPECT_TRUE(f.engine.Countdown().Running());
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 7u);
     EXPECT_EQ(f.view.alertLines, (std::vector<std::string>{"r (due 14:03, missed)", "Tea (due 14:05, missed)"}));
     EXPECT_EQ(f.NextDue(1), 9u);
     EXPECT_EQ(f.view.caption, Left("T1", 2));
@@ -158,24 +158,24 @@ TEST(CountdownState, TakingUp)
     for (const Case& c : cases) {
         const engine::CountdownState state = StateAtTwoAndAHalf(c.paused);
         NextStart f(290000, c.timers);
-        f.engine.SetCountWhileAsleep(c.countWhileAsleep);
+        f.engine.Settings().SetCountWhileAsleep(c.countWhileAsleep);
         f.view.answerYes = c.answerYes;
-        EXPECT_EQ(f.engine.OfferCountdown(state), c.running) << c.what;
+        EXPECT_EQ(f.engine.Countdown().OfferCountdown(state), c.running) << c.what;
         EXPECT_EQ(f.view.questions.size(), c.asked ? 1u : 0u) << c.what;
-        EXPECT_EQ(f.engine.Running(), c.running) << c.what;
+        EXPECT_EQ(f.engine.Countdown().Running(), c.running) << c.what;
         if (!c.running) {
             EXPECT_EQ(f.view.caption, "Dinglet") << c.what;
             EXPECT_TRUE(f.view.startEnabled) << c.what;
             continue;
         }
-        EXPECT_EQ(f.engine.ElapsedMinutes(), c.elapsed) << c.what;
+        EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), c.elapsed) << c.what;
         EXPECT_TRUE(f.view.alertLines.empty()) << c.what;
-        EXPECT_EQ(f.engine.Paused(), c.paused) << c.what;
+        EXPECT_EQ(f.engine.Countdown().Paused(), c.paused) << c.what;
         if (c.paused) {
             EXPECT_EQ(f.view.caption, "Dinglet - T1 (1 Minute Left, paused.)") << c.what;
             EXPECT_FALSE(f.view.countDownTimer) << c.what;
             EXPECT_FALSE(f.view.keepAwake) << c.what;
-            f.engine.ResumeCountdown();
+            f.engine.Countdown().ResumeCountdown();
         }
         EXPECT_EQ(f.view.armedDelays, std::vector<unsigned>{30000}) << c.what << ": the rest of the third minute";
     }
@@ -185,10 +185,10 @@ TEST(CountdownState, ADifferentMinuteIsRefused)
 {
     const engine::CountdownState state = StateAtTwoAndAHalf(false);
     NextStart f(1000);
-    f.engine.SetMinuteMs(1000);
-    EXPECT_FALSE(f.engine.OfferCountdown(state));
+    f.engine.Countdown().SetMinuteMs(1000);
+    EXPECT_FALSE(f.engine.Countdown().OfferCountdown(state));
     EXPECT_TRUE(f.view.questions.empty());
-    EXPECT_FALSE(f.engine.TakeUpCountdown(state));
+    EXPECT_FALSE(f.engine.Countdown().TakeUpCountdown(state));
 }
 
 // The owner hears of each move of the countdown, and the state it then reads is the one to keep
@@ -197,18 +197,18 @@ TEST(CountdownState, EachMoveIsReported)
 {
     ClockFixture f({{"2", true, false, "", "", "last"}, {"3"}});
     std::vector<std::string> stored;
-    f.engine.OnCountdownChange = [&] {
-        const auto state = f.engine.CurrentCountdownState();
+    f.engine.Countdown().OnCountdownChange = [&] {
+        const auto state = f.engine.Countdown().CurrentCountdownState();
         stored.push_back(state ? engine::WriteCountdownState(*state) : "(none)");
     };
     f.Start();
     f.TickAt(30000); // too early to count: nothing moved
     f.TickAt(60000);
     f.MoveTo(90000);
-    f.engine.PauseCountdown();
+    f.engine.Countdown().PauseCountdown();
     f.clock.Pass(Minute);
-    f.engine.ResumeCountdown();
-    f.engine.CancelButtonClick();
+    f.engine.Countdown().ResumeCountdown();
+    f.engine.Countdown().CancelButtonClick();
     EXPECT_EQ(stored, (std::vector<std::string>{
                           "2 1797429600000 1797429600000 60000 0 0 0 0 2 3",
                           "2 1797429600000 1797429660000 60000 1 0 0 0 2 3",
@@ -228,14 +228,14 @@ TEST(CountdownState, EachEditDuringACountdownIsReported)
         std::function<void(ClockFixture&)> edit;
     };
     const Case cases[] = {
-        {"New", [](ClockFixture& f) { f.engine.NewTimer(); }},
+        {"New", [](ClockFixture& f) { f.engine.Table().NewTimer(); }},
         {"a length", [](ClockFixture& f) { f.SetMinutes(1, "7"); }},
         {"an Active flag", [](ClockFixture& f) { f.SetActive(2, false); }},
-        {"an Active flag toggled", [](ClockFixture& f) { f.engine.ToggleTimerActive(2); }},
+        {"an Active flag toggled", [](ClockFixture& f) { f.engine.Table().ToggleTimerActive(2); }},
         {"the editor's fields", [](ClockFixture& f) {
-             engine::TimerFields fields = f.engine.ReadTimerFields(1);
+             engine::TimerFields fields = f.engine.Table().ReadTimerFields(1);
              fields.Minutes = "9";
-             f.engine.UpdateTimer(1, fields);
+             f.engine.Table().UpdateTimer(1, fields);
          }},
     };
     for (const bool paused : {false, true}) {
@@ -245,23 +245,23 @@ TEST(CountdownState, EachEditDuringACountdownIsReported)
             f.Start();
             f.RunUntil(90000);
             if (paused)
-                ASSERT_TRUE(f.engine.PauseCountdown());
+                ASSERT_TRUE(f.engine.Countdown().PauseCountdown());
             std::vector<std::string> kept;
-            f.engine.OnCountdownChange = [&] {
-                kept.push_back(engine::WriteCountdownState(*f.engine.CurrentCountdownState()));
+            f.engine.Countdown().OnCountdownChange = [&] {
+                kept.push_back(engine::WriteCountdownState(*f.engine.Countdown().CurrentCountdownState()));
             };
             c.edit(f);
             ASSERT_FALSE(kept.empty());
             const auto read = engine::ReadCountdownState(kept.back(), f.clock.WallMs());
             ASSERT_TRUE(read);
-            EXPECT_EQ(read->NextDue.size(), static_cast<std::size_t>(f.engine.TimerCount()));
+            EXPECT_EQ(read->NextDue.size(), static_cast<std::size_t>(f.engine.Table().TimerCount()));
         }
     }
     // Idle, an edit is the settings' business alone.
     ClockFixture idle(Timers);
     int reports = 0;
-    idle.engine.OnCountdownChange = [&] { ++reports; };
-    idle.engine.NewTimer();
+    idle.engine.Countdown().OnCountdownChange = [&] { ++reports; };
+    idle.engine.Table().NewTimer();
     idle.SetMinutes(1, "7");
     EXPECT_EQ(reports, 0);
 }
@@ -272,14 +272,14 @@ TEST(CountdownState, ANamedCountdownIsTakenUpAsOne)
 {
     const std::vector<TimerSetup> timers = {{"20", true, false, "Basic"}, {"2", false, true, "Tea"}};
     ClockFixture first(timers);
-    ASSERT_EQ(first.engine.RunCommand({engine::Command::Start, "Tea"}), "");
+    ASSERT_EQ(first.engine.Commands().RunCommand({engine::Command::Start, "Tea"}), "");
     first.RunUntil(90000);
-    const std::string text = engine::WriteCountdownState(*first.engine.CurrentCountdownState());
+    const std::string text = engine::WriteCountdownState(*first.engine.Countdown().CurrentCountdownState());
 
     NextStart f(30000, timers);
     const auto state = engine::ReadCountdownState(text, f.clock.WallMs());
     ASSERT_TRUE(state);
-    ASSERT_TRUE(f.engine.OfferCountdown(*state));
+    ASSERT_TRUE(f.engine.Countdown().OfferCountdown(*state));
     EXPECT_EQ(f.view.caption, "Dinglet - Tea (1 Minute Left.)") << "fired at minute 2 while away";
     f.SetMinutes(0, "25");
     EXPECT_EQ(f.NextDue(0), 0u);
@@ -321,10 +321,10 @@ TEST(CountdownState, AStateThatMakesNoSenseIsDroppedWithoutAQuestion)
         FakeClock clock;
         clock.wallMs = now;
         EngineFixture f({{"20", true, false, "Basic"}, {"5", true, false, "Eggs"}});
-        f.engine.SetClock(&clock);
-        f.engine.SetMinuteMs(std::string(c.text).find(" 60000 ") != std::string::npos ? 60000 : 1000);
+        f.engine.Countdown().SetClock(&clock);
+        f.engine.Countdown().SetMinuteMs(std::string(c.text).find(" 60000 ") != std::string::npos ? 60000 : 1000);
         const auto state = engine::ReadCountdownState(c.text, now);
-        const bool offered = state && f.engine.OfferCountdown(*state);
+        const bool offered = state && f.engine.Countdown().OfferCountdown(*state);
         EXPECT_EQ(offered, c.offered);
         EXPECT_EQ(f.view.questions.size(), c.offered ? 1u : 0u);
     }
@@ -338,12 +338,12 @@ TEST(CountdownState, WhatIsWrittenIsTakenUp)
     f.Start();
     f.RunUntil(150000);
     f.SetMinutes(1, "1"); // due at or below the count until the next tick fires it
-    const std::string text = engine::WriteCountdownState(*f.engine.CurrentCountdownState());
+    const std::string text = engine::WriteCountdownState(*f.engine.Countdown().CurrentCountdownState());
     NextStart next(1000);
     const auto state = engine::ReadCountdownState(text, next.clock.WallMs());
     ASSERT_TRUE(state) << text;
     next.SetMinutes(1, "1");
-    EXPECT_TRUE(next.engine.OfferCountdown(*state)) << text;
+    EXPECT_TRUE(next.engine.Countdown().OfferCountdown(*state)) << text;
 }
 
 // The wall clock set back after Start: the kept state still reads, and taken up, the countdown
@@ -355,13 +355,13 @@ TEST(CountdownState, AWallClockSetBackLosesNothing)
     f.RunUntil(90000);
     f.clock.SetWallBy(-3600000);
     f.RunUntil(150000);
-    const std::string text = engine::WriteCountdownState(*f.engine.CurrentCountdownState());
+    const std::string text = engine::WriteCountdownState(*f.engine.Countdown().CurrentCountdownState());
     const auto state = engine::ReadCountdownState(text, f.clock.WallMs() + 10000);
     ASSERT_TRUE(state) << text;
     NextStart next(10000);
     next.clock.wallMs = f.clock.wallMs + 10000;
-    ASSERT_TRUE(next.engine.OfferCountdown(*state));
-    EXPECT_EQ(next.engine.ElapsedMinutes(), 2u);
+    ASSERT_TRUE(next.engine.Countdown().OfferCountdown(*state));
+    EXPECT_EQ(next.engine.Countdown().ElapsedMinutes(), 2u);
     EXPECT_EQ(next.view.armedDelays, std::vector<unsigned>{20000}) << "the rest of the third minute";
 }
 
@@ -373,14 +373,14 @@ TEST(CountdownState, TimesAreKeptToTheMillisecond)
     f.clock.wallMs += 500;
     f.Start();
     f.RunUntil(2499);
-    const std::string text = engine::WriteCountdownState(*f.engine.CurrentCountdownState());
+    const std::string text = engine::WriteCountdownState(*f.engine.Countdown().CurrentCountdownState());
     ClockFixture next(Timers, 1000);
     next.clock.monotonicMs = 7000;
     next.clock.wallMs = f.clock.wallMs + 2;
     const auto state = engine::ReadCountdownState(text, next.clock.WallMs());
     ASSERT_TRUE(state) << text;
-    ASSERT_TRUE(next.engine.OfferCountdown(*state));
-    EXPECT_EQ(next.engine.ElapsedMinutes(), 2u);
+    ASSERT_TRUE(next.engine.Countdown().OfferCountdown(*state));
+    EXPECT_EQ(next.engine.Countdown().ElapsedMinutes(), 2u);
     EXPECT_EQ(next.view.armedDelays, std::vector<unsigned>{499u}) << "the rest of the third minute";
 }
 
@@ -396,20 +396,20 @@ TEST(CountdownState, ACountdownEndsAtTheMostAStateHolds)
     state.MinuteMs = 1000;
     state.ElapsedMinutes = Top - 2;
     state.NextDue = {Top - 1};
-    ASSERT_TRUE(f.engine.TakeUpCountdown(state));
+    ASSERT_TRUE(f.engine.Countdown().TakeUpCountdown(state));
     std::vector<std::string> kept;
-    f.engine.OnCountdownChange = [&] {
-        if (const auto now = f.engine.CurrentCountdownState())
+    f.engine.Countdown().OnCountdownChange = [&] {
+        if (const auto now = f.engine.Countdown().CurrentCountdownState())
             kept.push_back(engine::WriteCountdownState(*now));
     };
     f.clock.Pass(1000);
-    f.engine.CountDownTimerTimer();
-    EXPECT_EQ(f.engine.ElapsedMinutes(), Top - 1);
-    EXPECT_TRUE(f.engine.Running());
+    f.engine.Countdown().CountDownTimerTimer();
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), Top - 1);
+    EXPECT_TRUE(f.engine.Countdown().Running());
     f.clock.Pass(5000);
-    f.engine.CountDownTimerTimer();
-    EXPECT_EQ(f.engine.ElapsedMinutes(), Top);
-    EXPECT_FALSE(f.engine.Running());
+    f.engine.Countdown().CountDownTimerTimer();
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), Top);
+    EXPECT_FALSE(f.engine.Countdown().Running());
     EXPECT_EQ(f.view.caption, "Dinglet");
     for (const std::string& text : kept)
         EXPECT_TRUE(engine::ReadCountdownState(text, f.clock.wallMs)) << text;

@@ -6,7 +6,7 @@ namespace {
 
 void ExpectIdle(const FakeView& view, const engine::DingletEngine& engine)
 {
-    EXPECT_FALSE(engine.Running());
+    EXPECT_FALSE(engine.Countdown().Running());
     EXPECT_TRUE(view.startEnabled);
     EXPECT_FALSE(view.cancelEnabled);
     EXPECT_FALSE(view.countDownTimer);
@@ -20,7 +20,7 @@ void ExpectIdle(const FakeView& view, const engine::DingletEngine& engine)
 TEST(Countdown, StartWithNothingPendingChangesNothingVisible)
 {
     EngineFixture f({{"0"}, {"5", false}});
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     EXPECT_EQ(f.view.calls, 0);
     ExpectIdle(f.view, f.engine);
 }
@@ -28,9 +28,9 @@ TEST(Countdown, StartWithNothingPendingChangesNothingVisible)
 TEST(Countdown, StartShowsTheNextTimerAndRunsTheCountdown)
 {
     EngineFixture f({{"5", true, true, "Basic"}, {"9"}});
-    f.engine.StartButtonClick();
-    EXPECT_TRUE(f.engine.Running());
-    EXPECT_EQ(f.engine.ElapsedMinutes(), 0u);
+    f.engine.Countdown().StartButtonClick();
+    EXPECT_TRUE(f.engine.Countdown().Running());
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 0u);
     EXPECT_EQ(f.view.caption, "Dinglet - Basic (5 Minutes Left.)");
     EXPECT_EQ(f.view.trayHint, f.view.caption);
     EXPECT_FALSE(f.view.startEnabled);
@@ -46,7 +46,7 @@ TEST(Countdown, StartReadsTheAnimationAndTrayOptionsThere)
     EngineFixture f({{"5"}});
     f.view.trueAnimatedRevolution = true;
     f.view.minimizeOnStart = false;
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     EXPECT_EQ(f.view.animationInterval, 7500u);
     EXPECT_FALSE(f.view.inTray);
 }
@@ -54,10 +54,10 @@ TEST(Countdown, StartReadsTheAnimationAndTrayOptionsThere)
 TEST(Countdown, AOneMinuteTimerFiresAtTheFirstTickAndTheCountdownEnds)
 {
     EngineFixture f({{"1", true, false, "Eggs"}});
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     EXPECT_EQ(f.view.caption, "Dinglet - Eggs (1 Minute Left.)");
     f.Ticks(1);
-    EXPECT_EQ(f.engine.Timer(0).NextDue, 0u);
+    EXPECT_EQ(f.engine.Table().Timer(0).NextDue, 0u);
     ExpectIdle(f.view, f.engine);
 }
 
@@ -65,17 +65,17 @@ TEST(Countdown, AReoccurringTimerFiresEveryPeriodUntilCancel)
 {
     EngineFixture f({{"2", true, true, "", "", "stretch"}});
     f.view.showTextIfMuted = true;
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     std::vector<std::uint32_t> firedAt;
     for (int tick = 1; tick <= 7; ++tick) {
         const std::size_t before = f.view.alertLines.size();
         f.Ticks(1);
         if (f.view.alertLines.size() > before)
-            firedAt.push_back(f.engine.ElapsedMinutes());
+            firedAt.push_back(f.engine.Countdown().ElapsedMinutes());
     }
     EXPECT_EQ(firedAt, (std::vector<std::uint32_t>{2, 4, 6}));
     EXPECT_EQ(f.view.caption, "Dinglet - T0 (1 Minute Left.)");
-    f.engine.CancelButtonClick();
+    f.engine.Countdown().CancelButtonClick();
     ExpectIdle(f.view, f.engine);
 }
 
@@ -85,65 +85,65 @@ TEST(Countdown, TimersDueInTheSameMinuteFireInOneTickLowestIndexFirst)
                      {"5", true, false, "", "one.wav", "first"},
                      {"7"},
                      {"5", true, false, "", "three.wav", "second"}});
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     f.Ticks(4);
     EXPECT_TRUE(f.view.played.empty());
     f.Ticks(1);
     EXPECT_EQ(f.view.played, (std::vector<std::string>{"one.wav", "three.wav"}));
     EXPECT_EQ(f.view.alertLines, (std::vector<std::string>{"first", "second"})) << "sounds missing: texts shown";
-    EXPECT_EQ(f.engine.NextTimer(), 2);
+    EXPECT_EQ(f.engine.Countdown().NextTimer(), 2);
     EXPECT_EQ(f.view.caption, "Dinglet - T2 (2 Minutes Left.)");
 }
 
 TEST(Countdown, ALengthenedRunningTimerKeepsTheMinutesAlreadyGone)
 {
     EngineFixture f({{"10"}});
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     f.Ticks(4);
     f.SetMinutes(0, "15");
     EXPECT_EQ(f.NextDue(0), 15u);
     f.Ticks(1);
     EXPECT_EQ(f.view.caption, "Dinglet - T0 (10 Minutes Left.)");
     f.Ticks(9);
-    EXPECT_TRUE(f.engine.Running());
+    EXPECT_TRUE(f.engine.Countdown().Running());
     f.Ticks(1);
-    EXPECT_FALSE(f.engine.Running()) << "fired at minute 15";
+    EXPECT_FALSE(f.engine.Countdown().Running()) << "fired at minute 15";
 }
 
 TEST(Countdown, AClearedThenRetypedTimerRunsItsFullLengthFromNow)
 {
     EngineFixture f({{"10"}, {"30"}});
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     f.Ticks(4);
     f.SetMinutes(0, "");
-    EXPECT_FALSE(f.engine.Timer(0).Active);
-    EXPECT_EQ(f.engine.NextTimer(), 1);
+    EXPECT_FALSE(f.engine.Table().Timer(0).Active);
+    EXPECT_EQ(f.engine.Countdown().NextTimer(), 1);
     f.SetMinutes(0, "1");
     f.SetMinutes(0, "15"); // typed one key at a time
     EXPECT_EQ(f.NextDue(0), 4u + 1u + 14u) << "the first keystroke scheduled it; the second lengthened it";
     f.SetMinutes(0, "");
     f.SetMinutes(0, "15");
     EXPECT_EQ(f.NextDue(0), 4u + 15u);
-    EXPECT_EQ(f.engine.NextTimer(), 0);
+    EXPECT_EQ(f.engine.Countdown().NextTimer(), 0);
 }
 
 TEST(Countdown, ActivatingDuringACountdownSchedulesFromTheCurrentMinute)
 {
     EngineFixture f({{"20"}, {"6", false}});
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     f.Ticks(3);
     f.SetActive(1, true);
     EXPECT_EQ(f.NextDue(1), 9u);
-    EXPECT_EQ(f.engine.NextTimer(), 1);
+    EXPECT_EQ(f.engine.Countdown().NextTimer(), 1);
 }
 
 TEST(Countdown, UncheckingTheLastPendingTimerStopsTheCountdownAtOnce)
 {
     EngineFixture f({{"20"}, {"6"}});
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     f.Ticks(2);
     f.SetActive(0, false);
-    EXPECT_TRUE(f.engine.Running());
+    EXPECT_TRUE(f.engine.Countdown().Running());
     f.SetActive(1, false);
     ExpectIdle(f.view, f.engine);
 }
@@ -151,14 +151,14 @@ TEST(Countdown, UncheckingTheLastPendingTimerStopsTheCountdownAtOnce)
 TEST(Countdown, CancelThenStartBeginsAfresh)
 {
     EngineFixture f({{"10", true, true}, {"4"}});
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     f.Ticks(6);
-    f.engine.CancelButtonClick();
+    f.engine.Countdown().CancelButtonClick();
     ExpectIdle(f.view, f.engine);
-    EXPECT_EQ(f.engine.ElapsedMinutes(), 6u) << "Cancel leaves the count as it was";
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 6u) << "Cancel leaves the count as it was";
 
-    f.engine.StartButtonClick();
-    EXPECT_EQ(f.engine.ElapsedMinutes(), 0u);
+    f.engine.Countdown().StartButtonClick();
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 0u);
     EXPECT_EQ(f.NextDue(0), 10u);
     EXPECT_EQ(f.NextDue(1), 4u) << "the finished timer runs again";
     EXPECT_EQ(f.view.caption, "Dinglet - T1 (4 Minutes Left.)");
@@ -167,8 +167,8 @@ TEST(Countdown, CancelThenStartBeginsAfresh)
 TEST(Countdown, ATickAfterTheCountdownStoppedDoesNothing)
 {
     EngineFixture f({{"1"}});
-    f.engine.CountDownTimerTimer();
-    EXPECT_EQ(f.engine.ElapsedMinutes(), 0u);
+    f.engine.Countdown().CountDownTimerTimer();
+    EXPECT_EQ(f.engine.Countdown().ElapsedMinutes(), 0u);
     EXPECT_EQ(f.view.calls, 0);
 }
 
@@ -199,7 +199,7 @@ TEST(Countdown, WhetherAFiredTimerShowsItsText)
             f.view.playableSounds.insert(c.sound);
         f.view.showTextIfMuted = c.showTextIfMuted;
         f.view.alwaysShowDingletText = c.alwaysShow;
-        f.engine.StartButtonClick();
+        f.engine.Countdown().StartButtonClick();
         f.Ticks(1);
         EXPECT_EQ(f.view.played, *c.sound ? std::vector<std::string>{c.sound} : std::vector<std::string>{}) << c.what;
         EXPECT_EQ(f.view.alertLines, c.shown ? std::vector<std::string>{c.text} : std::vector<std::string>{})
@@ -210,7 +210,7 @@ TEST(Countdown, WhetherAFiredTimerShowsItsText)
 TEST(Countdown, OptionsAreReadWhenATimerFires)
 {
     EngineFixture f({{"1", true, true, "", "", "tea"}});
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     f.Ticks(1);
     f.view.alwaysShowDingletText = true;
     f.Ticks(1);
@@ -220,30 +220,30 @@ TEST(Countdown, OptionsAreReadWhenATimerFires)
 TEST(Countdown, AnUnnamedTimerShowsAnEmptyNameInTheCaption)
 {
     EngineFixture f({{"3"}});
-    f.engine.SavedSettings.SetSettingString("Name_0", "");
-    f.engine.StartButtonClick();
+    f.engine.Settings().SavedSettings.SetSettingString("Name_0", "");
+    f.engine.Countdown().StartButtonClick();
     EXPECT_EQ(f.view.caption, "Dinglet -  (3 Minutes Left.)");
 }
 
 TEST(Countdown, CloseQuestion)
 {
     EngineFixture f({{"5"}});
-    EXPECT_TRUE(f.engine.FormCloseQuery());
+    EXPECT_TRUE(f.engine.Countdown().FormCloseQuery());
     EXPECT_TRUE(f.view.questions.empty()) << "no countdown, no question";
 
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     f.view.answerYes = false;
-    EXPECT_FALSE(f.engine.FormCloseQuery());
+    EXPECT_FALSE(f.engine.Countdown().FormCloseQuery());
     EXPECT_EQ(f.view.questions,
               std::vector<std::string>{
                   "Dinglets are Running: You are currently running a dinglet, do you really wish to exit?"});
-    EXPECT_TRUE(f.engine.Running());
+    EXPECT_TRUE(f.engine.Countdown().Running());
     EXPECT_TRUE(f.view.inTray) << "No leaves the window where it was";
 
     f.view.answerYes = true;
-    EXPECT_TRUE(f.engine.FormCloseQuery());
-    EXPECT_TRUE(f.engine.Running()) << "the countdown stops when the close goes ahead";
-    f.engine.FormClose();
+    EXPECT_TRUE(f.engine.Countdown().FormCloseQuery());
+    EXPECT_TRUE(f.engine.Countdown().Running()) << "the countdown stops when the close goes ahead";
+    f.engine.Countdown().FormClose();
     ExpectIdle(f.view, f.engine);
 }
 
@@ -283,13 +283,13 @@ TEST(Countdown, EditedLengthsReschedule)
     for (const Case& c : cases) {
         EngineFixture f({{std::to_string(c.length), true, c.reaccuring, "", "", "due"}, {"100"}});
         f.view.showTextIfMuted = true;
-        f.engine.StartButtonClick();
+        f.engine.Countdown().StartButtonClick();
         f.Ticks(c.ticks);
         f.view.alertLines.clear();
         for (const char* text : c.typed)
             f.SetMinutes(0, text);
         EXPECT_EQ(f.NextDue(0), c.nextDue) << c.what;
-        EXPECT_EQ(f.engine.NextTimer(), c.nextDue != 0 ? 0 : 1) << c.what;
+        EXPECT_EQ(f.engine.Countdown().NextTimer(), c.nextDue != 0 ? 0 : 1) << c.what;
 
         f.Ticks(1);
         EXPECT_EQ(f.view.alertLines.size(), c.firesAtNextTick ? 1u : 0u) << c.what;
@@ -297,8 +297,8 @@ TEST(Countdown, EditedLengthsReschedule)
         const bool zeroPending = c.nextDueAfterTick != 0;
         const std::uint32_t due = zeroPending ? c.nextDueAfterTick : 100;
         EXPECT_EQ(f.view.caption, "Dinglet - T" + std::string(zeroPending ? "0" : "1") + " (" +
-                                      engine::DingletEngine::FormatTimeLeft(
-                                          static_cast<std::int32_t>(due - f.engine.ElapsedMinutes())) +
+                                      engine::Countdown::FormatTimeLeft(
+                                          static_cast<std::int32_t>(due - f.engine.Countdown().ElapsedMinutes())) +
                                       ")")
             << c.what;
     }
@@ -312,11 +312,11 @@ TEST(Countdown, ATimerLeftOverdueFiresAtTheNextTickInIndexOrder)
                      {"5", true, true, "", "", "on time"},
                      {"10", true, true, "", "", "overdue"}});
     f.view.showTextIfMuted = true;
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     f.Ticks(4);
     f.SetMinutes(2, "1"); // NextDue 10 - 9 = 1, three minutes behind
     EXPECT_EQ(f.NextDue(2), 1u);
-    EXPECT_EQ(f.engine.NextTimer(), 2);
+    EXPECT_EQ(f.engine.Countdown().NextTimer(), 2);
     EXPECT_TRUE(f.view.alertLines.empty()) << "nothing fires at the edit";
     f.Ticks(1);
     EXPECT_EQ(f.view.alertLines, (std::vector<std::string>{"on time", "overdue"}));
@@ -331,10 +331,10 @@ TEST(Countdown, ATimerCutBelowTheMinutesGoneFiresAndReleasesTheOthers)
 {
     EngineFixture f({{"10", true, false, "", "", "cut"}, {"8", true, false, "", "", "later"}});
     f.view.showTextIfMuted = true;
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     f.Ticks(6);
     f.SetMinutes(0, "3");
-    EXPECT_EQ(f.engine.NextTimer(), 0);
+    EXPECT_EQ(f.engine.Countdown().NextTimer(), 0);
     f.Ticks(1);
     EXPECT_EQ(f.view.alertLines, std::vector<std::string>{"cut"});
     EXPECT_EQ(f.view.caption, "Dinglet - T1 (1 Minute Left.)") << "never negative time";
@@ -346,8 +346,8 @@ TEST(Countdown, ATimerCutBelowTheMinutesGoneFiresAndReleasesTheOthers)
 TEST(Countdown, ReoccurringFlagFromTheBasicSheetChangesOnlyWhatHappensAfterFiring)
 {
     EngineFixture f({{"2"}, {"9"}});
-    f.engine.StartButtonClick();
-    f.engine.SetTimerReaccuring(0, true);
+    f.engine.Countdown().StartButtonClick();
+    f.engine.Table().SetTimerReaccuring(0, true);
     EXPECT_EQ(f.NextDue(0), 2u);
     f.Ticks(2);
     EXPECT_EQ(f.NextDue(0), 4u);
@@ -367,4 +367,25 @@ TEST(Countdown, TickIntervalSetting)
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine::TickInterval(c.setting), c.ms) << (c.setting ? c.setting : "(unset)");
+}
+
+TEST(FormatTimeLeft, Texts)
+{
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {1, "1 Minute Left."},
+        {2, "2 Minutes Left."},
+        {5, "5 Minutes Left."},
+        {59, "59 Minutes Left."},
+        {60, "1 Hours 0 Left."},
+        {61, "1 Hours 1 Minute Left."},
+        {119, "1 Hours 59 Minutes Left."},
+        {120, "2 Hours 0 Left."},
+        {125, "2 Hours 5 Minutes Left."},
+        {0, "0 Left."},
+        {-3, "-3 Left."},
+        {-61, "-1 Left."},
+        {INT32_MAX, "35791394 Hours 7 Minutes Left."},
+    };
+    for (const auto& [minutes, text] : cases)
+        EXPECT_EQ(engine::Countdown::FormatTimeLeft(minutes), text) << minutes;
 }

@@ -1,5 +1,6 @@
-// A main window stand-in that remembers what the countdown showed it, so a test can read the
-// caption, the buttons, the alert lines and the sounds the way a user would see them.
+// A main window stand-in that remembers what the countdown showed it and asked of it, both as
+// its view and as its services, so a test can read the caption, the buttons, the alert lines
+// and the sounds the way a user would see them.
 #pragma once
 #include <set>
 #include <string>
@@ -7,7 +8,7 @@
 
 #include "engine/DingletEngine.h"
 
-struct FakeView : engine::DingletView {
+struct FakeView : engine::DingletView, engine::DingletServices {
     // What the window starts with.
     bool startEnabled = true;
     bool cancelEnabled = false;
@@ -62,6 +63,9 @@ struct FakeView : engine::DingletView {
         ++calls, countDownTimer = true, armedDelays.push_back(firstDelayMs);
     }
     void KeepSystemAwake(bool awake) override { keepAwake = awake, keepAwakeRequests.push_back(awake); }
+    // The system's notification sound, played for each warning.
+    int notificationSounds = 0;
+    void PlayNotificationSound() override { ++notificationSounds; }
     // Every notification asked for, as "name: text".
     std::vector<std::string> notifications;
     void NotifyTimerFired(const std::string& name, const std::string& text) override
@@ -132,12 +136,12 @@ struct TimerSetup {
 template <class View>
 struct EngineFixtureOf {
     View view;
-    engine::DingletEngine engine{view};
+    engine::DingletEngine engine{view, view};
     engine::LoadedSettings loaded;
 
     explicit EngineFixtureOf(const std::vector<TimerSetup>& timers)
     {
-        auto& bag = engine.SavedSettings;
+        auto& bag = engine.Settings().SavedSettings;
         bag.Clear();
         bag.SetSettingInt("Count", static_cast<int>(timers.size()));
         for (std::size_t i = 0; i < timers.size(); ++i) {
@@ -156,20 +160,20 @@ struct EngineFixtureOf {
     // What the sheets do when the user changes a timer.
     void SetMinutes(int n, const std::string& text)
     {
-        engine.SavedSettings.SetSettingString(engine::TimerKey("Minutes_", n), text);
-        engine.LoadTimer(n);
+        engine.Settings().SavedSettings.SetSettingString(engine::TimerKey("Minutes_", n), text);
+        engine.Table().LoadTimer(n);
     }
     void SetActive(int n, bool active)
     {
-        engine.SavedSettings.SetSettingBool(engine::TimerKey("Active_", n), active);
-        engine.LoadTimer(n);
+        engine.Settings().SavedSettings.SetSettingBool(engine::TimerKey("Active_", n), active);
+        engine.Table().LoadTimer(n);
     }
     void Ticks(int count)
     {
         for (int i = 0; i < count; ++i)
-            engine.CountDownTimerTimer();
+            engine.Countdown().CountDownTimerTimer();
     }
-    std::uint32_t NextDue(int n) const { return engine.Timer(n).NextDue; }
+    std::uint32_t NextDue(int n) const { return engine.Table().Timer(n).NextDue; }
 };
 
 using EngineFixture = EngineFixtureOf<FakeView>;

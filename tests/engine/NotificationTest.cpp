@@ -34,8 +34,8 @@ TEST(Notification, FollowsEveryShownLineWhileTheOptionIsOn)
             f.view.playableSounds.insert(c.sound);
         f.view.alwaysShowDingletText = c.alwaysShow;
         if (c.optionOff)
-            f.engine.SetShowNotification(false);
-        f.engine.StartButtonClick();
+            f.engine.Settings().SetShowNotification(false);
+        f.engine.Countdown().StartButtonClick();
         f.Ticks(1);
         EXPECT_EQ(f.view.notifications, c.notifications) << c.what;
     }
@@ -58,7 +58,7 @@ TEST(Notification, TimersDueTogetherEachNotifyUnderTheirOwnNameAfterTheirLine)
     };
     EngineFixtureOf<Recording> f({{"2", true, false, "Tea", "", "brew"}, {"2", true, false, "Eggs", "", "boil"}});
     f.view.alwaysShowDingletText = true;
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     f.Ticks(2);
     EXPECT_EQ(f.view.order,
               (std::vector<std::string>{"line brew", "notify Tea: brew", "line boil", "notify Eggs: boil"}));
@@ -68,10 +68,10 @@ TEST(Notification, TheOptionIsReadWhenATimerFires)
 {
     EngineFixture f({{"1", true, true, "Kettle", "", "tea"}});
     f.view.alwaysShowDingletText = true;
-    f.engine.StartButtonClick();
-    f.engine.SetShowNotification(false);
+    f.engine.Countdown().StartButtonClick();
+    f.engine.Settings().SetShowNotification(false);
     f.Ticks(1);
-    f.engine.SetShowNotification(true);
+    f.engine.Settings().SetShowNotification(true);
     f.Ticks(1);
     EXPECT_EQ(f.view.alertLines, (std::vector<std::string>{"tea", "tea"}));
     EXPECT_EQ(f.view.notifications, std::vector<std::string>{"Kettle: tea"});
@@ -80,22 +80,22 @@ TEST(Notification, TheOptionIsReadWhenATimerFires)
 TEST(Notification, TheSettingIsStoredOnlyOnceSwitchedOff)
 {
     EngineFixture f({{"5"}});
-    auto& bag = f.engine.SavedSettings;
+    auto& bag = f.engine.Settings().SavedSettings;
     const std::string before = engine::EncodeSettings(bag);
-    EXPECT_TRUE(f.engine.ShowNotification());
-    f.engine.SetShowNotification(true);
+    EXPECT_TRUE(f.engine.Settings().ShowNotification());
+    f.engine.Settings().SetShowNotification(true);
     EXPECT_EQ(engine::EncodeSettings(bag), before) << "the default set: nothing stored";
 
-    f.engine.SetShowNotification(false);
+    f.engine.Settings().SetShowNotification(false);
     ASSERT_NE(bag.Find("ShowNotification"), nullptr);
     EXPECT_EQ(bag.Find("ShowNotification")->Value, "false");
-    EXPECT_FALSE(f.engine.ShowNotification());
-    f.engine.SetShowNotification(true);
+    EXPECT_FALSE(f.engine.Settings().ShowNotification());
+    f.engine.Settings().SetShowNotification(true);
     EXPECT_EQ(bag.Find("ShowNotification")->Value, "true") << "once stored, it follows the box";
-    EXPECT_TRUE(f.engine.ShowNotification());
+    EXPECT_TRUE(f.engine.Settings().ShowNotification());
 
     bag.SetSettingString("ShowNotification", "no");
-    EXPECT_FALSE(f.engine.ShowNotification()) << "a stored value is read as any stored flag is";
+    EXPECT_FALSE(f.engine.Settings().ShowNotification()) << "a stored value is read as any stored flag is";
 }
 
 } // namespace

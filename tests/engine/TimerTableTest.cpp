@@ -9,6 +9,7 @@
 #include "FakeView.h"
 
 using engine::DingletEngine;
+using engine::TimerTable;
 using engine::TimerDeletion;
 using engine::TimerListEntry;
 using engine::TimerStructure;
@@ -30,59 +31,38 @@ using Values = std::vector<std::string>;
 
 } // namespace
 
-TEST(FormatTimeLeft, Texts)
-{
-    const std::pair<std::int32_t, const char*> cases[] = {
-        {1, "1 Minute Left."},
-        {2, "2 Minutes Left."},
-        {5, "5 Minutes Left."},
-        {59, "59 Minutes Left."},
-        {60, "1 Hours 0 Left."},
-        {61, "1 Hours 1 Minute Left."},
-        {119, "1 Hours 59 Minutes Left."},
-        {120, "2 Hours 0 Left."},
-        {125, "2 Hours 5 Minutes Left."},
-        {0, "0 Left."},
-        {-3, "-3 Left."},
-        {-61, "-1 Left."},
-        {INT32_MAX, "35791394 Hours 7 Minutes Left."},
-    };
-    for (const auto& [minutes, text] : cases)
-        EXPECT_EQ(DingletEngine::FormatTimeLeft(minutes), text) << minutes;
-}
-
 TEST(TimerTable, FirstRunLoadsTimerZeroInactiveAndLeavesTheBagAsItWas)
 {
     FakeView view;
-    DingletEngine engine(view);
-    const engine::SettingsBag before = engine.SavedSettings;
+    DingletEngine engine(view, view);
+    const engine::SettingsBag before = engine.Settings().SavedSettings;
 
     const auto loaded = engine.AfterLoadingProperties();
     EXPECT_EQ(loaded.Entries, (std::vector<TimerListEntry>{{"Basic", true}}));
     EXPECT_EQ(loaded.Options, engine::OptionStates{});
-    EXPECT_EQ(engine.Timers(), (std::vector<TimerStructure>{{0, 0, false, true}})) << "0 minutes is never active";
-    EXPECT_EQ(engine.NextTimer(), -1);
-    EXPECT_EQ(engine.SavedSettings, before);
+    EXPECT_EQ(engine.Table().Timers(), (std::vector<TimerStructure>{{0, 0, false, true}})) << "0 minutes is never active";
+    EXPECT_EQ(engine.Countdown().NextTimer(), -1);
+    EXPECT_EQ(engine.Settings().SavedSettings, before);
     EXPECT_EQ(view.calls, 0) << "finding nothing with no countdown does nothing else";
 }
 
 TEST(TimerTable, LoadingBuildsEveryTimerAndPicksTheShortest)
 {
     EngineFixture f({{"10"}, {"5", true, true}, {"5"}, {"3", false}, {"abc"}, {"0"}});
-    EXPECT_EQ(f.engine.TimerCount(), 6);
+    EXPECT_EQ(f.engine.Table().TimerCount(), 6);
     const std::vector<TimerStructure> expected = {
         {10, 10, true, false}, {5, 5, true, true}, {5, 5, true, false},
         {3, 0, false, false},  {0, 0, false, false}, {0, 0, false, false},
     };
-    EXPECT_EQ(f.engine.Timers(), expected);
-    EXPECT_EQ(f.engine.NextTimer(), 1) << "equal schedules keep the lower index";
+    EXPECT_EQ(f.engine.Table().Timers(), expected);
+    EXPECT_EQ(f.engine.Countdown().NextTimer(), 1) << "equal schedules keep the lower index";
     EXPECT_EQ(f.loaded.Entries[4], (TimerListEntry{"T4", true})) << "the check mark is the stored flag";
 }
 
 TEST(TimerTable, LoadingNamesMissingTimersAfterTheirKeysAndStoresTheRead)
 {
     EngineFixture f({{"1"}});
-    auto& bag = f.engine.SavedSettings;
+    auto& bag = f.engine.Settings().SavedSettings;
     bag.SetSettingInt("Count", 3);
     bag.SetSettingString("Name_1", "");
     bag.SetSettingBool("AlwaysShowDingletText", true);
@@ -103,19 +83,19 @@ TEST(TimerTable, StoredCountBelowOneStillGivesTimerZero)
     const std::pair<const char*, const char*> cases[] = {{"0", "1"}, {"-4", "1"}, {"", ""}, {"junk", "junk"}};
     for (const auto& [count, storedAfter] : cases) {
         EngineFixture f({{"5"}, {"7"}});
-        f.engine.SavedSettings.SetSettingString("Count", count);
+        f.engine.Settings().SavedSettings.SetSettingString("Count", count);
         const auto loaded = f.engine.AfterLoadingProperties();
-        EXPECT_EQ(f.engine.TimerCount(), 1) << count;
+        EXPECT_EQ(f.engine.Table().TimerCount(), 1) << count;
         EXPECT_EQ(loaded.Entries.size(), 1u);
-        EXPECT_EQ(f.engine.Timer(0), (TimerStructure{5, 5, true, false}));
-        EXPECT_EQ(f.engine.SavedSettings.Find("Count")->Value, storedAfter) << count;
-        EXPECT_EQ(f.engine.SavedSettings.GetSettingInt("Count", 1), f.engine.TimerCount()) << count;
+        EXPECT_EQ(f.engine.Table().Timer(0), (TimerStructure{5, 5, true, false}));
+        EXPECT_EQ(f.engine.Settings().SavedSettings.Find("Count")->Value, storedAfter) << count;
+        EXPECT_EQ(f.engine.Settings().SavedSettings.GetSettingInt("Count", 1), f.engine.Table().TimerCount()) << count;
     }
 }
 
 TEST(TimerTable, ExtremeStoredCountsGiveAUsableTableOfAtMostTheCap)
 {
-    constexpr int cap = DingletEngine::MaxLoadedTimers;
+    constexpr int cap = TimerTable::MaxLoadedTimers;
     const std::string capText = std::to_string(cap);
     struct Case {
         const char* stored;
@@ -129,57 +109,57 @@ TEST(TimerTable, ExtremeStoredCountsGiveAUsableTableOfAtMostTheCap)
     };
     for (const Case& c : cases) {
         EngineFixture f({{"5"}});
-        auto& bag = f.engine.SavedSettings;
+        auto& bag = f.engine.Settings().SavedSettings;
         bag.SetSettingString("Count", c.stored);
         // The last timer loaded is the one due first, so the choice is made over the whole table.
         bag.SetSettingString(engine::TimerKey("Minutes_", c.timers - 1), "2");
         bag.SetSettingBool(engine::TimerKey("Active_", c.timers - 1), true);
 
         const auto loaded = f.engine.AfterLoadingProperties();
-        ASSERT_EQ(f.engine.TimerCount(), c.timers) << c.stored;
+        ASSERT_EQ(f.engine.Table().TimerCount(), c.timers) << c.stored;
         EXPECT_EQ(loaded.Entries.size(), static_cast<std::size_t>(c.timers));
         EXPECT_EQ(bag.Find("Count")->Value, c.storedAfter) << c.stored;
-        EXPECT_EQ(f.engine.NextTimer(), c.timers - 1) << c.stored;
+        EXPECT_EQ(f.engine.Countdown().NextTimer(), c.timers - 1) << c.stored;
         EXPECT_EQ(loaded.Entries.back().Name, c.timers == 1 ? "T0" : engine::TimerKey("Name_", c.timers - 1));
 
         // The table works as usual afterwards: below the cap a timer can be added and the count
         // follows; at the cap New is refused, since a load would drop the timer past it.
         const bool full = c.timers == cap;
-        EXPECT_EQ(f.engine.NewTimer(), full ? -1 : c.timers);
+        EXPECT_EQ(f.engine.Table().NewTimer(), full ? -1 : c.timers);
         EXPECT_EQ(bag.GetSettingInt("Count", 0), full ? cap : c.timers + 1) << c.stored;
     }
 }
 
 TEST(TimerTable, NewStopsAtTheMostALoadKeeps)
 {
-    constexpr int cap = DingletEngine::MaxLoadedTimers;
+    constexpr int cap = TimerTable::MaxLoadedTimers;
     EngineFixture f({{"5"}});
-    auto& bag = f.engine.SavedSettings;
+    auto& bag = f.engine.Settings().SavedSettings;
     bag.SetSettingInt("Count", cap - 1);
     f.engine.AfterLoadingProperties();
-    EXPECT_EQ(f.engine.NewTimer(), cap - 1) << "the last one that fits";
+    EXPECT_EQ(f.engine.Table().NewTimer(), cap - 1) << "the last one that fits";
     const std::size_t size = bag.Size();
-    const std::vector<TimerStructure> timers = f.engine.Timers();
-    EXPECT_EQ(f.engine.NewTimer(), -1);
-    EXPECT_EQ(f.engine.TimerCount(), cap);
-    EXPECT_EQ(f.engine.Timers(), timers);
+    const std::vector<TimerStructure> timers = f.engine.Table().Timers();
+    EXPECT_EQ(f.engine.Table().NewTimer(), -1);
+    EXPECT_EQ(f.engine.Table().TimerCount(), cap);
+    EXPECT_EQ(f.engine.Table().Timers(), timers);
     EXPECT_EQ(bag.Size(), size) << "no keys of a timer that was not added";
     EXPECT_EQ(bag.GetSettingInt("Count", 0), cap);
 
     // What was added is what the next start loads.
     EXPECT_EQ(f.engine.AfterLoadingProperties().Entries.back().Name, "New Timer");
-    EXPECT_EQ(f.engine.TimerCount(), cap);
+    EXPECT_EQ(f.engine.Table().TimerCount(), cap);
 }
 
 TEST(TimerTable, StoredCountBoundsTheTimersAndKeepsTheRestOfTheBag)
 {
     EngineFixture f({{"5"}, {"7"}, {"9"}});
-    f.engine.SavedSettings.SetSettingInt("Count", 2);
-    const std::size_t size = f.engine.SavedSettings.Size();
+    f.engine.Settings().SavedSettings.SetSettingInt("Count", 2);
+    const std::size_t size = f.engine.Settings().SavedSettings.Size();
     f.engine.AfterLoadingProperties();
-    EXPECT_EQ(f.engine.TimerCount(), 2);
-    EXPECT_EQ(f.engine.SavedSettings.Size(), size);
-    EXPECT_EQ(f.engine.SavedSettings.Find("Minutes_2")->Value, "9");
+    EXPECT_EQ(f.engine.Table().TimerCount(), 2);
+    EXPECT_EQ(f.engine.Settings().SavedSettings.Size(), size);
+    EXPECT_EQ(f.engine.Settings().SavedSettings.Find("Minutes_2")->Value, "9");
 }
 
 TEST(TimerTable, LengthsThatAreNoLengthLeaveTheTimerInactive)
@@ -187,62 +167,62 @@ TEST(TimerTable, LengthsThatAreNoLengthLeaveTheTimerInactive)
     // A negative length counts as none, so it can neither start nor hold a countdown.
     for (const char* minutes : {"0", "", "abc", "00", "-5", "-2147483648"}) {
         EngineFixture f({{minutes}});
-        EXPECT_EQ(f.engine.Timer(0), (TimerStructure{0, 0, false, false})) << minutes;
-        f.engine.StartButtonClick();
-        EXPECT_FALSE(f.engine.Running()) << minutes;
+        EXPECT_EQ(f.engine.Table().Timer(0), (TimerStructure{0, 0, false, false})) << minutes;
+        f.engine.Countdown().StartButtonClick();
+        EXPECT_FALSE(f.engine.Countdown().Running()) << minutes;
     }
 }
 
 TEST(TimerTable, IndexesOutsideTheTableThrow)
 {
     EngineFixture f({{"5"}, {"7"}});
-    EXPECT_THROW(f.engine.Timer(-1), std::out_of_range);
-    EXPECT_THROW(f.engine.Timer(2), std::out_of_range);
-    EXPECT_THROW(f.engine.LoadTimer(2), std::out_of_range);
-    EXPECT_THROW(f.engine.SetTimerReaccuring(-1, true), std::out_of_range);
-    EXPECT_THROW(f.engine.DeleteTimer(2), std::out_of_range);
-    EXPECT_EQ(f.engine.TimerCount(), 2) << "a refused index changes nothing";
-    EXPECT_EQ(f.engine.SavedSettings.GetSettingInt("Count", 0), 2);
+    EXPECT_THROW(f.engine.Table().Timer(-1), std::out_of_range);
+    EXPECT_THROW(f.engine.Table().Timer(2), std::out_of_range);
+    EXPECT_THROW(f.engine.Table().LoadTimer(2), std::out_of_range);
+    EXPECT_THROW(f.engine.Table().SetTimerReaccuring(-1, true), std::out_of_range);
+    EXPECT_THROW(f.engine.Table().DeleteTimer(2), std::out_of_range);
+    EXPECT_EQ(f.engine.Table().TimerCount(), 2) << "a refused index changes nothing";
+    EXPECT_EQ(f.engine.Settings().SavedSettings.GetSettingInt("Count", 0), 2);
 
-    DingletEngine empty(f.view);
-    EXPECT_THROW(empty.LoadTimer(0), std::out_of_range) << "before the settings are loaded";
+    DingletEngine empty(f.view, f.view);
+    EXPECT_THROW(empty.Table().LoadTimer(0), std::out_of_range) << "before the settings are loaded";
 }
 
 TEST(TimerTable, NewAppendsAnInactiveTimerOverLeftoverKeys)
 {
     EngineFixture f({{"5"}});
-    f.engine.SavedSettings.SetSettingString("Text_1", "left from a delete");
-    f.engine.StartButtonClick();
+    f.engine.Settings().SavedSettings.SetSettingString("Text_1", "left from a delete");
+    f.engine.Countdown().StartButtonClick();
 
-    EXPECT_EQ(f.engine.NewTimer(), 1);
-    EXPECT_TRUE(f.engine.Running()) << "New is allowed while a countdown runs";
-    EXPECT_EQ(f.engine.Timer(1), TimerStructure{});
-    EXPECT_EQ(f.engine.SavedSettings.GetSettingInt("Count", 0), 2);
-    EXPECT_EQ(TimerKeys(f.engine.SavedSettings, 1), (Values{"New Timer", "0", "", "", "false", "false"}));
+    EXPECT_EQ(f.engine.Table().NewTimer(), 1);
+    EXPECT_TRUE(f.engine.Countdown().Running()) << "New is allowed while a countdown runs";
+    EXPECT_EQ(f.engine.Table().Timer(1), TimerStructure{});
+    EXPECT_EQ(f.engine.Settings().SavedSettings.GetSettingInt("Count", 0), 2);
+    EXPECT_EQ(TimerKeys(f.engine.Settings().SavedSettings, 1), (Values{"New Timer", "0", "", "", "false", "false"}));
 }
 
 TEST(TimerTable, DeleteMovesTheLastTimerIntoTheFreedIndex)
 {
     EngineFixture f({{"1"}, {"2"}, {"3"}, {"4"}, {"5", true, true, "Five", "five.wav", "ding"}});
-    f.engine.StartButtonClick();
-    f.engine.CancelButtonClick();
+    f.engine.Countdown().StartButtonClick();
+    f.engine.Countdown().CancelButtonClick();
     // The record, not the bag, must travel: the two disagree here.
-    f.engine.SetTimerReaccuring(4, false);
-    f.engine.SavedSettings.SetSettingBool("Reaccuring_4", true);
-    const TimerStructure last = f.engine.Timer(4);
+    f.engine.Table().SetTimerReaccuring(4, false);
+    f.engine.Settings().SavedSettings.SetSettingBool("Reaccuring_4", true);
+    const TimerStructure last = f.engine.Table().Timer(4);
 
-    EXPECT_EQ(f.engine.DeleteTimer(2), TimerDeletion::Deleted);
-    EXPECT_EQ(f.engine.TimerCount(), 4);
-    EXPECT_EQ(f.engine.Timer(2), last);
-    EXPECT_EQ(f.engine.Timer(3).Minutes, 4) << "the others keep their places";
-    auto& bag = f.engine.SavedSettings;
+    EXPECT_EQ(f.engine.Table().DeleteTimer(2), TimerDeletion::Deleted);
+    EXPECT_EQ(f.engine.Table().TimerCount(), 4);
+    EXPECT_EQ(f.engine.Table().Timer(2), last);
+    EXPECT_EQ(f.engine.Table().Timer(3).Minutes, 4) << "the others keep their places";
+    auto& bag = f.engine.Settings().SavedSettings;
     EXPECT_EQ(bag.GetSettingInt("Count", 0), 4);
     const Values five = {"Five", "5", "five.wav", "ding", "true", "true"};
     EXPECT_EQ(TimerKeys(bag, 2), five);
     EXPECT_EQ(TimerKeys(bag, 4), five) << "the old last index keeps its keys";
 
-    EXPECT_EQ(f.engine.DeleteTimer(3), TimerDeletion::Deleted) << "the last entry is simply removed";
-    EXPECT_EQ(f.engine.TimerCount(), 3);
+    EXPECT_EQ(f.engine.Table().DeleteTimer(3), TimerDeletion::Deleted) << "the last entry is simply removed";
+    EXPECT_EQ(f.engine.Table().TimerCount(), 3);
     EXPECT_EQ(bag.Find("Name_3")->Value, "T3");
     EXPECT_EQ(bag.GetSettingInt("Count", 0), 3);
 }
@@ -250,120 +230,61 @@ TEST(TimerTable, DeleteMovesTheLastTimerIntoTheFreedIndex)
 TEST(TimerTable, DeleteLeavesTimerZeroAndARunningCountdownAlone)
 {
     EngineFixture f({{"1"}, {"2"}});
-    const engine::SettingsBag before = f.engine.SavedSettings;
-    EXPECT_EQ(f.engine.DeleteTimer(0), TimerDeletion::Ignored);
-    EXPECT_EQ(f.engine.DeleteTimer(-1), TimerDeletion::Ignored) << "no entry selected";
-    f.engine.StartButtonClick();
-    EXPECT_EQ(f.engine.DeleteTimer(1), TimerDeletion::Refused);
-    EXPECT_EQ(f.engine.TimerCount(), 2);
-    EXPECT_EQ(f.engine.SavedSettings, before);
+    const engine::SettingsBag before = f.engine.Settings().SavedSettings;
+    EXPECT_EQ(f.engine.Table().DeleteTimer(0), TimerDeletion::Ignored);
+    EXPECT_EQ(f.engine.Table().DeleteTimer(-1), TimerDeletion::Ignored) << "no entry selected";
+    f.engine.Countdown().StartButtonClick();
+    EXPECT_EQ(f.engine.Table().DeleteTimer(1), TimerDeletion::Refused);
+    EXPECT_EQ(f.engine.Table().TimerCount(), 2);
+    EXPECT_EQ(f.engine.Settings().SavedSettings, before);
 }
 
 TEST(TimerTable, MoveTimerSettingCopiesOneKeyUnchanged)
 {
     EngineFixture f({{"1"}, {" 07 "}});
-    f.engine.MoveTimerSetting("Minutes_", 0, 1);
-    EXPECT_EQ(f.engine.SavedSettings.Find("Minutes_0")->Value, " 07 ");
-    f.engine.MoveTimerSetting("Name_", 0, 9);
-    EXPECT_EQ(f.engine.SavedSettings.Find("Name_0")->Value, "") << "an absent source moves as empty";
-}
-
-TEST(TimerTable, BeforeSavingWritesTimerZeroAndTheOptions)
-{
-    FakeView view;
-    DingletEngine engine(view);
-    engine.BeforeSavingProperties({"", "", "C:\\a b.wav", "Tea", true, false}, {true, false, true, false});
-    const std::vector<engine::DynProperty> expected = {
-        {"MinimizeOnTimerStart", "true"}, {"AlwaysShowDingletText", "false"}, {"ShowTextIfMuted", "true"},
-        {"TrueAnimatedRevolution", "false"}, {"Count", "1"}, {"Name_0", "Basic"}, {"Minutes_0", ""},
-        {"Sound_0", "C:\\a b.wav"}, {"Text_0", "Tea"}, {"Active_0", "false"}, {"Reaccuring_0", "true"},
-    };
-    EXPECT_EQ(engine.SavedSettings.DynProperties(), expected);
-}
-
-TEST(TimerTable, EachOptionHasOneKeyAndDefaultForLoadAndSave)
-{
-    const std::tuple<engine::Option, const char*, bool> expected[] = {
-        {engine::Option::MinimizeOnStart, "MinimizeOnTimerStart", true},
-        {engine::Option::AlwaysShowDingletText, "AlwaysShowDingletText", false},
-        {engine::Option::ShowTextIfMuted, "ShowTextIfMuted", false},
-        {engine::Option::TrueAnimatedRevolution, "TrueAnimatedRevolution", false},
-    };
-    ASSERT_EQ(engine::OptionSettings.size(), std::size(expected));
-    const engine::OptionStates defaults;
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const auto& [id, key, byDefault] = expected[i];
-        const engine::OptionSetting& option = engine::OptionSettings[i];
-        EXPECT_EQ(option.Id, id) << key;
-        EXPECT_EQ(option.Key, key);
-        EXPECT_EQ(option.Default, byDefault) << key;
-        EXPECT_EQ(defaults[id], byDefault) << key;
-
-        // Only this option set: it alone reads as set, after loading and in the stored form.
-        FakeView view;
-        DingletEngine engine(view);
-        engine.SavedSettings.Clear();
-        engine.SavedSettings.SetSettingBool(key, !byDefault);
-        engine::OptionStates states = engine.AfterLoadingProperties().Options;
-        for (const engine::OptionSetting& other : engine::OptionSettings)
-            EXPECT_EQ(states[other.Id], other.Id == id ? !byDefault : other.Default) << key << " / " << other.Key;
-        engine.BeforeSavingProperties({}, states);
-        EXPECT_EQ(engine.SavedSettings.Find(key)->Value, byDefault ? "false" : "true");
-    }
-}
-
-TEST(TimerTable, ARunThatChangedNothingStoresFlagsAsWords)
-{
-    // The first-run bag, loaded, shown on the Basic sheet as it reads it, and saved.
-    FakeView view;
-    DingletEngine engine(view);
-    engine.AfterLoadingProperties();
-    engine.BeforeSavingProperties({"", "0", "", "", true, true}, engine::OptionStates{});
-    EXPECT_EQ(engine::EncodeSettings(engine.SavedSettings),
-              R"("<PropertyName=MinimizeOnTimerStart,Value=true>","<PropertyName=AlwaysShowDingletText,Value=false>",)"
-              R"("<PropertyName=ShowTextIfMuted,Value=false>","<PropertyName=TrueAnimatedRevolution,Value=false>",)"
-              R"("<PropertyName=Count,Value=1>","<PropertyName=Name_0,Value=Basic>","<PropertyName=Minutes_0,Value=0>",)"
-              R"("<PropertyName=Sound_0,Value=>","<PropertyName=Text_0,Value=>","<PropertyName=Active_0,Value=true>",)"
-              R"("<PropertyName=Reaccuring_0,Value=true>")");
+    f.engine.Table().MoveTimerSetting("Minutes_", 0, 1);
+    EXPECT_EQ(f.engine.Settings().SavedSettings.Find("Minutes_0")->Value, " 07 ");
+    f.engine.Table().MoveTimerSetting("Name_", 0, 9);
+    EXPECT_EQ(f.engine.Settings().SavedSettings.Find("Name_0")->Value, "") << "an absent source moves as empty";
 }
 
 TEST(TimerTable, EditorReadsStoredValuesWithTheirDefaults)
 {
     EngineFixture f({{"5", true, true, "Tea", "a.wav", "brew"}});
-    f.engine.NewTimer();
-    auto& bag = f.engine.SavedSettings;
+    f.engine.Table().NewTimer();
+    auto& bag = f.engine.Settings().SavedSettings;
     for (const char* stem : {"Name_", "Minutes_", "Reaccuring_", "Active_"})
         bag.SetSettingString(engine::TimerKey(stem, 1), "");
-    EXPECT_EQ(f.engine.ReadTimerFields(0), (engine::TimerFields{"Tea", "5", "a.wav", "brew", true, true}));
-    EXPECT_EQ(f.engine.ReadTimerFields(1), (engine::TimerFields{"Name_1", "0", "", "", false, false}));
-    EXPECT_THROW(f.engine.ReadTimerFields(2), std::out_of_range);
+    EXPECT_EQ(f.engine.Table().ReadTimerFields(0), (engine::TimerFields{"Tea", "5", "a.wav", "brew", true, true}));
+    EXPECT_EQ(f.engine.Table().ReadTimerFields(1), (engine::TimerFields{"Name_1", "0", "", "", false, false}));
+    EXPECT_THROW(f.engine.Table().ReadTimerFields(2), std::out_of_range);
 }
 
 TEST(TimerTable, UpdateStoresTheEditorAsTypedAndReloadsTheTimer)
 {
     EngineFixture f({{"20"}, {"9"}});
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     f.Ticks(2);
-    f.engine.UpdateTimer(1, {"", " 12", "b c.wav", "", true, true});
-    EXPECT_EQ(TimerKeys(f.engine.SavedSettings, 1), (Values{"", " 12", "b c.wav", "", "true", "true"}));
-    EXPECT_EQ(f.engine.Timer(1), (TimerStructure{12, 12, true, true})) << "lengthened by 3 while running";
+    f.engine.Table().UpdateTimer(1, {"", " 12", "b c.wav", "", true, true});
+    EXPECT_EQ(TimerKeys(f.engine.Settings().SavedSettings, 1), (Values{"", " 12", "b c.wav", "", "true", "true"}));
+    EXPECT_EQ(f.engine.Table().Timer(1), (TimerStructure{12, 12, true, true})) << "lengthened by 3 while running";
 
-    const std::size_t size = f.engine.SavedSettings.Size();
-    EXPECT_THROW(f.engine.UpdateTimer(2, {}), std::out_of_range);
-    EXPECT_EQ(f.engine.SavedSettings.Size(), size) << "nothing stored for a timer that does not exist";
+    const std::size_t size = f.engine.Settings().SavedSettings.Size();
+    EXPECT_THROW(f.engine.Table().UpdateTimer(2, {}), std::out_of_range);
+    EXPECT_EQ(f.engine.Settings().SavedSettings.Size(), size) << "nothing stored for a timer that does not exist";
 }
 
 TEST(TimerTable, ToggleFlipsTheStoredFlagAndReschedules)
 {
     EngineFixture f({{"20"}, {"9", false}});
-    f.engine.StartButtonClick();
+    f.engine.Countdown().StartButtonClick();
     f.Ticks(3);
-    EXPECT_TRUE(f.engine.ToggleTimerActive(1));
-    EXPECT_EQ(f.engine.SavedSettings.Find("Active_1")->Value, "true");
+    EXPECT_TRUE(f.engine.Table().ToggleTimerActive(1));
+    EXPECT_EQ(f.engine.Settings().SavedSettings.Find("Active_1")->Value, "true");
     EXPECT_EQ(f.NextDue(1), 12u);
-    EXPECT_FALSE(f.engine.ToggleTimerActive(1));
+    EXPECT_FALSE(f.engine.Table().ToggleTimerActive(1));
     EXPECT_EQ(f.NextDue(1), 0u);
-    EXPECT_EQ(f.engine.NextTimer(), 0);
+    EXPECT_EQ(f.engine.Countdown().NextTimer(), 0);
 }
 
 // Storing one field of a running timer: the key as given, and the record changed only as far as
@@ -395,38 +316,38 @@ TEST(TimerTable, EachFieldStoresItsKeyAndChangesTheRecordByItsRow)
     };
     for (const Case& c : cases) {
         EngineFixture f({{"8"}, {"10"}});
-        f.engine.StartButtonClick();
+        f.engine.Countdown().StartButtonClick();
         f.Ticks(4);
-        f.engine.SetTimerField(1, c.field, c.given);
-        EXPECT_EQ(TimerKeys(f.engine.SavedSettings, 1), c.stored) << static_cast<int>(c.field);
-        EXPECT_EQ(f.engine.Timer(1), c.record) << static_cast<int>(c.field);
-        EXPECT_EQ(f.engine.NextTimer(), c.nextTimer) << static_cast<int>(c.field);
-        EXPECT_EQ(f.engine.Timer(0), (TimerStructure{8, 8, true, false})) << "the other timers stay";
+        f.engine.Table().SetTimerField(1, c.field, c.given);
+        EXPECT_EQ(TimerKeys(f.engine.Settings().SavedSettings, 1), c.stored) << static_cast<int>(c.field);
+        EXPECT_EQ(f.engine.Table().Timer(1), c.record) << static_cast<int>(c.field);
+        EXPECT_EQ(f.engine.Countdown().NextTimer(), c.nextTimer) << static_cast<int>(c.field);
+        EXPECT_EQ(f.engine.Table().Timer(0), (TimerStructure{8, 8, true, false})) << "the other timers stay";
     }
 }
 
 TEST(TimerTable, TheBasicSheetReadsTimerZeroWithItsOwnDefaults)
 {
     EngineFixture f({{"5", true, true, "Tea", "a.wav", "brew"}});
-    EXPECT_EQ(f.engine.ReadBasicSheetFields(), (engine::TimerFields{"", "5", "a.wav", "brew", true, true}))
+    EXPECT_EQ(f.engine.Table().ReadBasicSheetFields(), (engine::TimerFields{"", "5", "a.wav", "brew", true, true}))
         << "no name field on that sheet";
-    auto& bag = f.engine.SavedSettings;
+    auto& bag = f.engine.Settings().SavedSettings;
     for (const char* stem : {"Minutes_", "Sound_", "Text_", "Reaccuring_", "Active_"})
         bag.SetSettingString(engine::TimerKey(stem, 0), "");
-    EXPECT_EQ(f.engine.ReadBasicSheetFields(), (engine::TimerFields{"", "0", "", "", true, true}));
-    EXPECT_EQ(f.engine.ReadTimerFields(0), (engine::TimerFields{"Tea", "0", "", "", false, false}))
+    EXPECT_EQ(f.engine.Table().ReadBasicSheetFields(), (engine::TimerFields{"", "0", "", "", true, true}));
+    EXPECT_EQ(f.engine.Table().ReadTimerFields(0), (engine::TimerFields{"Tea", "0", "", "", false, false}))
         << "where the engine reads a missing flag as off";
 }
 
 TEST(TimerTable, AFieldOfTimerZeroWithoutATableGoesToTheBagAlone)
 {
     FakeView view;
-    DingletEngine engine(view); // as after a load that failed: no table
-    engine.SetTimerField(0, engine::TimerField::Minutes, {"", "15", "", "", false, false});
-    engine.SetTimerField(0, engine::TimerField::Reaccuring, {"", "", "", "", false, false});
-    EXPECT_EQ(engine.SavedSettings.GetSettingString("Minutes_0", ""), "15");
-    EXPECT_EQ(engine.SavedSettings.GetSettingString("Reaccuring_0", ""), "false");
-    EXPECT_EQ(engine.TimerCount(), 0);
+    DingletEngine engine(view, view); // as after a load that failed: no table
+    engine.Table().SetTimerField(0, engine::TimerField::Minutes, {"", "15", "", "", false, false});
+    engine.Table().SetTimerField(0, engine::TimerField::Reaccuring, {"", "", "", "", false, false});
+    EXPECT_EQ(engine.Settings().SavedSettings.GetSettingString("Minutes_0", ""), "15");
+    EXPECT_EQ(engine.Settings().SavedSettings.GetSettingString("Reaccuring_0", ""), "false");
+    EXPECT_EQ(engine.Table().TimerCount(), 0);
     EXPECT_EQ(view.calls, 0);
 }
 
@@ -442,29 +363,29 @@ TEST(TimerTable, EveryChangeOfTheTableIsAnnouncedOnceToEachListener)
     };
     const std::vector<Case> cases = {
         {"a load", [](DingletEngine& e) { e.AfterLoadingProperties(); }, {{Kind::Loaded}}},
-        {"one field", [](DingletEngine& e) { e.SetTimerField(1, TimerField::Text, {"", "", "", "x"}); },
+        {"one field", [](DingletEngine& e) { e.Table().SetTimerField(1, TimerField::Text, {"", "", "", "x"}); },
          {{Kind::Field, 1, TimerField::Text}}},
-        {"a field without a record", [](DingletEngine& e) { e.SetTimerField(7, TimerField::Text, {}); }, {}},
-        {"a toggle", [](DingletEngine& e) { e.ToggleTimerActive(2); }, {{Kind::Field, 2, TimerField::Active}}},
+        {"a field without a record", [](DingletEngine& e) { e.Table().SetTimerField(7, TimerField::Text, {}); }, {}},
+        {"a toggle", [](DingletEngine& e) { e.Table().ToggleTimerActive(2); }, {{Kind::Field, 2, TimerField::Active}}},
         {"an update, field by field in the rows' order",
-         [](DingletEngine& e) { e.UpdateTimer(0, {"A", "1", "", "", true, true}); },
+         [](DingletEngine& e) { e.Table().UpdateTimer(0, {"A", "1", "", "", true, true}); },
          {{Kind::Field, 0, TimerField::Name},
           {Kind::Field, 0, TimerField::Minutes},
           {Kind::Field, 0, TimerField::Sound},
           {Kind::Field, 0, TimerField::Text},
           {Kind::Field, 0, TimerField::Reaccuring},
           {Kind::Field, 0, TimerField::Active}}},
-        {"a new timer", [](DingletEngine& e) { e.NewTimer(); }, {{Kind::Added, 3}}},
-        {"a delete that moves the last", [](DingletEngine& e) { e.DeleteTimer(1); },
+        {"a new timer", [](DingletEngine& e) { e.Table().NewTimer(); }, {{Kind::Added, 3}}},
+        {"a delete that moves the last", [](DingletEngine& e) { e.Table().DeleteTimer(1); },
          {{Kind::Deleted, 1, TimerField::Name, 2}}},
-        {"a delete of the last", [](DingletEngine& e) { e.DeleteTimer(2); }, {{Kind::Deleted, 2, TimerField::Name, -1}}},
-        {"a delete of timer 0", [](DingletEngine& e) { e.DeleteTimer(0); }, {}},
+        {"a delete of the last", [](DingletEngine& e) { e.Table().DeleteTimer(2); }, {{Kind::Deleted, 2, TimerField::Name, -1}}},
+        {"a delete of timer 0", [](DingletEngine& e) { e.Table().DeleteTimer(0); }, {}},
     };
     for (const Case& c : cases) {
         EngineFixture f({{"5", true, false}, {"10", false, false}, {"15", true, true}});
         std::vector<TableChange> first, second;
-        f.engine.ListenToTable([&](const TableChange& change) { first.push_back(change); });
-        f.engine.ListenToTable([&](const TableChange& change) { second.push_back(change); });
+        f.engine.Table().ListenToTable([&](const TableChange& change) { first.push_back(change); });
+        f.engine.Table().ListenToTable([&](const TableChange& change) { second.push_back(change); });
         c.change(f.engine);
         EXPECT_EQ(first, c.heard) << c.what;
         EXPECT_EQ(second, c.heard) << c.what;
@@ -484,6 +405,48 @@ TEST(TimerTable, TheRowsKeepTheOrdersTheStoredTextKeeps)
               (std::vector<std::string_view>{"Name_", "Minutes_", "Text_", "Sound_", "Reaccuring_", "Active_"}));
 }
 
+// A table needs no countdown: it reads its records, finds names through the services' comparison
+// and moves records on a delete, while the due minutes, which only a countdown sets, stay unset.
+TEST(TimerTable, ATableAloneKeepsItsRecordsWithoutSchedulingThem)
+{
+    struct NamesByLength : FakeView {
+        bool NamesMatch(const std::string& a, const std::string& b) const override { return a.size() == b.size(); }
+    };
+    engine::SettingsStore store;
+    NamesByLength services;
+    TimerTable table(store, services);
+    std::vector<engine::TableChange> heard;
+    table.ListenToTable([&](const engine::TableChange& change) { heard.push_back(change); });
+
+    auto& bag = store.SavedSettings;
+    bag.Clear();
+    bag.SetSettingInt("Count", 3);
+    for (int n = 0; n < 3; ++n) {
+        bag.SetSettingString(engine::TimerKey("Name_", n), std::string(static_cast<std::size_t>(n + 1), 'x'));
+        bag.SetSettingString(engine::TimerKey("Minutes_", n), std::to_string(n + 4));
+        bag.SetSettingBool(engine::TimerKey("Active_", n), true);
+    }
+    const std::vector<TimerListEntry> entries = table.Load();
+    ASSERT_EQ(table.TimerCount(), 3);
+    EXPECT_EQ(entries, (std::vector<TimerListEntry>{{"x", true}, {"xx", true}, {"xxx", true}}));
+    EXPECT_EQ(heard, (std::vector<engine::TableChange>{{engine::TableChange::Kind::Loaded}}));
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(table.Timer(n).Minutes, n + 4) << n;
+        EXPECT_TRUE(table.Timer(n).Active) << n;
+        EXPECT_EQ(table.Timer(n).NextDue, 0u) << "no countdown, no due minute: " << n;
+    }
+
+    EXPECT_EQ(table.FindTimerByName("ab"), 1) << "compared by the services, not by the table";
+    EXPECT_EQ(table.FindTimerByName("abcd"), -1);
+
+    table.LoadTimer(2);
+    EXPECT_EQ(table.Timer(2).NextDue, 0u);
+    EXPECT_EQ(table.DeleteTimer(1), TimerDeletion::Deleted) << "nothing holds the indexes";
+    ASSERT_EQ(table.TimerCount(), 2);
+    EXPECT_EQ(table.Timer(1).Minutes, 6) << "the last timer fills the freed index";
+    EXPECT_EQ(bag.Find("Name_1")->Value, "xxx");
+    EXPECT_EQ(bag.Find("Count")->Value, "2");
+}
 // A stored value as it is, without the read that would make an absent name.
 static std::string StoredValue(const engine::SettingsBag& bag, const char* key)
 {
@@ -495,33 +458,33 @@ TEST(TimerTable, ATimeOfDayAndAWarningAreStoredOnlyOnceATimerHasThem)
 {
     using engine::TimerField;
     EngineFixture f({{"5", true, false, "Tea"}, {"10", false, false, "Eggs"}, {"15", true, true, "Rice"}});
-    const std::string untouched = engine::EncodeSettings(f.engine.SavedSettings);
+    const std::string untouched = engine::EncodeSettings(f.engine.Settings().SavedSettings);
     // Every way the table writes, with neither field set: the stored text stays as it was.
-    f.engine.UpdateTimer(1, f.engine.ReadTimerFields(1));
-    f.engine.SetTimerField(0, TimerField::At, {});
-    f.engine.SetTimerField(0, TimerField::Warn, {});
-    engine::TimerFields cleared = f.engine.ReadTimerFields(2);
+    f.engine.Table().UpdateTimer(1, f.engine.Table().ReadTimerFields(1));
+    f.engine.Table().SetTimerField(0, TimerField::At, {});
+    f.engine.Table().SetTimerField(0, TimerField::Warn, {});
+    engine::TimerFields cleared = f.engine.Table().ReadTimerFields(2);
     cleared.Warn = "";
-    f.engine.UpdateTimer(2, cleared);
-    EXPECT_EQ(engine::EncodeSettings(f.engine.SavedSettings), untouched);
-    const int added = f.engine.NewTimer();
+    f.engine.Table().UpdateTimer(2, cleared);
+    EXPECT_EQ(engine::EncodeSettings(f.engine.Settings().SavedSettings), untouched);
+    const int added = f.engine.Table().NewTimer();
     for (const char* stem : {"At_", "Warn_"})
-        EXPECT_EQ(f.engine.SavedSettings.Find(engine::TimerKey(stem, added)), nullptr) << stem << added;
+        EXPECT_EQ(f.engine.Settings().SavedSettings.Find(engine::TimerKey(stem, added)), nullptr) << stem << added;
 
     // Set, they are stored; a time as the user's format gives it is stored in 24 hours.
-    engine::TimerFields tea = f.engine.ReadTimerFields(0);
+    engine::TimerFields tea = f.engine.Table().ReadTimerFields(0);
     tea.At = "2:30 pm";
     tea.Warn = "2";
-    f.engine.UpdateTimer(0, tea);
-    EXPECT_EQ(StoredValue(f.engine.SavedSettings, "At_0"), "14:30");
-    EXPECT_EQ(StoredValue(f.engine.SavedSettings, "Warn_0"), "2");
-    EXPECT_EQ(f.engine.ReadTimerFields(0).At, "14:30");
+    f.engine.Table().UpdateTimer(0, tea);
+    EXPECT_EQ(StoredValue(f.engine.Settings().SavedSettings, "At_0"), "14:30");
+    EXPECT_EQ(StoredValue(f.engine.Settings().SavedSettings, "Warn_0"), "2");
+    EXPECT_EQ(f.engine.Table().ReadTimerFields(0).At, "14:30");
     // Cleared again, they stay stored as cleared: the timer has had them.
     tea.At = "";
     tea.Warn = "0";
-    f.engine.UpdateTimer(0, tea);
-    EXPECT_EQ(StoredValue(f.engine.SavedSettings, "At_0"), "");
-    EXPECT_EQ(StoredValue(f.engine.SavedSettings, "Warn_0"), "0");
+    f.engine.Table().UpdateTimer(0, tea);
+    EXPECT_EQ(StoredValue(f.engine.Settings().SavedSettings, "At_0"), "");
+    EXPECT_EQ(StoredValue(f.engine.Settings().SavedSettings, "Warn_0"), "0");
 }
 
 TEST(TimerTable, ADeleteMovesATimeOfDayAndAWarningOnlyWhereATimerHasThem)
@@ -541,12 +504,12 @@ TEST(TimerTable, ADeleteMovesATimeOfDayAndAWarningOnlyWhereATimerHasThem)
     for (const Case& c : cases) {
         EngineFixture f({{"5", true}, {"10", false}, {"15", true}});
         if (c.deletedAt)
-            f.engine.SavedSettings.SetSettingString("At_1", c.deletedAt);
+            f.engine.Settings().SavedSettings.SetSettingString("At_1", c.deletedAt);
         if (c.lastAt)
-            f.engine.SavedSettings.SetSettingString("At_2", c.lastAt);
-        ASSERT_EQ(f.engine.DeleteTimer(1), TimerDeletion::Deleted) << c.what;
-        EXPECT_EQ(StoredValue(f.engine.SavedSettings, "At_1"), c.movedAt ? c.movedAt : "<absent>") << c.what;
-        EXPECT_EQ(f.engine.SavedSettings.Find("At_2") != nullptr, c.lastAt != nullptr) << c.what;
-        EXPECT_EQ(f.engine.SavedSettings.Find("Warn_1"), nullptr) << c.what;
+            f.engine.Settings().SavedSettings.SetSettingString("At_2", c.lastAt);
+        ASSERT_EQ(f.engine.Table().DeleteTimer(1), TimerDeletion::Deleted) << c.what;
+        EXPECT_EQ(StoredValue(f.engine.Settings().SavedSettings, "At_1"), c.movedAt ? c.movedAt : "<absent>") << c.what;
+        EXPECT_EQ(f.engine.Settings().SavedSettings.Find("At_2") != nullptr, c.lastAt != nullptr) << c.what;
+        EXPECT_EQ(f.engine.Settings().SavedSettings.Find("Warn_1"), nullptr) << c.what;
     }
 }

@@ -125,7 +125,7 @@ TEST_F(GuiObjectCountTest, AlertLinesFromTheCountdownLeaveNoObjectBehind)
     UserTypes(main_->Basic.TextCompleted, "Stretch");
     main_->Options.AlwaysShowDingletText.SetChecked(true);
     main_->StartButtonClick();
-    ASSERT_TRUE(main_->Engine.Running());
+    ASSERT_TRUE(main_->Engine.Countdown().Running());
     auto tickUntil = [&](size_t count) {
         for (int guard = 0; DingletBox->Events.Lines().size() < count && guard < 4 * static_cast<int>(count); ++guard)
             main_->CountDownTimerTimer();

@@ -33,7 +33,7 @@ protected:
         Pump();
     }
 
-    engine::SettingsBag& Bag() { return main_->Engine.SavedSettings; }
+    engine::SettingsBag& Bag() { return main_->Engine.Settings().SavedSettings; }
     std::string Key(const char* stem, int n) { return Bag().GetSettingString(std::string(stem) + std::to_string(n), ""); }
 
     // Stores the timers and loads them as a start does.
@@ -163,7 +163,7 @@ TEST_F(AdvancedSheetTest, TheListIsDeafUntilTheWindowHasBeenShown)
     main_->Advanced.CheckBoxClickCheck();
     EXPECT_EQ(main_->Advanced.NameEdit.Text(), "");
     EXPECT_FALSE(main_->Advanced.UpdateButton.Enabled());
-    EXPECT_TRUE(main_->Engine.SavedSettings.GetSettingBool("Active_0", false));
+    EXPECT_TRUE(main_->Engine.Settings().SavedSettings.GetSettingBool("Active_0", false));
 }
 
 TEST_F(AdvancedSheetTest, ToggleFlipsTheStoredFlagAndReloadsTheTimer)
@@ -179,11 +179,11 @@ TEST_F(AdvancedSheetTest, ToggleFlipsTheStoredFlagAndReloadsTheTimer)
         ClickEntry(c.index);
         main_->Advanced.CheckBox.SetChecked(c.index, c.mark);
         Bag().SetSettingBool("Active_" + std::to_string(c.index), c.stored);
-        main_->Engine.LoadTimer(c.index);
+        main_->Engine.Table().LoadTimer(c.index);
         main_->Advanced.CheckBoxClickCheck();
         EXPECT_EQ(Key("Active_", c.index), c.stored ? "false" : "true") << c.index;
         EXPECT_EQ(main_->Advanced.ActiveEdit.Checked(), !c.stored);
-        EXPECT_EQ(main_->Engine.Timer(c.index).Active, !c.stored);
+        EXPECT_EQ(main_->Engine.Table().Timer(c.index).Active, !c.stored);
     }
 }
 
@@ -195,14 +195,14 @@ TEST_F(AdvancedSheetTest, ClickingAMarkSelectsTheEntryAndTogglesIt)
     EXPECT_EQ(Key("Active_", 2), "true");
     EXPECT_TRUE(main_->Advanced.CheckBox.Checked(2));
     EXPECT_TRUE(main_->Advanced.ActiveEdit.Checked());
-    EXPECT_EQ(main_->Engine.Timer(2).NextDue, 20u);
+    EXPECT_EQ(main_->Engine.Table().Timer(2).NextDue, 20u);
 
     // The space bar toggles the selected entry's mark back.
     main_->Advanced.CheckBox.SetFocus();
     Press(main_->Advanced.CheckBox.Handle(), WM_CHAR, ' ');
     EXPECT_EQ(Key("Active_", 2), "false");
     EXPECT_FALSE(main_->Advanced.CheckBox.Checked(2));
-    EXPECT_EQ(main_->Engine.Timer(2).NextDue, 0u);
+    EXPECT_EQ(main_->Engine.Table().Timer(2).NextDue, 0u);
 }
 
 TEST_F(AdvancedSheetTest, TogglingEntryZeroSetsTheBasicActiveBoxAndTheCountdownFollows)
@@ -211,15 +211,15 @@ TEST_F(AdvancedSheetTest, TogglingEntryZeroSetsTheBasicActiveBoxAndTheCountdownF
     // Only timer 0 is pending, so untoggling it ends the countdown at once.
     for (int i = 1; i < 5; ++i) {
         Bag().SetSettingBool("Active_" + std::to_string(i), false);
-        main_->Engine.LoadTimer(i);
+        main_->Engine.Table().LoadTimer(i);
     }
     UserSetsChecked(main_->Basic.ActiveEditBasic, true);
-    main_->Engine.StartButtonClick();
-    ASSERT_TRUE(main_->Engine.Running());
+    main_->Engine.Countdown().StartButtonClick();
+    ASSERT_TRUE(main_->Engine.Countdown().Running());
     ClickEntry(0, true);
     EXPECT_FALSE(main_->Basic.ActiveEditBasic.Checked());
     EXPECT_EQ(Key("Active_", 0), "false");
-    EXPECT_FALSE(main_->Engine.Running());
+    EXPECT_FALSE(main_->Engine.Countdown().Running());
     EXPECT_EQ(main_->Caption(), "Dinglet");
 
     ClickEntry(0, true);
@@ -246,7 +246,7 @@ TEST_F(AdvancedSheetTest, UpdateWritesTheSixKeysAndTheEntryThenEmptiesTheEditor)
     EXPECT_EQ(Key("Reaccuring_", 3), "true");
     EXPECT_EQ(Key("Active_", 3), "true");
     EXPECT_EQ(Entries()[3], (Entry{"Call Anna", true}));
-    EXPECT_EQ(main_->Engine.Timer(3), (engine::TimerStructure{0, 0, false, true}));
+    EXPECT_EQ(main_->Engine.Table().Timer(3), (engine::TimerStructure{0, 0, false, true}));
     ExpectEditorEmpty();
     EXPECT_EQ(GetFocus(), main_->Advanced.CheckBox.Handle());
 
@@ -258,18 +258,18 @@ TEST_F(AdvancedSheetTest, UpdateWritesTheSixKeysAndTheEntryThenEmptiesTheEditor)
 TEST_F(AdvancedSheetTest, UpdateDuringACountdownMovesTheTimersNextMinute)
 {
     UseFiveTimers();
-    main_->Engine.StartButtonClick();
-    main_->Engine.CountDownTimerTimer();
-    main_->Engine.CountDownTimerTimer();   // minute 2: Walk (20, inactive), Tea due at 3
+    main_->Engine.Countdown().StartButtonClick();
+    main_->Engine.Countdown().CountDownTimerTimer();
+    main_->Engine.Countdown().CountDownTimerTimer();   // minute 2: Walk (20, inactive), Tea due at 3
     ClickEntry(2);
     main_->Advanced.ActiveEdit.SetChecked(true);
     main_->Advanced.UpdateButton.Click();
-    EXPECT_EQ(main_->Engine.Timer(2).NextDue, 22u);   // full length from the current minute
+    EXPECT_EQ(main_->Engine.Table().Timer(2).NextDue, 22u);   // full length from the current minute
     ClickEntry(1);
     main_->Advanced.MinuteEdit.SetText("10");
     main_->Advanced.UpdateButton.Click();
-    EXPECT_EQ(main_->Engine.Timer(1).NextDue, 10u);   // 3 + (10 - 3)
-    main_->Engine.CancelButtonClick();
+    EXPECT_EQ(main_->Engine.Table().Timer(1).NextDue, 10u);   // 3 + (10 - 3)
+    main_->Engine.Countdown().CancelButtonClick();
 }
 
 TEST_F(AdvancedSheetTest, UpdateOnEntryZeroCopiesTheEditorIntoTheBasicSheet)
@@ -355,15 +355,15 @@ TEST_F(AdvancedSheetTest, NewAppendsAnInactiveTimerSelectedAndReadyToName)
     Bag().SetSettingString("Minutes_5", "9");
     Bag().SetSettingString("Sound_5", "C:\\old.wav");
     Bag().SetSettingBool("Active_5", true);
-    main_->Engine.StartButtonClick();   // New works during a countdown too
+    main_->Engine.Countdown().StartButtonClick();   // New works during a countdown too
     ClickEntry(1);
     main_->Advanced.NameEdit.SetText("typed, not committed");
 
     main_->Advanced.NewButton.Click();
-    EXPECT_EQ(main_->Engine.TimerCount(), 6);
+    EXPECT_EQ(main_->Engine.Table().TimerCount(), 6);
     EXPECT_EQ(Bag().GetSettingString("Count", ""), "6");
-    EXPECT_EQ(main_->Engine.ReadTimerFields(5), (TimerFields{"New Timer", "0", "", "", false, false}));
-    EXPECT_EQ(main_->Engine.Timer(5), engine::TimerStructure{});
+    EXPECT_EQ(main_->Engine.Table().ReadTimerFields(5), (TimerFields{"New Timer", "0", "", "", false, false}));
+    EXPECT_EQ(main_->Engine.Table().Timer(5), engine::TimerStructure{});
     EXPECT_EQ(Entries().back(), (Entry{"New Timer", false}));
     EXPECT_EQ(main_->Advanced.CheckBox.ItemIndex(), 5);
     EXPECT_EQ(Editor(), (TimerFields{"New Timer", "0", "", "", false, false}));
@@ -371,13 +371,13 @@ TEST_F(AdvancedSheetTest, NewAppendsAnInactiveTimerSelectedAndReadyToName)
     EXPECT_TRUE(main_->Advanced.DeleteButton.Enabled());
     EXPECT_EQ(GetFocus(), main_->Advanced.NameEdit.Handle());
     EXPECT_EQ(Key("Name_", 1), "Tea");
-    EXPECT_TRUE(main_->Engine.Running());
+    EXPECT_TRUE(main_->Engine.Countdown().Running());
 
     main_->Advanced.NameEdit.SetText("Laundry");
     main_->Advanced.UpdateButton.Click();
     EXPECT_EQ(Entries().back(), (Entry{"Laundry", false}));
     EXPECT_EQ(Key("Name_", 5), "Laundry");
-    main_->Engine.CancelButtonClick();
+    main_->Engine.Countdown().CancelButtonClick();
 }
 
 TEST_F(AdvancedSheetTest, NewWhileAnotherSheetShowsLeavesTheFocusAlone)
@@ -392,13 +392,13 @@ TEST_F(AdvancedSheetTest, NewWhileAnotherSheetShowsLeavesTheFocusAlone)
 
 TEST_F(AdvancedSheetTest, NewAtTheMostTimersAStartLoadsIsRefusedAndChangesNothing)
 {
-    constexpr int cap = engine::DingletEngine::MaxLoadedTimers;
+    constexpr int cap = engine::TimerTable::MaxLoadedTimers;
     UseFiveTimers();
     // The table full; a list of that many entries would only make the test slow, so the list
     // keeps its five.
     Bag().SetSettingInt("Count", cap);
     main_->Engine.AfterLoadingProperties();
-    ASSERT_EQ(main_->Engine.TimerCount(), cap);
+    ASSERT_EQ(main_->Engine.Table().TimerCount(), cap);
     ClickEntry(2);
     main_->Advanced.NameEdit.SetText("typed, not committed");
     const std::vector<Entry> before = Entries();
@@ -411,7 +411,7 @@ TEST_F(AdvancedSheetTest, NewAtTheMostTimersAStartLoadsIsRefusedAndChangesNothin
         EXPECT_EQ(answer.Text(), "Can't add a timer: Dinglets keeps at most 10000 timers.");
     }
     EXPECT_EQ(Entries(), before);
-    EXPECT_EQ(main_->Engine.TimerCount(), cap);
+    EXPECT_EQ(main_->Engine.Table().TimerCount(), cap);
     EXPECT_EQ(Bag().GetSettingString("Count", ""), "10000");
     EXPECT_EQ(Bag().Size(), size);
     EXPECT_EQ(main_->Advanced.CheckBox.ItemIndex(), 2);
@@ -429,22 +429,22 @@ TEST_F(AdvancedSheetTest, DeleteMovesTheLastTimerIntoTheFreedSlot)
                           Case{4, {{"Basic", true}, {"Tea", true}, {"Walk", false}, {"Call", true}}}}) {
         UseFiveTimers();
         // A past countdown left the records with positions of their own.
-        main_->Engine.StartButtonClick();
+        main_->Engine.Countdown().StartButtonClick();
         for (int i = 0; i < 4; ++i)
-            main_->Engine.CountDownTimerTimer();
-        main_->Engine.CancelButtonClick();
-        const engine::TimerStructure last = main_->Engine.Timer(4);
-        const TimerFields lastFields = main_->Engine.ReadTimerFields(4);
+            main_->Engine.Countdown().CountDownTimerTimer();
+        main_->Engine.Countdown().CancelButtonClick();
+        const engine::TimerStructure last = main_->Engine.Table().Timer(4);
+        const TimerFields lastFields = main_->Engine.Table().ReadTimerFields(4);
         ASSERT_NE(last.NextDue, 0u);
 
         ClickEntry(c.selected);
         main_->Advanced.DeleteButton.Click();
         EXPECT_EQ(Entries(), c.entries) << c.selected;
-        EXPECT_EQ(main_->Engine.TimerCount(), 4);
+        EXPECT_EQ(main_->Engine.Table().TimerCount(), 4);
         EXPECT_EQ(Bag().GetSettingString("Count", ""), "4");
         if (c.selected < 4) {
-            EXPECT_EQ(main_->Engine.Timer(c.selected), last);
-            EXPECT_EQ(main_->Engine.ReadTimerFields(c.selected), lastFields);
+            EXPECT_EQ(main_->Engine.Table().Timer(c.selected), last);
+            EXPECT_EQ(main_->Engine.Table().ReadTimerFields(c.selected), lastFields);
         }
         // The old last keys stay in the bag, unchanged.
         EXPECT_EQ(Key("Name_", 4), "Pizza");
@@ -464,14 +464,14 @@ TEST_F(AdvancedSheetTest, DeleteIgnoresEntryZeroAndNoSelection)
     main_->Advanced.CheckBox.SetItemIndex(-1);
     main_->Advanced.DeleteButtonClick();
     EXPECT_EQ(Entries(), before);
-    EXPECT_EQ(main_->Engine.TimerCount(), 5);
+    EXPECT_EQ(main_->Engine.Table().TimerCount(), 5);
     EXPECT_EQ(main_->Advanced.CheckBox.ItemIndex(), -1);
 }
 
 TEST_F(AdvancedSheetTest, DeleteWhileRunningIsRefusedAndChangesNothing)
 {
     UseFiveTimers();
-    main_->Engine.StartButtonClick();
+    main_->Engine.Countdown().StartButtonClick();
     ClickEntry(2);
     const std::vector<Entry> before = Entries();
     const TimerFields shown = Editor();
@@ -482,12 +482,12 @@ TEST_F(AdvancedSheetTest, DeleteWhileRunningIsRefusedAndChangesNothing)
         EXPECT_EQ(answer.Text(), "Can't Delete while Dinglets are running!");
     }
     EXPECT_EQ(Entries(), before);
-    EXPECT_EQ(main_->Engine.TimerCount(), 5);
+    EXPECT_EQ(main_->Engine.Table().TimerCount(), 5);
     EXPECT_EQ(Key("Name_", 2), "Walk");
     EXPECT_EQ(main_->Advanced.CheckBox.ItemIndex(), 2);
     EXPECT_EQ(Editor(), shown);
-    EXPECT_TRUE(main_->Engine.Running());
-    main_->Engine.CancelButtonClick();
+    EXPECT_TRUE(main_->Engine.Countdown().Running());
+    main_->Engine.Countdown().CancelButtonClick();
 }
 
 TEST_F(AdvancedSheetTest, KeyboardAloneEditsCommitsAndDeletes)
@@ -530,7 +530,7 @@ TEST_F(AdvancedSheetTest, KeyboardAloneEditsCommitsAndDeletes)
     main_->Advanced.CheckBox.SetFocus();
     Press(list, WM_KEYDOWN, VK_DELETE);
     EXPECT_EQ(main_->Advanced.CheckBox.Count(), count - 1);
-    EXPECT_EQ(main_->Engine.TimerCount(), count - 1);
+    EXPECT_EQ(main_->Engine.Table().TimerCount(), count - 1);
 }
 
 TEST_F(AdvancedSheetTest, MinutesUpDownStopsAt1000)

@@ -11,10 +11,10 @@ namespace {
 
 class BasicSheetTest : public MainWindowFixture {
 protected:
-    engine::SettingsBag& Bag() { return main_->Engine.SavedSettings; }
+    engine::SettingsBag& Bag() { return main_->Engine.Settings().SavedSettings; }
     std::string Stored(const char* name) const
     {
-        const engine::DynProperty* p = main_->Engine.SavedSettings.Find(name);
+        const engine::DynProperty* p = main_->Engine.Settings().SavedSettings.Find(name);
         return p ? p->Value : "(absent)";
     }
     // A click on a check box as the mouse makes it.
@@ -45,20 +45,20 @@ TEST_F(BasicSheetTest, EachKeystrokeIsWrittenAndReloadsTimerZero)
 {
     SetWindowTextA(main_->Basic.TheCounter.Handle(), "");
     EXPECT_EQ(Stored("Minutes_0"), "");
-    EXPECT_FALSE(main_->Engine.Timer(0).Active);
+    EXPECT_FALSE(main_->Engine.Table().Timer(0).Active);
     SetWindowTextA(main_->Basic.TheCounter.Handle(), "1");
     EXPECT_EQ(Stored("Minutes_0"), "1");
-    EXPECT_EQ(main_->Engine.Timer(0).Minutes, 1);
+    EXPECT_EQ(main_->Engine.Table().Timer(0).Minutes, 1);
     SetWindowTextA(main_->Basic.TheCounter.Handle(), "15");
     EXPECT_EQ(Stored("Minutes_0"), "15");
-    EXPECT_EQ(main_->Engine.Timer(0).Minutes, 15);
-    EXPECT_TRUE(main_->Engine.Timer(0).Active);
+    EXPECT_EQ(main_->Engine.Table().Timer(0).Minutes, 15);
+    EXPECT_TRUE(main_->Engine.Table().Timer(0).Active);
 
     // Texts are kept exactly as typed; the timer reads what is not a number as no length.
     SetWindowTextA(main_->Basic.TheCounter.Handle(), "1,000");
     EXPECT_EQ(Stored("Minutes_0"), "1,000");
-    EXPECT_EQ(main_->Engine.Timer(0).Minutes, 0);
-    EXPECT_FALSE(main_->Engine.Timer(0).Active);
+    EXPECT_EQ(main_->Engine.Table().Timer(0).Minutes, 0);
+    EXPECT_FALSE(main_->Engine.Table().Timer(0).Active);
 }
 
 TEST_F(BasicSheetTest, SoundTextAndFlagsAreWrittenAtEachChange)
@@ -71,7 +71,7 @@ TEST_F(BasicSheetTest, SoundTextAndFlagsAreWrittenAtEachChange)
 
     ClickBox(main_->Basic.ReaccuringEditBasic);
     EXPECT_EQ(Stored("Reaccuring_0"), "false");
-    EXPECT_FALSE(main_->Engine.Timer(0).Reaccuring);
+    EXPECT_FALSE(main_->Engine.Table().Timer(0).Reaccuring);
     ClickBox(main_->Basic.ActiveEditBasic);
     EXPECT_EQ(Stored("Active_0"), "false");
     ClickBox(main_->Basic.ActiveEditBasic);
@@ -201,7 +201,7 @@ TEST_F(BasicSheetTest, ATickDuringTheCloseQuestionStillLetsYesClose)
     ASSERT_NE(DingletBox, nullptr);
     EXPECT_EQ(DingletBox->Events.Lines(), std::vector<std::string>{"Time is up"});
     EXPECT_TRUE(app_->Terminated());
-    EXPECT_FALSE(main_->Engine.Running());
+    EXPECT_FALSE(main_->Engine.Countdown().Running());
 }
 
 TEST_F(BasicSheetTest, ASecondCloseRequestWhileTheQuestionIsOpenAsksNothingMore)
@@ -218,7 +218,7 @@ TEST_F(BasicSheetTest, ASecondCloseRequestWhileTheQuestionIsOpenAsksNothingMore)
     }
     Pump();
     EXPECT_FALSE(app_->Terminated());
-    EXPECT_TRUE(main_->Engine.Running());
+    EXPECT_TRUE(main_->Engine.Countdown().Running());
 }
 
 } // namespace

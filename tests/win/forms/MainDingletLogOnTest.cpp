@@ -132,20 +132,20 @@ protected:
     // Timer 0 as "Kettle", every minute, showing the given text when it fires.
     void SetUpKettle(bool minimizeOnStart)
     {
-        auto& bag = main_->Engine.SavedSettings;
+        auto& bag = main_->Engine.Settings().SavedSettings;
         bag.SetSettingString("Name_0", "Kettle");
         bag.SetSettingString("Minutes_0", "1");
         bag.SetSettingBool("Reaccuring_0", true);
-        main_->Engine.LoadTimer(0);
+        main_->Engine.Table().LoadTimer(0);
         main_->Options.AlwaysShowDingletText.SetChecked(true);
         main_->Options.MinimizeOnStart.SetChecked(minimizeOnStart);
         main_->PageControl1.SetActivePage(&main_->TabSheet1);
-        main_->Engine.StartButtonClick();
+        main_->Engine.Countdown().StartButtonClick();
     }
     void Fire(const std::string& text)
     {
-        main_->Engine.SavedSettings.SetSettingString("Text_0", text);
-        main_->Engine.CountDownTimerTimer();
+        main_->Engine.Settings().SavedSettings.SetSettingString("Text_0", text);
+        main_->Engine.Countdown().CountDownTimerTimer();
     }
     void ShellReports(UINT event)
     {
@@ -189,7 +189,7 @@ TEST_F(NotificationTest, AskedForOnlyWhenTheAlertWindowWasKeptFromTheFrontAndThe
 
 TEST_F(NotificationTest, TheOptionBoxShowsTheStoredSettingAndStoresItOnlyOnceSwitchedOff)
 {
-    auto& bag = main_->Engine.SavedSettings;
+    auto& bag = main_->Engine.Settings().SavedSettings;
     main_->PageControl1.SetActivePage(&main_->TabSheet1);
     EXPECT_TRUE(main_->Options.ShowNotification.Checked());
     EXPECT_EQ(bag.Find("ShowNotification"), nullptr);
@@ -240,7 +240,7 @@ TEST_F(NotificationTest, ClickingTheNotificationBringsTheAlertWindowForward)
 TEST_F(NotificationTest, TextsAreCutToTheShellsFields)
 {
     SetUpKettle(true);
-    main_->Engine.SavedSettings.SetSettingString("Name_0", std::string(80, 'n'));
+    main_->Engine.Settings().SavedSettings.SetSettingString("Name_0", std::string(80, 'n'));
     {
         ForegroundRefused refused;
         Fire(std::string(300, 't'));

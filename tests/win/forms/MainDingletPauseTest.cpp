@@ -27,12 +27,12 @@ class PauseWindowTest : public MainWindowFixture {
 protected:
     void StartThreeMinutes()
     {
-        main_->Engine.SetClock(&clock_);
+        main_->Engine.Countdown().SetClock(&clock_);
         // The window stays up, so the menu has no Restore item.
         main_->Options.MinimizeOnStart.SetChecked(false);
         UserTypes(main_->Basic.TheCounter, "3");
         main_->StartButtonClick();
-        ASSERT_TRUE(main_->Engine.Running());
+        ASSERT_TRUE(main_->Engine.Countdown().Running());
     }
     std::vector<std::string> MenuAsOpened()
     {
@@ -50,11 +50,11 @@ TEST_F(PauseWindowTest, TheMenuOffersPauseOrResumeOnlyDuringACountdown)
     StartThreeMinutes();
     EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Pause", "-", "&Quit"}));
     main_->PauseMenuClick();
-    EXPECT_TRUE(main_->Engine.Paused());
+    EXPECT_TRUE(main_->Engine.Countdown().Paused());
     EXPECT_EQ(main_->Caption(), "Dinglet - Basic (3 Minutes Left, paused.)");
     EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Resume", "-", "&Quit"}));
     main_->PauseMenuClick();
-    EXPECT_FALSE(main_->Engine.Paused());
+    EXPECT_FALSE(main_->Engine.Countdown().Paused());
     main_->CancelButtonClick();
     EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Quit"}));
 }
@@ -83,7 +83,7 @@ TEST_F(PauseWindowTest, SnoozeSitsLeftOfCloseInTabOrderAndHidesTheAlertWithItsLi
     EXPECT_FALSE(IsWindowVisible(box));
     EXPECT_EQ(DingletBox->Events.Lines(), std::vector<std::string>{"Tea is ready"});
     EXPECT_TRUE(main_->SnoozeTimer.Enabled());
-    EXPECT_EQ(main_->SnoozeTimer.Interval(), main_->Engine.SnoozeDelayMs());
+    EXPECT_EQ(main_->SnoozeTimer.Interval(), main_->Engine.Countdown().SnoozeDelayMs());
 
     main_->SnoozeTimerTimer();
     EXPECT_TRUE(IsWindowVisible(box));
@@ -123,12 +123,12 @@ TEST_F(PauseWindowTest, TheSnoozeLengthIsStoredOnlyOnceItIsALengthThatDiffers)
         main_->SnoozeEditChange();
     };
     type("5");
-    EXPECT_EQ(main_->Engine.SavedSettings.Find("SnoozeMinutes"), nullptr);
+    EXPECT_EQ(main_->Engine.Settings().SavedSettings.Find("SnoozeMinutes"), nullptr);
     type("12");
-    EXPECT_EQ(main_->Engine.SnoozeMinutes(), 12);
+    EXPECT_EQ(main_->Engine.Settings().SnoozeMinutes(), 12);
     for (const char* half : {"", "0", "61", "1x", "-3"}) {
         type(half);
-        EXPECT_EQ(main_->Engine.SnoozeMinutes(), 12) << half;
+        EXPECT_EQ(main_->Engine.Settings().SnoozeMinutes(), 12) << half;
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(PauseWindowTest, OnlyAWellFormedCommandLineIsTaken)
 
     UserTypes(main_->Basic.TheCounter, "3");
     EXPECT_TRUE(send(engine::CommandLineCopyDataId, whole));
-    EXPECT_TRUE(main_->Engine.Running()) << "the answer is the outcome: carried out before it";
+    EXPECT_TRUE(main_->Engine.Countdown().Running()) << "the answer is the outcome: carried out before it";
     main_->CancelButtonClick();
 }
 
@@ -182,28 +182,28 @@ TEST_F(PauseWindowTest, TheAnswerIsTheOutcomeOfTheBatch)
     EXPECT_FALSE(send("Dinglets.exe /start /bogus"));
     EXPECT_EQ(answer, engine::CommandAnswer::Unreadable);
     EXPECT_EQ(main_->Caption(), "Unknown switch: /bogus.");
-    EXPECT_FALSE(main_->Engine.Running()) << "a line it cannot read started something";
+    EXPECT_FALSE(main_->Engine.Countdown().Running()) << "a line it cannot read started something";
 
     StartThreeMinutes();
     EXPECT_TRUE(send("Dinglets.exe /toggle"));
     EXPECT_EQ(answer, engine::CommandAnswer::Done);
-    EXPECT_TRUE(main_->Engine.Paused());
+    EXPECT_TRUE(main_->Engine.Countdown().Paused());
     EXPECT_FALSE(send("Dinglets.exe /resume /start /cancel"));
     EXPECT_EQ(answer, engine::CommandAnswer::Refused);
     EXPECT_EQ(main_->Caption(), "A countdown is already running.");
-    EXPECT_TRUE(main_->Engine.Running()) << "the cancel behind the refusal was carried out";
-    EXPECT_FALSE(main_->Engine.Paused());
+    EXPECT_TRUE(main_->Engine.Countdown().Running()) << "the cancel behind the refusal was carried out";
+    EXPECT_FALSE(main_->Engine.Countdown().Paused());
 
     // The quit waits for the answer, and the cancel behind it with it.
     EXPECT_TRUE(send("Dinglets.exe /pause /quit /cancel"));
     EXPECT_EQ(answer, engine::CommandAnswer::Done);
-    EXPECT_TRUE(main_->Engine.Paused());
+    EXPECT_TRUE(main_->Engine.Countdown().Paused());
     {
         BoxAnswerer no("Dinglets are Running", IDNO);
         Pump();
         EXPECT_EQ(no.Count(), 1) << "the quit did not ask after the answer";
     }
-    EXPECT_FALSE(main_->Engine.Running()) << "the cancel behind the quit answered No was not carried out";
+    EXPECT_FALSE(main_->Engine.Countdown().Running()) << "the cancel behind the quit answered No was not carried out";
 }
 
 TEST_F(PauseWindowTest, AMenuItemDoesWhatItSaidWhenTheMenuOpened)
@@ -213,21 +213,21 @@ TEST_F(PauseWindowTest, AMenuItemDoesWhatItSaidWhenTheMenuOpened)
     for (const bool pausedAtOpen : {false, true}) {
         SCOPED_TRACE(pausedAtOpen ? "&Resume shown" : "&Pause shown");
         if (pausedAtOpen)
-            main_->Engine.PauseCountdown();
-        ASSERT_EQ(main_->Engine.Paused(), pausedAtOpen);
+            main_->Engine.Countdown().PauseCountdown();
+        ASSERT_EQ(main_->Engine.Countdown().Paused(), pausedAtOpen);
         MenuAsOpened();
         const ui::TMenuItem& item = *main_->PopupMenu1.Find("PopupPause");
         EXPECT_EQ(item.Caption, pausedAtOpen ? "&Resume" : "&Pause");
         if (pausedAtOpen)
-            main_->Engine.ResumeCountdown();
+            main_->Engine.Countdown().ResumeCountdown();
         else
-            main_->Engine.PauseCountdown();
+            main_->Engine.Countdown().PauseCountdown();
         item.Click();
-        EXPECT_EQ(main_->Engine.Paused(), !pausedAtOpen) << "the item did the opposite of its caption";
+        EXPECT_EQ(main_->Engine.Countdown().Paused(), !pausedAtOpen) << "the item did the opposite of its caption";
         // Opened again, it shows the state as it is and acts on it.
         MenuAsOpened();
         main_->PopupMenu1.Find("PopupPause")->Click();
-        EXPECT_EQ(main_->Engine.Paused(), pausedAtOpen);
+        EXPECT_EQ(main_->Engine.Countdown().Paused(), pausedAtOpen);
     }
     main_->CancelButtonClick();
 }
@@ -256,6 +256,6 @@ TEST_F(PauseWindowTest, ASnoozeThatEndsUnderTheCloseQuestionLeavesTheQuestionInF
     }
     EXPECT_TRUE(alertShown);
     EXPECT_EQ(front, question) << "the alert window covered the question";
-    EXPECT_TRUE(main_->Engine.Running());
+    EXPECT_TRUE(main_->Engine.Countdown().Running());
     main_->CancelButtonClick();
 }

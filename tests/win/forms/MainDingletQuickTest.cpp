@@ -45,22 +45,22 @@ protected:
 
 TEST_F(QuickWindowTest, TheKeyIsStoredOnceSetAndHeldForTheWindowUntilTakenAway)
 {
-    EXPECT_EQ(main_->Engine.SavedSettings.Find("QuickTimerKey"), nullptr);
+    EXPECT_EQ(main_->Engine.Settings().SavedSettings.Find("QuickTimerKey"), nullptr);
     EXPECT_EQ(main_->Options.QuickTimerKey.Key(), 0);
     // Showing a key is the program's own change: it stores nothing and registers nothing.
     main_->Options.QuickTimerKey.SetKey(CtrlAltQ);
     Pump();
-    EXPECT_EQ(main_->Engine.SavedSettings.Find("QuickTimerKey"), nullptr);
+    EXPECT_EQ(main_->Engine.Settings().SavedSettings.Find("QuickTimerKey"), nullptr);
     EXPECT_TRUE(Free(CtrlAltQ));
     main_->Options.QuickTimerKey.SetKey(0);
 
     UserPresses(CtrlAltQ);
-    EXPECT_EQ(main_->Engine.OptionValue(engine::Option::QuickTimerKey), CtrlAltQ);
+    EXPECT_EQ(main_->Engine.Settings().OptionValue(engine::Option::QuickTimerKey), CtrlAltQ);
     EXPECT_FALSE(Free(CtrlAltQ)) << "the window does not hold the key";
     EXPECT_EQ(main_->Options.QuickKeyMessage.Text(), "");
 
     UserPresses(0);
-    EXPECT_EQ(main_->Engine.OptionValue(engine::Option::QuickTimerKey), 0);
+    EXPECT_EQ(main_->Engine.Settings().OptionValue(engine::Option::QuickTimerKey), 0);
     EXPECT_TRUE(Free(CtrlAltQ)) << "the window kept the key it no longer has";
 }
 
@@ -90,13 +90,13 @@ TEST_F(QuickWindowTest, TheHotKeyOpensTheBoxAndALineItCannotStartStaysWithItsRea
     box->Submit();
     EXPECT_TRUE(box->Visible());
     EXPECT_EQ(box->Message.Text(), "No timer is named nobody 4x.");
-    EXPECT_FALSE(main_->Engine.Running());
+    EXPECT_FALSE(main_->Engine.Countdown().Running());
 
     // Timer 0 is "Basic" with the Basic sheet's length.
     UserTypes(main_->Basic.TheCounter, "3");
     box->Line.SetText("basic");
     box->Submit();
     EXPECT_FALSE(box->Visible());
-    EXPECT_TRUE(main_->Engine.Running());
+    EXPECT_TRUE(main_->Engine.Countdown().Running());
     main_->CancelButtonClick();
 }

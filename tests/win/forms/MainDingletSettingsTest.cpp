@@ -110,7 +110,7 @@ protected:
     TDinglet* Create()
     {
         main_ = app_->CreateForm<TDinglet>();
-        main_->Engine.SetClock(nullptr);   // ticks by hand, as in the other forms tests
+        main_->Engine.Countdown().SetClock(nullptr);   // ticks by hand, as in the other forms tests
         return main_;
     }
     TDinglet* CreateAndShow()
@@ -168,7 +168,7 @@ TEST_F(SettingsTest, MissingValueKeepsTheBuiltInSettingsAndEmptyTextEmptiesThem)
 {
     // No value: the first-run bag, unchanged by the load.
     Create();
-    EXPECT_EQ(main_->Engine.SavedSettings, engine::SettingsBag());
+    EXPECT_EQ(main_->Engine.Settings().SavedSettings, engine::SettingsBag());
     EXPECT_EQ(ListEntries(), std::vector<std::string>{"Basic [x]"});
     EXPECT_EQ(Options(), engine::OptionStates{});
     Restart();
@@ -176,11 +176,11 @@ TEST_F(SettingsTest, MissingValueKeepsTheBuiltInSettingsAndEmptyTextEmptiesThem)
     // An empty string: an empty bag, after which everything reads its default.
     WriteStored(Text(""));
     Create();
-    EXPECT_EQ(main_->Engine.TimerCount(), 1);
+    EXPECT_EQ(main_->Engine.Table().TimerCount(), 1);
     EXPECT_EQ(ListEntries(), std::vector<std::string>{"Name_0 [ ]"});
     EXPECT_EQ(Options(), engine::OptionStates{});
-    EXPECT_EQ(main_->Engine.SavedSettings.Find("Minutes_0")->Value, "") << "read, so created empty";
-    EXPECT_EQ(main_->Engine.SavedSettings.Find("Sound_0"), nullptr) << "never read by the load";
+    EXPECT_EQ(main_->Engine.Settings().SavedSettings.Find("Minutes_0")->Value, "") << "read, so created empty";
+    EXPECT_EQ(main_->Engine.Settings().SavedSettings.Find("Sound_0"), nullptr) << "never read by the load";
 }
 
 TEST_F(SettingsTest, AStoredSnoozeLengthIsWhatTheOptionsRowShows)
@@ -221,7 +221,7 @@ TEST_F(SettingsTest, AwkwardNamesAndValuesComeBackInOrderAndAreWrittenBackUnchan
     WriteStored(Text(stored));
 
     Create();
-    const auto& loaded = main_->Engine.SavedSettings.DynProperties();
+    const auto& loaded = main_->Engine.Settings().SavedSettings.DynProperties();
     ASSERT_GE(loaded.size(), awkward.size());
     EXPECT_EQ(std::vector<engine::DynProperty>(loaded.begin(), loaded.begin() + awkward.size()), awkward);
     EXPECT_EQ(ListEntries(), (std::vector<std::string>{"Tea, \"strong\" = <ready> [ ]", " two  spaces  [ ]"}));
@@ -240,8 +240,8 @@ TEST_F(SettingsTest, WorkedExampleLoadsAndTheSaveWritesExactlyTheEncodedBag)
 {
     WriteStored(Text(R"("<PropertyName=Count,Value=1>","<PropertyName=Sound_0,Value=>")"));
     Create();
-    EXPECT_EQ(main_->Engine.SavedSettings.DynProperties()[0], (engine::DynProperty{"Count", "1"}));
-    EXPECT_EQ(main_->Engine.SavedSettings.DynProperties()[1], (engine::DynProperty{"Sound_0", ""}));
+    EXPECT_EQ(main_->Engine.Settings().SavedSettings.DynProperties()[0], (engine::DynProperty{"Count", "1"}));
+    EXPECT_EQ(main_->Engine.Settings().SavedSettings.DynProperties()[1], (engine::DynProperty{"Sound_0", ""}));
     EXPECT_EQ(ListEntries(), std::vector<std::string>{"Name_0 [ ]"}) << "a missing name shows as its key";
 
     // The sheet and the boxes as the user leaves them (the handlers write nothing yet: the
@@ -280,7 +280,7 @@ TEST_F(SettingsTest, NamedTimerOfTheWorkedExampleAndACountBelowTheKeysPresent)
     }
     WriteStored(Text(engine::EncodeSettings(three)));
     Create();
-    EXPECT_EQ(main_->Engine.TimerCount(), 1);
+    EXPECT_EQ(main_->Engine.Table().TimerCount(), 1);
     EXPECT_EQ(ListEntries(), std::vector<std::string>{"T0 [x]"});
     app_->DestroyForms();
 
@@ -347,8 +347,8 @@ TEST_F(SettingsTest, ValueOfAnotherTypeIsReportedKeptAsideAtTheFirstWriteAndTheR
         EXPECT_FALSE(app_->Terminated()) << "the program goes on";
         EXPECT_FALSE(main_->PropertiesLoaded());
         // The built-in bag and the boxes' built-in states; no timer table and an empty list.
-        EXPECT_EQ(main_->Engine.SavedSettings, engine::SettingsBag());
-        EXPECT_EQ(main_->Engine.TimerCount(), 0);
+        EXPECT_EQ(main_->Engine.Settings().SavedSettings, engine::SettingsBag());
+        EXPECT_EQ(main_->Engine.Table().TimerCount(), 0);
         EXPECT_EQ(main_->Advanced.CheckBox.Count(), 0);
         EXPECT_EQ(Options(), engine::OptionStates{});
         EXPECT_EQ(ReadStored(), value) << "nothing written before the first save";
@@ -571,7 +571,7 @@ TEST_F(SettingsTest, ChangesReachTheStoredValueAMomentLaterAsTheEndWouldWriteThe
     EXPECT_EQ(written.Find("TrueAnimatedRevolution")->Value, "true");
 
     // A change of the bag, as the sheets make them.
-    main_->Engine.SavedSettings.SetSettingString("Name_0", "Tea, \"now\"");
+    main_->Engine.Settings().SavedSettings.SetSettingString("Name_0", "Tea, \"now\"");
     WaitForDelayedSave();
     const std::string delayed = StoredText();
     engine::DecodeSettings(delayed, written);
@@ -579,9 +579,9 @@ TEST_F(SettingsTest, ChangesReachTheStoredValueAMomentLaterAsTheEndWouldWriteThe
 
     // Worked out on a copy: the bag a running countdown reads keeps its values until the end,
     // even where the Basic sheet would store another.
-    main_->Engine.SavedSettings.SetSettingString("Text_0", "Tea");
+    main_->Engine.Settings().SavedSettings.SetSettingString("Text_0", "Tea");
     WaitForDelayedSave();
-    EXPECT_EQ(main_->Engine.SavedSettings.Find("Text_0")->Value, "Tea");
+    EXPECT_EQ(main_->Engine.Settings().SavedSettings.Find("Text_0")->Value, "Tea");
     EXPECT_EQ(StoredText(), delayed) << "the sheet's text is what a save stores";
 
     // Exactly what the save at the end writes with nothing changed since.
@@ -604,7 +604,7 @@ TEST_F(SettingsTest, DelayedSaveWritesOnlyWhenTheTextDiffers)
     WaitForDelayedSave();
     EXPECT_EQ(StoredText(), "marker");
 
-    main_->Engine.SavedSettings.SetSettingString("Name_0", "Tea");
+    main_->Engine.Settings().SavedSettings.SetSettingString("Name_0", "Tea");
     WaitForDelayedSave();
     EXPECT_NE(StoredText(), "marker");
 
@@ -622,13 +622,13 @@ TEST_F(SettingsTest, SessionEndDuringACountdownAsksNothingAndKeepsTheCountdown)
     const DropValue dropState{stateValue};
     CreateAndShow();
     TSystemClock clock;
-    main_->Engine.SetClock(&clock);   // a countdown is kept only when it is counted by a clock
+    main_->Engine.Countdown().SetClock(&clock);   // a countdown is kept only when it is counted by a clock
     main_->Options.ShowTextIfMuted.SetChecked(true);
     auto& engine = main_->Engine;
-    engine.SavedSettings.SetSettingString("Minutes_0", "5");
-    engine.LoadTimer(0);
-    engine.StartButtonClick();
-    ASSERT_TRUE(engine.Running());
+    engine.Settings().SavedSettings.SetSettingString("Minutes_0", "5");
+    engine.Table().LoadTimer(0);
+    engine.Countdown().StartButtonClick();
+    ASSERT_TRUE(engine.Countdown().Running());
     main_->PropsSaveTimer.SetEnabled(false);   // only the session end may write from here on
 
     // Asked whether the session may end: yes, with no question, and nothing written yet.
@@ -641,11 +641,11 @@ TEST_F(SettingsTest, SessionEndDuringACountdownAsksNothingAndKeepsTheCountdown)
     SendMessageA(main_->Handle(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
     EXPECT_EQ(StoredText(), "<none>");
     EXPECT_FALSE(ReadStored(stateValue).Exists);
-    EXPECT_TRUE(engine.Running());
+    EXPECT_TRUE(engine.Countdown().Running());
     EXPECT_FALSE(app_->Terminated());
 
     // The session ends: the settings and the countdown are written before the process may go.
-    const std::string kept = engine::WriteCountdownState(*engine.CurrentCountdownState());
+    const std::string kept = engine::WriteCountdownState(*engine.Countdown().CurrentCountdownState());
     SendMessageA(main_->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     engine::SettingsBag written;
     engine::DecodeSettings(StoredText(), written);
@@ -690,13 +690,13 @@ TEST_F(SettingsTest, TheSaveAfterAnEditDuringACountdownStoresTheSettingsAndTheCo
         WriteStored(StoredValue{});
         WriteStored(StoredValue{}, stateValue);
         CreateAndShow();
-        main_->Engine.SetClock(&clock);
+        main_->Engine.Countdown().SetClock(&clock);
         main_->Options.MinimizeOnStart.SetChecked(false);
         UserTypes(main_->Basic.TheCounter, "30");
         WaitForDelayedSave();
         EXPECT_FALSE(ReadStored(stateValue).Exists) << "a run with no countdown keeps none";
         main_->StartButtonClick();
-        ASSERT_TRUE(main_->Engine.Running());
+        ASSERT_TRUE(main_->Engine.Countdown().Running());
         WaitForDelayedSave();
         ASSERT_TRUE(ReadStored(stateValue).Exists) << "the countdown was not kept";
 
@@ -722,12 +722,12 @@ TEST_F(SettingsTest, TheSaveAfterAnEditDuringACountdownStoresTheSettingsAndTheCo
         WriteStored(settingsLeft);
         WriteStored(stateLeft, stateValue);
         Create();
-        main_->Engine.SetClock(&clock);
+        main_->Engine.Countdown().SetClock(&clock);
         BoxAnswerer answer("Dinglet", IDYES);
         main_->StartUp(true);
         EXPECT_EQ(answer.Count(), 1) << "the kept countdown was not offered";
-        EXPECT_TRUE(main_->Engine.Running());
-        EXPECT_EQ(main_->Engine.TimerCount(), c.count);
+        EXPECT_TRUE(main_->Engine.Countdown().Running());
+        EXPECT_EQ(main_->Engine.Table().TimerCount(), c.count);
         main_->CancelButtonClick();
         app_->DestroyForms();
         Restart();
@@ -745,18 +745,18 @@ TEST_F(SettingsTest, AHiddenStartAsksAtOnceAndCarriesOutWhatCameMeanwhileAfterTh
     TSystemClock clock;
     // A countdown of 5 minutes, kept as a run that was killed during it keeps it.
     CreateAndShow();
-    main_->Engine.SetClock(&clock);
+    main_->Engine.Countdown().SetClock(&clock);
     main_->Options.MinimizeOnStart.SetChecked(false);
     UserTypes(main_->Basic.TheCounter, "5");
     main_->StartButtonClick();
-    ASSERT_TRUE(main_->Engine.Running());
-    const std::string kept = engine::WriteCountdownState(*main_->Engine.CurrentCountdownState());
+    ASSERT_TRUE(main_->Engine.Countdown().Running());
+    const std::string kept = engine::WriteCountdownState(*main_->Engine.Countdown().CurrentCountdownState());
     main_->CancelButtonClick();
     app_->DestroyForms();
     WriteStored(Text(kept), stateValue);
 
     Create();
-    main_->Engine.SetClock(&clock);
+    main_->Engine.Countdown().SetClock(&clock);
     bool hiddenWhileAsked = false, takenWhileAsked = false, runningWhileAsked = true;
     BoxAnswerer answer("Dinglet", IDYES);
     answer.WhileOpen = [&](HWND) {
@@ -765,7 +765,7 @@ TEST_F(SettingsTest, AHiddenStartAsksAtOnceAndCarriesOutWhatCameMeanwhileAfterTh
         COPYDATASTRUCT data{engine::CommandLineCopyDataId, static_cast<DWORD>(line.size()), const_cast<char*>(line.data())};
         takenWhileAsked = main_->ReceiveCommandLine(&data);
         Pump();
-        runningWhileAsked = main_->Engine.Running();
+        runningWhileAsked = main_->Engine.Countdown().Running();
     };
     main_->StartUp(false);
     EXPECT_EQ(answer.Count(), 1) << "the kept countdown was not offered at start-up";
@@ -773,8 +773,8 @@ TEST_F(SettingsTest, AHiddenStartAsksAtOnceAndCarriesOutWhatCameMeanwhileAfterTh
     EXPECT_TRUE(hiddenWhileAsked);
     EXPECT_TRUE(takenWhileAsked);
     EXPECT_FALSE(runningWhileAsked);
-    EXPECT_TRUE(main_->Engine.Running()) << "Yes did not take the countdown up";
-    EXPECT_TRUE(main_->Engine.Paused()) << "the switch handed over during the question was not carried out after it";
+    EXPECT_TRUE(main_->Engine.Countdown().Running()) << "Yes did not take the countdown up";
+    EXPECT_TRUE(main_->Engine.Countdown().Paused()) << "the switch handed over during the question was not carried out after it";
     EXPECT_FALSE(IsWindowVisible(main_->Handle()));
     EXPECT_TRUE(main_->TrayIcon.Active());
     EXPECT_FALSE(main_->Initializing());
@@ -823,7 +823,7 @@ TEST_F(SettingsTest, SleepBoxesShowTheStoredStatesAndStoreOnlyAChange)
         main_->PageControl1.SetActivePage(&main_->TabSheet1);   // the sheet's boxes get their windows
         Pump();
         UserClicks(main_->Options.KeepAwake);
-        EXPECT_EQ(main_->Engine.KeepAwake(), !c.keepAwake);
+        EXPECT_EQ(main_->Engine.Settings().KeepAwake(), !c.keepAwake);
         WaitForDelayedSave();
         engine::SettingsBag written;
         engine::DecodeSettings(StoredText(), written);

@@ -20,7 +20,7 @@ class SleepTest : public MainWindowFixture {
 protected:
     void TearDown() override
     {
-        main_->Engine.SetClock(nullptr);
+        main_->Engine.Countdown().SetClock(nullptr);
         MainWindowFixture::TearDown();
     }
     HandClock clock_;
@@ -37,7 +37,7 @@ TEST_F(SleepTest, AWakeUpCountsTheMinutesGoneAtOnceAndGoingToSleepCountsNothing)
         {PBT_APMRESUMESUSPEND, "Dinglet - Basic (2 Minutes Left.)"},
         {PBT_APMSUSPEND, "Dinglet - Basic (5 Minutes Left.)"},
     };
-    main_->Engine.SetClock(&clock_);
+    main_->Engine.Countdown().SetClock(&clock_);
     main_->Options.MinimizeOnStart.SetChecked(false);
     UserTypes(main_->Basic.TheCounter, "5");
     for (const Case& c : cases) {

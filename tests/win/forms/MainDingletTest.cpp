@@ -416,13 +416,13 @@ namespace {
 TEST_F(MainWindowTest, CountdownShowsOnTheWindowTrayAndAlertWindow)
 {
     auto& engine = main_->Engine;
-    engine.SavedSettings.SetSettingString("Minutes_0", "1");
-    engine.SavedSettings.SetSettingString("Text_0", "Tea is ready.");
-    engine.SavedSettings.SetSettingBool("Reaccuring_0", false);
-    engine.LoadTimer(0);
+    engine.Settings().SavedSettings.SetSettingString("Minutes_0", "1");
+    engine.Settings().SavedSettings.SetSettingString("Text_0", "Tea is ready.");
+    engine.Settings().SavedSettings.SetSettingBool("Reaccuring_0", false);
+    engine.Table().LoadTimer(0);
     main_->Options.AlwaysShowDingletText.SetChecked(true);
 
-    engine.StartButtonClick();
+    engine.Countdown().StartButtonClick();
     EXPECT_EQ(main_->Caption(), "Dinglet - Basic (1 Minute Left.)");
     EXPECT_EQ(main_->TrayIcon.Hint(), "Dinglet - Basic (1 Minute Left.)");
     EXPECT_FALSE(main_->StartButton.Enabled());
@@ -443,7 +443,7 @@ TEST_F(MainWindowTest, CountdownShowsOnTheWindowTrayAndAlertWindow)
     EXPECT_FALSE(app_->Terminated());
     EXPECT_TRUE(main_->CountDownTimer.Enabled());
 
-    engine.CountDownTimerTimer();   // the minute is up
+    engine.Countdown().CountDownTimerTimer();   // the minute is up
     ASSERT_NE(DingletBox, nullptr);
     EXPECT_TRUE(IsWindowVisible(DingletBox->Handle()));
     EXPECT_EQ(DingletBox->Events.Lines(), std::vector<std::string>{"Tea is ready."});

@@ -11,7 +11,7 @@ protected:
         AppTest::SetUp();
         main_ = app_->CreateForm<TDinglet>();
         // The tests deliver the ticks by hand: each one is a minute, whatever the clock says.
-        main_->Engine.SetClock(nullptr);
+        main_->Engine.Countdown().SetClock(nullptr);
         main_->StartUp(true);
         Pump();
     }

@@ -28,7 +28,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
     if (what == "advanced") {
         // A list of a few timers as the stored settings give it; an entry is selected once the
         // window is up, as a click selects it.
-        engine::SettingsBag& bag = main->Engine.SavedSettings;
+        engine::SettingsBag& bag = main->Engine.Settings().SavedSettings;
         const struct {
             const char *name, *minutes, *sound, *text;
             bool reaccuring, active;
@@ -54,7 +54,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
         main->PageControl1.SetActivePage(&main->AdvancedSheet);
     } else if (what == "due") {
         // Timer 0 due at a time of day, warned five minutes ahead.
-        engine::SettingsBag& bag = main->Engine.SavedSettings;
+        engine::SettingsBag& bag = main->Engine.Settings().SavedSettings;
         bag.SetSettingString(engine::TimerKey(engine::keys::MinutesStem, 0), "25");
         bag.SetSettingString(engine::TimerKey(engine::keys::AtStem, 0), "16:30");
         bag.SetSettingString(engine::TimerKey(engine::keys::WarnStem, 0), "5");
@@ -86,14 +86,14 @@ void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
         auto& engine = Dinglet->Engine;
         const char* const texts[] = {"Tea is ready.", "Stretch your legs.", "Call the office back."};
         for (int n = 0; n < 3; ++n) {
-            const int index = n == 0 ? 0 : engine.NewTimer();
-            engine.UpdateTimer(index, {n == 0 ? "Basic" : "Timer", std::to_string(n + 1), "C:\\none.wav", texts[n],
+            const int index = n == 0 ? 0 : engine.Table().NewTimer();
+            engine.Table().UpdateTimer(index, {n == 0 ? "Basic" : "Timer", std::to_string(n + 1), "C:\\none.wav", texts[n],
                                        false, true});
         }
         Dinglet->Options.MinimizeOnStart.SetChecked(false);
         Dinglet->CountDownTimer.SetInterval(200);
         // The countdown measures its minutes against the clock on the same length.
-        Dinglet->Engine.SetMinuteMs(200);
+        Dinglet->Engine.Countdown().SetMinuteMs(200);
         SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);
     } else if (what.find("advanced") != std::string::npos && Dinglet) {
         Dinglet->Advanced.CheckBox.SetItemIndex(1);

@@ -131,7 +131,7 @@ TEST_F(StartupWindowsTest, TheListKeepsItsEntriesMarksAndSelectionUntilItsSheetO
     ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
     EXPECT_EQ(ListText(list, 1), "New Timer");
     EXPECT_EQ(ListText(list, 2), "Tea");
-    EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 0, 0) != 0, main_->Engine.SavedSettings.GetSettingBool("Active_0", true));
+    EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 0, 0) != 0, main_->Engine.Settings().SavedSettings.GetSettingBool("Active_0", true));
     EXPECT_NE(SendMessageA(list, LB_GETITEMDATA, 1, 0), 0);
     EXPECT_EQ(SendMessageA(list, LB_GETITEMDATA, 2, 0), 0);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
@@ -176,7 +176,7 @@ TEST_F(StartupWindowsTest, SheetsMadeLateKeepTheTableOrderForTheDialogKeys)
 
 TEST_F(StartupWindowsTest, TheAlertWindowIsMadeByTheFirstAlertWithItsLine)
 {
-    main_->Engine.SavedSettings.SetSettingBool("MinimizeOnTimerStart", false);
+    main_->Engine.Settings().SavedSettings.SetSettingBool("MinimizeOnTimerStart", false);
     UserSetsChecked(main_->Options.MinimizeOnStart, false);
     UserSetsChecked(main_->Options.AlwaysShowDingletText, true);
     UserTypes(main_->Basic.TheCounter, "1");
