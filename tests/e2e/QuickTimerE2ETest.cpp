@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Dinglets.h"
 
@@ -99,6 +101,16 @@ TEST_F(QuickTimerE2E, TheKeyOpensTheBoxInFrontAndANameStartsThatTimer)
     EXPECT_TRUE(WaitFor([&] { return WindowText(main_) == "Dinglet - Tea (5 Minutes Left.)"; }))
         << WindowText(main_);
     EXPECT_TRUE(WaitFor([&] { return Box() == nullptr; })) << "the box stayed after its start";
+}
+
+TEST_F(QuickTimerE2E, TheKeyAsTheKeyboardTypesItOpensTheBox)
+{
+    StartWith({{"QuickTimerKey", std::to_string(CtrlAltQ)}});
+    ASSERT_FALSE(HasFatalFailure());
+    // Real key strokes, as the keyboard gives them: the system, not the window in front, hands
+    // a registered key to the window that holds it.
+    Keys({{VK_CONTROL, false}, {VK_MENU, false}, {'Q', false}, {'Q', true}, {VK_MENU, true}, {VK_CONTROL, true}});
+    EXPECT_TRUE(WaitFor([&] { return Box() != nullptr; })) << "the key opened no box";
 }
 
 TEST_F(QuickTimerE2E, ALineTheBoxCannotReadSaysWhyInTheBoxAndStartsNothing)
