@@ -1022,6 +1022,27 @@ TEST_F(SwitchSightE2E, TwoStartsAtOnceLeaveOneDingletsUpWithTheSwitchCarriedOut)
     }
 }
 
+// A first start told to count, with "Minimize On Timer Start" on as a first run has it: the
+// window goes to the notification area and stays there. The system's own size message for the
+// window's first show must not read as a user restoring it after the switch took it away.
+TEST_F(SwitchSightE2E, AFirstStartThatCountsStaysInTheNotificationArea)
+{
+    StoreSettings({{"Basic", "30", "C:\\none.wav", "Time is up", false, true}});
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SCOPED_TRACE("try " + std::to_string(attempt + 1));
+        reg::DeleteValue(HKEY_CURRENT_USER, SettingsKey, CountdownStateValue);
+        App app = Start({"/start"});
+        HWND main = MainWindowOf(app);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(StatusEnds(main, "Basic", " Left.)"));
+        EXPECT_TRUE(WaitFor([&] { return Seen(app, main) == InTray; })) << Seen(app, main);
+        Sleep(Minute);
+        EXPECT_EQ(Seen(app, main), InTray) << "brought back after the start";
+        app.Kill();
+        ASSERT_TRUE(WaitFor([] { return !NamedMutexExists(InstanceMutex) && TrayIconWindow() == nullptr; }));
+    }
+}
+
 // Second starts at the same moment each find the running copy, never one another (each has an
 // application window of the same class and title): five toggles at once are all taken, and each
 // is carried out once, so the countdown they start ends up running, not paused.

@@ -330,9 +330,13 @@ LRESULT TApplication::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SIZE:
         // Restored by someone else while the main form is away (in the notification area):
-        // handled once the restore itself is over.
-        if (wParam == SIZE_RESTORED && !showingItself_)
+        // handled once the restore itself is over. Under a window manager the first show's size
+        // can arrive after the show has returned, when a start's switch may already have sent
+        // the window away: it came from no minimised state, and it brings nothing back.
+        if (wParam == SIZE_RESTORED && minimised_ && !showingItself_)
             PostMessageA(window_, kRestoreMessage, 0, 0);
+        if (wParam == SIZE_RESTORED || wParam == SIZE_MINIMIZED || wParam == SIZE_MAXIMIZED)
+            minimised_ = wParam == SIZE_MINIMIZED;
         break;
     default:
         if (msg == kReleaseMessage) {

@@ -116,6 +116,9 @@ private:
     // Set while the application shows or restores its own window, which is no request from
     // outside.
     bool showingItself_ = false;
+    // Whether the window was last sized minimised: only a window coming back from there is
+    // restored, so the size the system gives it at its first show is no restore.
+    bool minimised_ = false;
     UINT taskbarButtonCreated_ = 0;
 };
 
