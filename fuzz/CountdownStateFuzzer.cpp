@@ -110,15 +110,20 @@ void CheckTakenUpStateEnds(const engine::CountdownState& state)
     if (!engine.Countdown().TakeUpCountdown(state))
         return; // nothing pending in it
     CheckWrittenStateReads(engine, clock);
-    if (engine.Countdown().Paused())
+    if (engine.Countdown().CanResume())
         Check(engine.Countdown().ResumeCountdown());
     CheckRunningSensibly(engine, view);
+    // A timer on its own is due within what it had left.
+    std::uint64_t furthestMs = std::uint64_t{furthest} * state.MinuteMs;
+    for (const engine::KeptLife& life : state.Lives)
+        furthestMs = std::max(furthestMs, static_cast<std::uint64_t>(life.LeftMs));
     // Every timer is due within the furthest of them: counting that far fires one or ends it,
     // and counting on keeps it sensible.
     for (int round = 0; round < 2 && engine.Countdown().Running(); ++round) {
         const int firedBefore = engine.Countdown().LastFiredTimer();
-        clock.Pass(std::uint64_t{furthest} * state.MinuteMs);
+        clock.Pass(furthestMs);
         engine.Countdown().CountDownTimerTimer();
+        engine.Countdown().LifeTimerTimer();
         Check(!engine.Countdown().Running() || engine.Countdown().LastFiredTimer() != -1 || firedBefore != -1);
         CheckRunningSensibly(engine, view);
         CheckWrittenStateReads(engine, clock);
@@ -203,7 +208,7 @@ void CheckOfferAgainstTable(const engine::CountdownState& state, const StoredTab
         Check(due - state.ElapsedMinutes <= static_cast<std::uint32_t>(timer.Minutes));
         pending = true;
     }
-    Check(pending);
+    Check(pending || !state.Lives.empty());
     if (!taken)
         return;
     CheckWrittenStateReads(engine, clock);
@@ -236,6 +241,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(state->ElapsedMinutes <= engine::CountdownStateMostElapsed);
     Check(!state->NextDue.empty() &&
           state->NextDue.size() <= static_cast<std::size_t>(engine::TimerTable::MaxLoadedTimers));
+    // A timer on its own is one of the table, out of the shared count, with no more left than
+    // its length.
+    for (const engine::KeptLife& life : state->Lives) {
+        Check(life.Timer >= 0 && static_cast<std::size_t>(life.Timer) < state->NextDue.size());
+        Check(state->NextDue[static_cast<std::size_t>(life.Timer)] == 0);
+        Check(life.LengthMs > 0 && life.LeftMs >= 0 && life.LeftMs <= life.LengthMs);
+    }
     CheckTakenUpStateEnds(*state);
     return 0;
 }

@@ -109,11 +109,26 @@ void Countdown::SnoozeTimer()
 
 CountdownProgress Countdown::Progress() const
 {
-    if (!running_ || nextTimer_ == -1)
+    int next = nextTimer_;
+    if (running_ && !lives_.Empty()) {
+        // Toward the next due timer, whether it lives on its own or in the shared count.
+        const std::vector<RunningTimer> timers = RunningTimers();
+        if (timers.empty())
+            return {};
+        const RunningTimer& first = timers.front();
+        const ProgressState state = first.State == TimerRun::Paused ? ProgressState::Paused : ProgressState::Normal;
+        if (const TimerLife* life = first.Timer >= 0 ? lives_.Find(first.Timer) : lives_.FindOneOff(first.Name)) {
+            const std::uint32_t total =
+                std::max<std::uint32_t>(static_cast<std::uint32_t>((life->LengthMs + minuteMs_ - 1) / minuteMs_), 1);
+            return {state, total - std::min(first.MinutesLeft, total), total};
+        }
+        next = first.Timer;
+    }
+    if (!running_ || next == -1)
         return {};
     // The next timer's own period: from the minute it began (Start, its last firing, or the
     // minute an edit put it on) to the minute it is due.
-    const TimerStructure& timer = table_.Timer(nextTimer_);
+    const TimerStructure& timer = table_.Timer(next);
     const std::uint32_t length = static_cast<std::uint32_t>(std::max(timer.Minutes, 0));
     const std::uint32_t from = std::min(timer.NextDue > length ? timer.NextDue - length : 0u, elapsedMinutes_);
     const std::uint32_t total = timer.NextDue > from ? timer.NextDue - from : 1;

@@ -14,16 +14,20 @@ namespace {
 // Who carries a switch out: the countdown (Commands::RunCommand), the window (what a
 // batch hands its caller), or nobody in a running copy (how this start starts).
 enum class CarriedOutBy { Countdown, Window, FirstStart };
+// Whether a switch takes the words after it as a timer's name.
+enum class TakesName { No, May, Must };
 struct SwitchName {
     std::string_view Text;
     Command Kind;
     CarriedOutBy By = CarriedOutBy::Countdown;
+    TakesName Name = TakesName::No;
 };
 constexpr SwitchName Switches[] = {
-    {"/start", Command::Start},
+    {"/start", Command::Start, CarriedOutBy::Countdown, TakesName::May},
     {"/cancel", Command::Cancel},
-    {"/pause", Command::Pause},
-    {"/resume", Command::Resume},
+    {"/pause", Command::Pause, CarriedOutBy::Countdown, TakesName::May},
+    {"/resume", Command::Resume, CarriedOutBy::Countdown, TakesName::May},
+    {"/stop", Command::Stop, CarriedOutBy::Countdown, TakesName::Must},
     {"/show", Command::Show, CarriedOutBy::Window},
     {"/quit", Command::Quit, CarriedOutBy::Window},
     {"/tray", Command::Tray, CarriedOutBy::FirstStart},
@@ -33,12 +37,12 @@ constexpr SwitchName Switches[] = {
     {"/status", Command::Status},
 };
 
-Command SwitchOf(std::string_view arg)
+const SwitchName* SwitchOf(std::string_view arg)
 {
     for (const SwitchName& s : Switches)
         if (EqualsWithoutCase(arg, s.Text))
-            return s.Kind;
-    return Command::None;
+            return &s;
+    return nullptr;
 }
 
 bool CarriedOutAs(Command kind, CarriedOutBy by)
@@ -146,20 +150,23 @@ CommandBatch ParseCommands(const std::vector<CommandWord>& words)
         const std::string& text = words[i].Text;
         if (!isSwitch(words[i]))
             return unreadable("Not a switch: \"" + text + "\".");
-        CommandRequest request{SwitchOf(text), {}};
-        if (request.Kind == Command::None) {
+        const SwitchName* row = SwitchOf(text);
+        if (!row) {
             // The help, which start-up shows, and the switch it names, which changes nothing.
             if (EqualsWithoutCase(text, "/?") || EqualsWithoutCase(text, "/-AUTOUPDATE"))
                 continue;
             return unreadable("Unknown switch: " + text + ".");
         }
-        if (request.Kind == Command::Start) {
+        CommandRequest request{row->Kind, {}};
+        if (row->Name != TakesName::No) {
             for (; i + 1 < words.size() && !isSwitch(words[i + 1]); ++i) {
                 if (!request.Name.empty())
                     request.Name += ' ';
                 request.Name += words[i + 1].Text;
             }
         }
+        if (row->Name == TakesName::Must && request.Name.empty())
+            return unreadable(std::string(row->Text) + " needs the name of a timer.");
         batch.Requests.push_back(std::move(request));
     }
     // A question about the state is answered, never started: it has no place in a batch.

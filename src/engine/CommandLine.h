@@ -10,11 +10,13 @@
 
 namespace engine {
 
-enum class Command { None, Start, Cancel, Pause, Resume, Show, Quit, Tray, Toggle, Snooze, Dismiss, Status };
+enum class Command { None, Start, Cancel, Pause, Resume, Show, Quit, Tray, Toggle, Snooze, Dismiss, Status, Stop };
 
 struct CommandRequest {
     Command Kind = Command::None;
-    std::string Name; // the timer of "/start NAME"; empty for every other switch
+    // The timer of "/start NAME", "/pause NAME", "/resume NAME" and "/stop NAME"; empty for
+    // every other switch, and for those four when they act on the whole countdown.
+    std::string Name;
 
     bool operator==(const CommandRequest&) const = default;
 };
@@ -94,9 +96,10 @@ struct CommandBatch {
 };
 
 // The switches among the arguments (the program's name not included), compared without case;
-// "/start" takes the words after it up to the next switch, joined by a blank, as the timer's
-// name, where any unquoted word beginning with "/" is a switch ("/start /-AUTOUPDATE" names no
-// timer; a name beginning with "/" is given in quotes). "/?" and "/-AUTOUPDATE" are read and are
+// "/start", "/pause", "/resume" and "/stop" take the words after them up to the next switch,
+// joined by a blank, as the timer's name, where any unquoted word beginning with "/" is a switch
+// ("/start /-AUTOUPDATE" names no timer; a name beginning with "/" is given in quotes); "/stop"
+// without a name is a line that cannot be read, as Cancel is the whole countdown's stop. "/?" and "/-AUTOUPDATE" are read and are
 // no command. Any other switch, any other word, and /status beside another switch make the line
 // one that cannot be read.
 CommandBatch ParseCommands(const std::vector<CommandWord>& words);
@@ -124,10 +127,13 @@ CommandBatch ParseReceivedCommandLine(const char* data, std::size_t size);
 
 // The lines "/?" shows below its first one, one per switch.
 inline constexpr const char* CommandHelpLines = "/START = Start the countdown\n"
-                                                "/START NAME = Start the timer of that name alone\n"
+                                                "/START NAME = Start the timer of that name on its own\n"
                                                 "/CANCEL = Cancel the countdown\n"
                                                 "/PAUSE = Pause the countdown\n"
+                                                "/PAUSE NAME = Pause the timer of that name\n"
                                                 "/RESUME = Resume a paused countdown\n"
+                                                "/RESUME NAME = Resume the timer of that name\n"
+                                                "/STOP NAME = Stop the timer of that name\n"
                                                 "/SHOW = Show the running Dinglets\n"
                                                 "/QUIT = Quit the running Dinglets\n"
                                                 "/TOGGLE = Pause, resume or start the countdown\n"

@@ -10,25 +10,52 @@ Commands::Commands(Countdown& countdown, TimerTable& table, SettingsStore& store
 {
 }
 
+std::string Commands::TimerRefusal(const CommandRequest& request)
+{
+    const int n = table_.FindTimerByName(request.Name);
+    if (n < 0)
+        return request.Kind == Command::Start ? LineRefusal(request.Name) : NoTimerNamed(request.Name);
+    using Run = Countdown::TimerRun;
+    const Run state = countdown_.TimerState(n);
+    const bool lives = countdown_.LivesAllowed();
+    switch (request.Kind) {
+    case Command::Start:
+        if (countdown_.Running() && !lives)
+            return "A countdown is already running.";
+        return !table_.Timer(n).Schedulable() || (table_.Timer(n).Minutes == 0 && !lives)
+                   ? "Timer " + request.Name + " has no length."
+                   : "";
+    case Command::Pause:
+        if (!lives)
+            return "The countdown cannot be paused.";
+        return state == Run::Running  ? ""
+               : state == Run::Paused ? "Timer " + request.Name + " is already paused."
+                                      : "Timer " + request.Name + " is not running.";
+    case Command::Resume:
+        return state == Run::Paused && lives ? "" : "Timer " + request.Name + " is not paused.";
+    case Command::Stop:
+        return state != Run::Stopped && lives ? "" : "Timer " + request.Name + " is not running.";
+    default:
+        return "";
+    }
+}
+
 std::string Commands::CommandRefusal(const CommandRequest& request)
 {
     // A toggle is whichever of the three its state calls for, refused for the same reasons.
     Command kind = request.Kind;
     if (kind == Command::Toggle)
         kind = !countdown_.Running() ? Command::Start : countdown_.Paused() ? Command::Resume : Command::Pause;
+    if (request.Kind != Command::Toggle && !request.Name.empty())
+        return TimerRefusal(request);
     switch (kind) {
     case Command::Start:
         if (countdown_.Running())
             return "A countdown is already running.";
-        if (request.Kind == Command::Toggle || request.Name.empty()) {
-            for (int n = 0; n < table_.TimerCount(); ++n)
-                if (countdown_.InCountdown(n, -1))
-                    return "";
-            return "No active timer to start.";
-        }
-        if (const int n = table_.FindTimerByName(request.Name); n >= 0)
-            return !table_.Timer(n).Schedulable() ? "Timer " + request.Name + " has no length." : "";
-        return LineRefusal(request.Name);
+        for (int n = 0; n < table_.TimerCount(); ++n)
+            if (table_.Timer(n).Active)
+                return "";
+        return "No active timer to start.";
     case Command::Cancel:
         return countdown_.Running() ? "" : "No countdown is running.";
     case Command::Pause:
@@ -38,7 +65,7 @@ std::string Commands::CommandRefusal(const CommandRequest& request)
             return "The countdown is already paused.";
         return countdown_.CanPause() ? "" : "The countdown cannot be paused.";
     case Command::Resume:
-        return countdown_.Running() && countdown_.Paused() ? "" : "No countdown is paused.";
+        return countdown_.CanResume() ? "" : "No countdown is paused.";
     case Command::Snooze:
     case Command::Dismiss:
         return view_.AlertShown() ? "" : "The alert window is not shown.";
@@ -55,8 +82,14 @@ std::string Commands::RunCommand(const CommandRequest& request)
     case Command::Start:
         if (request.Name.empty())
             countdown_.StartButtonClick();
+        else if (const int n = table_.FindTimerByName(request.Name); n < 0)
+            StartLine(request.Name);
+        else if (countdown_.LivesAllowed() && table_.Timer(n).AtMinute >= 0)
+            countdown_.StartOnItsOwn(n, MsUntil(table_.Timer(n).AtMinute));
+        else if (countdown_.LivesAllowed())
+            countdown_.StartOnItsOwn(n);
         else
-            countdown_.StartTimer(table_.FindTimerByName(request.Name));
+            countdown_.StartTimer(n);
         return "";
     case Command::Toggle:
         if (!countdown_.Running())
@@ -67,8 +100,18 @@ std::string Commands::RunCommand(const CommandRequest& request)
             countdown_.PauseCountdown();
         return "";
     case Command::Cancel: countdown_.CancelButtonClick(); return "";
-    case Command::Pause: return countdown_.PauseCountdown() ? "" : "The countdown cannot be paused.";
-    case Command::Resume: countdown_.ResumeCountdown(); return "";
+    case Command::Pause:
+        if (!request.Name.empty())
+            return countdown_.PauseTimer(table_.FindTimerByName(request.Name)) ? ""
+                                                                              : "Timer " + request.Name + " is not running.";
+        return countdown_.PauseCountdown() ? "" : "The countdown cannot be paused.";
+    case Command::Resume:
+        if (!request.Name.empty())
+            countdown_.ResumeTimer(table_.FindTimerByName(request.Name));
+        else
+            countdown_.ResumeCountdown();
+        return "";
+    case Command::Stop: countdown_.StopTimer(table_.FindTimerByName(request.Name)); return "";
     case Command::Snooze: view_.PressAlertSnooze(); return "";
     case Command::Dismiss: view_.PressAlertClose(); return "";
     default: return "";
@@ -83,9 +126,28 @@ std::string Commands::LineRefusal(const std::string& line)
     // A name alone that names no timer is refused in the words it always was.
     if (!quick.HasLength && !quick.HasTime)
         return NoTimerNamed(line);
-    if (!quick.Name.empty() && table_.FindTimerByName(quick.Name) < 0)
+    if (quick.Name.empty())
+        return "A length or a time alone starts no timer yet: give a timer's name before it.";
+    if (table_.FindTimerByName(quick.Name) < 0)
         return NoTimerNamed(quick.Name);
-    return "A timer of its own length or time cannot be started yet.";
+    // A length or a time of this start alone: the timer lives on its own by the clock.
+    if (!countdown_.LivesAllowed())
+        return countdown_.Running() ? "A countdown is already running." : "The countdown has no clock.";
+    return "";
+}
+
+std::int64_t Commands::MsUntil(int minuteOfDay) const
+{
+    const Clock& clock = *countdown_.GetClock();
+    const std::int64_t now = clock.WallMs();
+    return NextTimeOfDay(now, minuteOfDay, clock) - now;
+}
+
+void Commands::StartLine(const std::string& line)
+{
+    const QuickLine quick = ReadQuickLine(line, table_.UserTimeFormat());
+    const int n = table_.FindTimerByName(quick.Name);
+    countdown_.StartOnItsOwn(n, quick.HasLength ? quick.LengthMs : MsUntil(quick.MinuteOfDay));
 }
 
 std::string Commands::StartFromLine(std::string_view line)
@@ -113,9 +175,40 @@ std::string Commands::RunBatch(const std::vector<CommandRequest>& batch, const W
     return "";
 }
 
+std::vector<std::string> Commands::TimerStatusLines() const
+{
+    // The overall state and the next due as always, then one block for each timer that runs.
+    const std::vector<Countdown::RunningTimer> timers = countdown_.RunningTimers();
+    const Clock* clock = countdown_.GetClock();
+    const auto due = [&](const Countdown::RunningTimer& t) {
+        return "due=" + clock->LocalHourMinute(Clock::FloorSeconds(clock->WallMs() + t.LeftMs));
+    };
+    const auto state = [](const Countdown::RunningTimer& t) {
+        return t.State == Countdown::TimerRun::Paused ? "paused" : "running";
+    };
+    std::vector<std::string> lines = {countdown_.Paused() ? "state=paused" : "state=running"};
+    if (timers.empty())
+        return lines;
+    lines.push_back("next=" + timers.front().Name);
+    lines.push_back("left=" + std::to_string(timers.front().MinutesLeft));
+    lines.push_back(due(timers.front()));
+    for (const Countdown::RunningTimer& t : timers) {
+        lines.push_back("timer=" + t.Name);
+        lines.push_back(std::string("state=") + state(t));
+        lines.push_back("left=" + std::to_string(t.MinutesLeft));
+        lines.push_back(due(t));
+    }
+    return lines;
+}
+
 std::vector<std::string> Commands::StatusLines()
 {
-    if (!countdown_.Running() || countdown_.NextTimer() == -1)
+    if (!countdown_.Running())
+        return {"state=idle"};
+    // Own lives are kept only with a clock, so their due times can always be told.
+    if (!countdown_.Lives().Empty())
+        return TimerStatusLines();
+    if (countdown_.NextTimer() == -1)
         return {"state=idle"};
     const TimerStructure& timer = table_.Timer(countdown_.NextTimer());
     const std::uint32_t left = timer.NextDue > countdown_.ElapsedMinutes() ? timer.NextDue - countdown_.ElapsedMinutes() : 0;

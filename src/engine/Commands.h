@@ -23,7 +23,8 @@ public:
     // Why a command cannot be carried out now, the words the caption shows; empty when it can.
     // The one check behind both the refusal and a second start's exit code.
     std::string CommandRefusal(const CommandRequest& request);
-    // Carries out a countdown command (start, start by name, cancel, pause, resume, toggle) or
+    // Carries out a countdown command (start, cancel, pause, resume, each also of one timer by
+    // name, stop of one timer, toggle) or
     // presses the alert window's Snooze or Close. Returns why nothing was done, or an empty text
     // when it was; other commands are the window's.
     std::string RunCommand(const CommandRequest& request);
@@ -44,8 +45,17 @@ public:
     std::string StartFromLine(std::string_view line);
 
 private:
+    // Why a command that names a timer cannot be carried out; empty when it can.
+    std::string TimerRefusal(const CommandRequest& request);
+    // /status while a timer runs on its own: the overall lines, then a block for each timer.
+    std::vector<std::string> TimerStatusLines() const;
     // Why a start by a line that is no timer's whole name cannot be carried out.
     std::string LineRefusal(const std::string& line);
+    // Starts what such a line asks for, once LineRefusal has let it: the timer it names on its
+    // own, for its length or until its time of day, this once.
+    void StartLine(const std::string& line);
+    // From now until the next time the local clock reads a minute of the day.
+    std::int64_t MsUntil(int minuteOfDay) const;
 
     Countdown& countdown_;
     TimerTable& table_;

@@ -48,12 +48,18 @@ bool Countdown::Counts(int n, const TimerStructure& timer, int only)
     return only < 0 ? timer.Active : n == only && timer.Schedulable();
 }
 
-bool Countdown::InCountdown(int n, int only) const { return Counts(n, table_.Timer(n), only); }
+// A timer living on its own is out of the shared count until the next Start.
+bool Countdown::InCountdown(int n, int only) const { return Counts(n, table_.Timer(n), only) && !lives_.Find(n); }
 
 void Countdown::CountdownEdited()
 {
     if (!running_)
         return;
+    // An edit may move a timer on its own, whose moment is by the clock, not the next tick.
+    if (!lives_.Empty()) {
+        LivesChanged();
+        return;
+    }
     // A running countdown shows an edit at its next tick; a paused one has no tick to wait for.
     if (paused_) {
         UpdateStatusCaption();
@@ -66,8 +72,12 @@ void Countdown::CountdownEdited()
 
 void Countdown::Reschedule(int n, const TimerStructure& before, TimerStructure& timer)
 {
-    const bool wasCounted = Counts(n, before, onlyTimer_);
-    const bool counted = Counts(n, timer, onlyTimer_);
+    // A timer on its own moves by the change of its length as one in the shared count does.
+    const bool living = lives_.Find(n) != nullptr;
+    if (living && timer.Minutes != before.Minutes)
+        lives_.LengthChanged(n, std::int64_t{timer.Minutes} * minuteMs_);
+    const bool wasCounted = Counts(n, before, onlyTimer_) && !living;
+    const bool counted = Counts(n, timer, onlyTimer_) && !living;
     if (counted && timer.AtMinute >= 0) {
         // A time of day is due at its next occurrence whatever the edit; a running countdown
         // keeps one it already waits for.
@@ -193,7 +203,7 @@ void Countdown::FindNextTimer()
         if (nextTimer_ == -1 || timer.NextDue < table_.Timers()[static_cast<std::size_t>(nextTimer_)].NextDue)
             nextTimer_ = n;
     }
-    if (nextTimer_ == -1 && running_)
+    if (nextTimer_ == -1 && running_ && lives_.Empty())
         EndCountdown();
 }
 
@@ -247,6 +257,9 @@ void Countdown::StartCountdown(int only)
     elapsedMinutes_ = 0;
     paused_ = false;
     onlyTimer_ = only;
+    // Start is every active timer afresh: no timer keeps a life of its own.
+    if (only < 0)
+        lives_.Clear();
     minuteStartMs_ = NowMs();
     for (int n = 0; n < table_.TimerCount(); ++n) {
         TimerStructure& timer = table_.At(n);
@@ -256,10 +269,11 @@ void Countdown::StartCountdown(int only)
             ScheduleAhead(timer);
     }
     FindNextTimer();
-    if (nextTimer_ == -1) {
+    if (nextTimer_ == -1 && lives_.Empty()) {
         onlyTimer_ = -1;
         return;
     }
+    shownCounting_ = true;
 
     running_ = true;
     minuteStartMs_ = NowMs();
@@ -280,6 +294,22 @@ bool Countdown::TakeUpCountdown(const CountdownState& state)
         return false;
     elapsedMinutes_ = state.ElapsedMinutes;
     onlyTimer_ = state.OnlyTimer;
+    // The monotonic clock may have begun again with the system, so the time the program was
+    // away is the wall clock's; a wall clock set back since counts as no time away.
+    const std::int64_t awayMs = std::max<std::int64_t>(clock_->WallMs() - state.SavedWallMs, 0);
+    // A timer on its own counts the time away whatever the shared count does: it may be due
+    // already, and then fires as missed.
+    lives_.Clear();
+    for (const KeptLife& kept : state.Lives) {
+        TimerLife life;
+        life.Timer = kept.Timer;
+        life.LengthMs = kept.LengthMs;
+        life.Reaccuring = table_.Timer(kept.Timer).Reaccuring;
+        life.Paused = kept.Paused;
+        life.LeftMs = kept.Paused ? kept.LeftMs : 0;
+        life.DueMs = kept.Paused ? 0 : NowMs() + kept.LeftMs - awayMs;
+        lives_.Restore(life);
+    }
     for (int n = 0; n < table_.TimerCount(); ++n) {
         TimerStructure& timer = table_.At(n);
         timer.NextDue = InCountdown(n) ? state.NextDue[static_cast<std::size_t>(n)] : 0;
@@ -296,9 +326,7 @@ bool Countdown::TakeUpCountdown(const CountdownState& state)
     FindNextTimer();
     running_ = true;
     paused_ = state.Paused;
-    // The monotonic clock may have begun again with the system, so the time the program was
-    // away is the wall clock's; a wall clock set back since counts as no time away.
-    const std::int64_t awayMs = std::max<std::int64_t>(clock_->WallMs() - state.SavedWallMs, 0);
+    shownCounting_ = !paused_;
     startMs_ = NowMs() - (state.SavedWallMs - state.StartedWallMs) - awayMs;
     animationMs_ = services_.OptionChecked(Option::TrueAnimatedRevolution) ? SlowAnimationMs : FastAnimationMs;
     view_.SetButtons(false, true);
@@ -306,13 +334,18 @@ bool Countdown::TakeUpCountdown(const CountdownState& state)
         pausedLeftMs_ = std::max<std::int64_t>(std::int64_t{minuteMs_} - state.PartMs, 0);
         view_.PauseAnimation();
         UpdateStatusCaption();
-        return true;
+        if (!lives_.Empty())
+            TakeUpLives();
+        return running_;
     }
     minuteStartMs_ = NowMs() - state.PartMs - (store_.CountWhileAsleep() ? awayMs : 0);
     UpdateStatusCaption();
     view_.StartAnimation(animationMs_);
     HoldAwake(store_.KeepAwake());
-    CatchUp(false);
+    if (!lives_.Empty())
+        TakeUpLives();
+    if (running_)
+        CatchUp(false);
     // What the count did not take up (the time away not counted) the wall clock still says.
     WallClockChanged();
     return running_;
@@ -428,6 +461,10 @@ void Countdown::EndCountdown()
     running_ = false;
     paused_ = false;
     onlyTimer_ = -1;
+    if (!lives_.Empty()) {
+        lives_.Clear();
+        services_.StopLifeTimer();
+    }
     HoldAwake(false);
     services_.SetCountDownTimer(false);
     view_.SetButtons(true, false);
@@ -493,7 +530,7 @@ void Countdown::UpdateStatusCaption()
 {
     const std::string status = StatusText();
     view_.SetCaption(status);
-    view_.SetTrayHint(status);
+    view_.SetTrayHint(lives_.Empty() ? status : TipText(status));
     UpdateProgress();
     // Every step that moves a running countdown ends by writing its status.
     if (OnCountdownChange)
@@ -503,6 +540,16 @@ void Countdown::UpdateStatusCaption()
 std::string Countdown::StatusText()
 {
     std::string status = "Dinglet - ";
+    if (!lives_.Empty()) {
+        // The next due of the shared count and the own lives alike.
+        const std::vector<RunningTimer> timers = RunningTimers();
+        if (timers.empty())
+            return status;
+        std::string timeLeft = FormatTimeLeft(static_cast<std::int32_t>(timers.front().MinutesLeft));
+        if (timers.front().State == TimerRun::Paused)
+            timeLeft.insert(timeLeft.size() - 1, ", paused");
+        return status + timers.front().Name + " (" + timeLeft + ")";
+    }
     if (nextTimer_ != -1) {
         const TimerStructure& timer = table_.Timer(nextTimer_);
         // The tick fires everything due before it writes this, but the text must not count into

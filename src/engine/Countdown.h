@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/CountdownState.h"
@@ -14,6 +15,7 @@
 #include "engine/DingletServices.h"
 #include "engine/DingletView.h"
 #include "engine/SettingsStore.h"
+#include "engine/TimerLives.h"
 #include "engine/TimerTable.h"
 
 namespace engine {
@@ -49,7 +51,8 @@ public:
     // True when the window may close; asks first while a countdown runs.
     bool FormCloseQuery();
     void FormClose();
-    // Starts the countdown with timer n alone, as if it were the only active one, whether its
+    // The named start without a clock (StartOnItsOwn needs one), as it always was: starts the
+    // countdown with timer n alone, as if it were the only active one, whether its
     // Active box is ticked or not (the box is left as it is); the others keep their settings but
     // are not counted, whatever is edited, until the countdown ends. False when it cannot run (a
     // countdown runs, or the timer has no length).
@@ -82,9 +85,12 @@ public:
     // missed. A paused countdown waits for its resume.
     void WallClockChanged();
 
-    bool Paused() const { return paused_; }
-    // Whether a pause would be taken: a countdown runs, is not paused, and there is a clock.
-    bool CanPause() const { return running_ && !paused_ && clock_ != nullptr; }
+    // Everything that runs is paused: the shared count and every own life.
+    bool Paused() const { return running_ && !AnythingCounting(); }
+    // Whether a pause would be taken: a countdown runs, is not all paused, and there is a clock.
+    bool CanPause() const { return running_ && AnythingCounting() && clock_ != nullptr; }
+    // Whether a resume would be taken: the shared count or an own life is paused.
+    bool CanResume() const;
     // True when the countdown is now paused. Minutes gone before the pause are counted first.
     bool PauseCountdown();
     // True when a paused countdown goes on; the next tick comes when the rest of the minute
@@ -144,6 +150,52 @@ public:
     void SnoozeTimer();
     // What the taskbar button shows now: the minutes gone of the next due timer's period.
     CountdownProgress Progress() const;
+
+    // ---- Each timer on its own ----
+    //
+    // Beside the shared count that Start runs, a timer can live on its own: started by itself,
+    // or paused, resumed or stopped by name, which takes it out of the shared count with what it
+    // had left there. Its life is kept by the clock, so it fires its own length after the moment
+    // it was started, not at a shared minute. Own lives need a clock: without one a named start
+    // is what it always was (that timer alone, refused while a countdown runs). Start, Cancel and
+    // the whole countdown's pause and resume act on every timer, own lives included.
+
+    // Whether timers can live on their own: there is a clock to keep them by.
+    bool LivesAllowed() const { return clock_ != nullptr; }
+    // Starts timer n on its own, whatever else runs: lengthMs from now, its stored length when
+    // none is given (a one-off length for this start alone; it re-occurs with that length). A
+    // timer that runs already begins again from its full length; a countdown that was not running
+    // begins with this one timer. True when it runs; false, changing nothing, when the index, the
+    // length or the clock does not allow it (Commands::CommandRefusal says why).
+    bool StartOnItsOwn(int n);
+    bool StartOnItsOwn(int n, std::int64_t lengthMs);
+    // Timer n alone: pause keeps what it has left, resume counts that on from now, stop ends it
+    // (the last timer stopped ends the countdown as Cancel does). True when done; false, changing
+    // nothing, when it is not running (or not paused, for resume), or there is no clock.
+    bool PauseTimer(int n);
+    bool ResumeTimer(int n);
+    bool StopTimer(int n);
+
+    enum class TimerRun { Stopped, Running, Paused };
+    // One timer that runs or is paused, shared count and own lives alike.
+    struct RunningTimer {
+        int Timer = -1; // its index; -1 for a one-off
+        std::string Name;
+        TimerRun State = TimerRun::Running;
+        std::uint32_t MinutesLeft = 0; // whole minutes as the caption counts them
+        std::int64_t LeftMs = 0;       // by the clock; the shared count's by its minute grid
+
+        bool operator==(const RunningTimer&) const = default;
+    };
+    TimerRun TimerState(int n) const;
+    // Every timer that runs or is paused, the next due first: running before paused, then by
+    // what is left, the lower index first on ties. Empty while no countdown runs.
+    std::vector<RunningTimer> RunningTimers() const;
+    const TimerLives& Lives() const { return lives_; }
+    // The window's one-shot for the own lives came due: what is due fires, the texts move on.
+    void LifeTimerTimer();
+    // The most running timers the tray tip lists below the status.
+    static constexpr std::size_t TipTimers = 3;
 
 private:
     // ---- What the table tells the countdown ----
@@ -242,6 +294,30 @@ private:
     bool ringing_ = false;
     bool snoozePending_ = false;
     CountdownProgress shownProgress_;
+
+    // ---- Each timer on its own ----
+    // What timer n has left in the shared count by its minute grid.
+    std::int64_t SharedLeftMs(int n) const;
+    // Whether timer n is pending in the shared count now.
+    bool SharedPending(int n) const;
+    // Takes timer n out of the shared count into a life with what it had left there.
+    bool AdoptFromShared(int n, bool paused);
+    // After a life changed: the next timer, the one-shot, the animation, keeping awake, the texts;
+    // the countdown ends when nothing is left.
+    void LivesChanged();
+    // Fires the lives that are due; true when any fired.
+    bool FireDueLives();
+    // After a kept countdown is taken up with its own lives.
+    void TakeUpLives();
+    void ArmLifeTimer();
+    // Whether anything counts now (not everything paused).
+    bool AnythingCounting() const;
+    void ShowCounting();
+    std::string TipText(const std::string& status) const;
+    std::string TimerName(int n) const;
+    std::string MissedMark(std::int64_t dueMs, std::int64_t nowMs, std::int64_t wallNowMs) const;
+    TimerLives lives_;
+    bool shownCounting_ = true;
 };
 
 } // namespace engine

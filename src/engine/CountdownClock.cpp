@@ -76,6 +76,11 @@ void Countdown::ArmForRestOfMinute()
 
 void Countdown::SystemResumed()
 {
+    // Own lives are kept by the clock always: what came due while asleep fires now.
+    if (running_ && !lives_.Empty()) {
+        FireDueLives();
+        LivesChanged();
+    }
     if (!running_ || paused_)
         return;
     if (CountingByClock())
@@ -88,15 +93,22 @@ bool Countdown::PauseCountdown()
 {
     if (!CanPause())
         return false;
-    // A minute that is complete belongs before the pause, even when its tick is still on its way.
-    if (CountingByClock()) {
+    // What is due belongs before the pause, even when its tick is still on its way.
+    if (FireDueLives() && !running_)
+        return false;
+    if (CountingByClock() && !paused_) {
         CountClockMinutes(0);
         if (!running_)
             return false;
     }
-    pausedLeftMs_ = std::max<std::int64_t>(minuteStartMs_ + minuteMs_ - NowMs(), 0);
-    paused_ = true;
-    services_.SetCountDownTimer(false);
+    if (!paused_) {
+        pausedLeftMs_ = std::max<std::int64_t>(minuteStartMs_ + minuteMs_ - NowMs(), 0);
+        paused_ = true;
+        services_.SetCountDownTimer(false);
+    }
+    if (lives_.PauseAll(NowMs()))
+        services_.StopLifeTimer();
+    shownCounting_ = false;
     view_.PauseAnimation();
     HoldAwake(false);
     UpdateStatusCaption();
@@ -105,14 +117,21 @@ bool Countdown::PauseCountdown()
 
 bool Countdown::ResumeCountdown()
 {
-    if (!running_ || !paused_)
+    if (!CanResume())
         return false;
-    paused_ = false;
-    minuteStartMs_ = NowMs() + pausedLeftMs_ - minuteMs_;
+    const bool sharedPaused = paused_;
+    if (sharedPaused) {
+        paused_ = false;
+        minuteStartMs_ = NowMs() + pausedLeftMs_ - minuteMs_;
+    }
+    if (lives_.ResumeAll(NowMs()))
+        ArmLifeTimer();
+    shownCounting_ = true;
     UpdateStatusCaption();
     view_.StartAnimation(animationMs_);
     HoldAwake(store_.KeepAwake());
-    ArmForRestOfMinute();
+    if (sharedPaused)
+        ArmForRestOfMinute();
     // A time of day is the wall clock's: what the pause held back comes due by it.
     WallClockChanged();
     return true;
@@ -135,7 +154,7 @@ void Countdown::OptionSet(Option option, std::int32_t value)
 {
     switch (option) {
     case Option::KeepAwake:
-        if (running_ && !paused_)
+        if (running_ && AnythingCounting())
             HoldAwake(value != 0);
         break;
     case Option::RepeatSound:

@@ -14,6 +14,15 @@ namespace {
 // rather than misread. Version 1 kept its times in whole seconds and knew no named start.
 constexpr std::string_view StateVersion = "2";
 constexpr std::string_view SecondsStateVersion = "1";
+// Version 2 and, after the timers' next due minutes, one "L" group for each timer on its own:
+// written only when there is one, so a countdown without any keeps version 2's text, and the
+// build before, which knows no version 3, refuses it whole rather than misread it.
+constexpr std::string_view LivesStateVersion = "3";
+constexpr std::string_view LifeMark = "L";
+constexpr std::size_t LifeFields = 5; // the mark, the timer, its length, what is left, paused
+// The longest life kept, over 4000 years: far beyond any timer, and far enough below the clock's
+// range that adding it to a reading cannot overflow.
+constexpr std::uint64_t LongestLifeMs = std::uint64_t{1} << 47;
 
 // The longest a timer waits, and so the furthest ahead a pending one is due.
 constexpr std::uint32_t LongestLength = 0x7FFFFFFF;
@@ -53,7 +62,7 @@ std::vector<std::string_view> Fields(std::string_view text)
 
 std::string WriteCountdownState(const CountdownState& state)
 {
-    std::string text(StateVersion);
+    std::string text(state.Lives.empty() ? StateVersion : LivesStateVersion);
     for (std::uint64_t value : {static_cast<std::uint64_t>(state.StartedWallMs),
                                 static_cast<std::uint64_t>(state.SavedWallMs), std::uint64_t{state.MinuteMs},
                                 std::uint64_t{state.ElapsedMinutes}, std::uint64_t{state.PartMs},
@@ -61,13 +70,35 @@ std::string WriteCountdownState(const CountdownState& state)
         text += ' ' + std::to_string(value);
     for (std::uint32_t due : state.NextDue)
         text += ' ' + std::to_string(due);
+    for (const KeptLife& life : state.Lives)
+        text += ' ' + std::string(LifeMark) + ' ' + std::to_string(life.Timer) + ' ' + std::to_string(life.LengthMs) +
+                ' ' + std::to_string(life.LeftMs) + ' ' + (life.Paused ? '1' : '0');
     return text;
 }
 
 std::optional<CountdownState> ReadCountdownState(std::string_view text, std::int64_t wallNowMs)
 {
     constexpr std::uint64_t Count = std::numeric_limits<std::uint32_t>::max();
-    const std::vector<std::string_view> fields = Fields(text);
+    std::vector<std::string_view> fields = Fields(text);
+    // The lives come last: read apart, the rest is version 2's text.
+    std::vector<KeptLife> lives;
+    if (!fields.empty() && fields[0] == LivesStateVersion) {
+        const auto mark = std::find(fields.begin(), fields.end(), LifeMark);
+        const std::vector<std::string_view> tail(mark, fields.end());
+        fields.erase(mark, fields.end());
+        fields[0] = StateVersion;
+        if (tail.empty() || tail.size() % LifeFields != 0)
+            return std::nullopt;
+        for (std::size_t i = 0; i < tail.size(); i += LifeFields) {
+            std::uint64_t timer = 0, length = 0, left = 0, paused = 0;
+            if (tail[i] != LifeMark || !ReadNumber(tail[i + 1], TimerTable::MaxLoadedTimers, timer) ||
+                !ReadNumber(tail[i + 2], LongestLifeMs, length) || length == 0 ||
+                !ReadNumber(tail[i + 3], length, left) || !ReadNumber(tail[i + 4], 1, paused))
+                return std::nullopt;
+            lives.push_back({static_cast<int>(timer), static_cast<std::int64_t>(length), static_cast<std::int64_t>(left),
+                             paused == 1});
+        }
+    }
     const bool inSeconds = !fields.empty() && fields[0] == SecondsStateVersion;
     const std::uint64_t unit = inSeconds ? 1000 : 1;
     const std::uint64_t Wall = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) / unit;
@@ -110,6 +141,16 @@ std::optional<CountdownState> ReadCountdownState(std::string_view text, std::int
         return std::nullopt;
     if (state.PartMs >= state.MinuteMs || state.PartMs > ranMs || state.ElapsedMinutes > CountdownStateMostElapsed)
         return std::nullopt;
+    // A life belongs to a timer of the table, once, and that timer is out of the shared count.
+    for (std::size_t i = 0; i < lives.size(); ++i) {
+        const auto n = static_cast<std::size_t>(lives[i].Timer);
+        if (n >= state.NextDue.size() || state.NextDue[n] != 0)
+            return std::nullopt;
+        for (std::size_t j = 0; j < i; ++j)
+            if (lives[j].Timer == lives[i].Timer)
+                return std::nullopt;
+    }
+    state.Lives = std::move(lives);
     return state;
 }
 
@@ -136,6 +177,12 @@ std::optional<CountdownState> Countdown::CurrentCountdownState() const
     // in the next minute counted: kept as due then, which the reader takes.
     for (const TimerStructure& timer : table_.Timers())
         state.NextDue.push_back(timer.NextDue == 0 ? 0 : std::max(timer.NextDue, elapsedMinutes_ + 1));
+    // A one-off is this run's alone: it has no row of the table to be kept beside.
+    const std::int64_t now = NowMs();
+    for (const TimerLife& life : lives_.All())
+        if (life.Timer >= 0)
+            state.Lives.push_back({life.Timer, life.LengthMs, std::min(TimerLives::LeftMs(life, now), life.LengthMs),
+                                   life.Paused});
     return state;
 }
 
@@ -146,7 +193,7 @@ bool Countdown::CountdownFits(const CountdownState& state) const
         return false;
     // The lengths are the settings', stored beside the state: a timer due further ahead than
     // its own length was not written by this countdown.
-    bool pending = false;
+    bool pending = !state.Lives.empty();
     for (std::size_t n = 0; n < table_.Timers().size(); ++n) {
         const TimerStructure& timer = table_.Timers()[n];
         const std::uint32_t due = state.NextDue[n];

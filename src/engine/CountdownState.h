@@ -10,6 +10,16 @@
 
 namespace engine {
 
+// A timer that lived on its own when the state was taken.
+struct KeptLife {
+    int Timer = 0;            // its index in the table
+    std::int64_t LengthMs = 0; // its full length, > 0
+    std::int64_t LeftMs = 0;   // what it had left at SavedWallMs, at most its length
+    bool Paused = false;
+
+    bool operator==(const KeptLife&) const = default;
+};
+
 struct CountdownState {
     // When the state was taken, by the wall clock, and as long before it as the countdown had
     // run by the clock that counts (so a wall clock set back since Start moves both alike).
@@ -21,6 +31,9 @@ struct CountdownState {
     bool Paused = false;
     int OnlyTimer = -1; // the timer a named start counts alone; -1 for every active one
     std::vector<std::uint32_t> NextDue; // one per timer, in index order
+    // The timers that lived on its own, in the order they were started; a state without any is
+    // written exactly as before they existed, one with them in a form the build before refuses.
+    std::vector<KeptLife> Lives;
 
     bool operator==(const CountdownState&) const = default;
 };
@@ -38,8 +51,10 @@ std::string WriteCountdownState(const CountdownState& state);
 // older than CountdownStateMaxAgeMs, or holds what no countdown can have written: started after
 // it was saved, a part of a minute not less than a minute or longer than the countdown had run,
 // a count above CountdownStateMostElapsed, a pending timer due at a minute already counted or
-// further ahead than any length, or a named start with other timers pending. The text of the
-// build before, in whole seconds, is read too.
+// further ahead than any length, a named start with other timers pending, or a life of a timer
+// that is not in the table, is there twice, is pending in the shared count too, or has more left
+// than its length. The texts of the builds before (in whole seconds, and without lives) are read
+// too.
 std::optional<CountdownState> ReadCountdownState(std::string_view text, std::int64_t wallNowMs);
 
 } // namespace engine

@@ -58,6 +58,13 @@ public:
     virtual void ArmSoundRepeat(unsigned delayMs) { (void)delayMs; }
     virtual void StopSoundRepeat() {}
 
+    // ---- Each timer on its own ----
+    // A one-shot whose tick comes back as Countdown::LifeTimerTimer: the next moment a timer
+    // that runs on its own fires or its time left moves on. A window without one shows own
+    // lives only at the shared count's ticks.
+    virtual void ArmLifeTimer(unsigned delayMs) { (void)delayMs; }
+    virtual void StopLifeTimer() {}
+
     // ---- Snooze ----
     // A one-shot timer whose tick comes back as Countdown::SnoozeTimer.
     virtual void ArmSnooze(unsigned delayMs) { (void)delayMs; }

@@ -194,6 +194,7 @@ TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet"
     dingletBox_ = std::make_unique<TDingletBox>();
     DingletBox = dingletBox_.get();
     SetUpPauseAndSnooze();
+    SetUpLives();
     SetUpCommands(startBatch);
 }
 

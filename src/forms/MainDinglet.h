@@ -324,6 +324,18 @@ private:
     void TaskbarButtonCreated();
     ui::TTaskbarProgress taskbarProgress_;
 
+    // Each timer on its own: the one-shot of the lives, the tray's Start submenu and the running
+    // timers' items (MainDingletLives.cpp).
+public:
+    ui::TTimer LifeTimer;
+    // The tray's Start submenu as the timers are when the menu opens.
+    void UpdateTimerItems();
+
+private:
+    void SetUpLives();
+    void ArmLifeTimer(unsigned delayMs) override;
+    void StopLifeTimer() override;
+
     // The quick timer: its key, registered with the system, and the box it opens
     // (MainDingletQuick.cpp).
 public:

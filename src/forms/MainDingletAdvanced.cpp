@@ -39,6 +39,24 @@ TAdvancedSheet::TAdvancedSheet(SheetHost host, std::function<bool()> showing)
         }
     };
     host_.Engine.Table().ListenToTable([this](const engine::TableChange& change) { TableChanged(change); });
+    // A timer of the list started on its own: a double click, or its context menu.
+    CheckBox.OnDblClick = [this](int n) {
+        if (n < host_.Engine.Table().TimerCount())
+            host_.Engine.Countdown().StartOnItsOwn(n);
+    };
+    CheckBox.OnContextMenu = [this](int n, int x, int y) { TimerListContextMenu(n, x, y); };
+    CheckBox.Note = [this](int n) { return TimerListNote(host_.Engine, n); };
+}
+
+void TAdvancedSheet::TimerListContextMenu(int n, int x, int y)
+{
+    if (n < 0 || n >= host_.Engine.Table().TimerCount())
+        return;
+    // Made as the menu opens, for the timer as it is then; the menu is done with when it closes.
+    ui::TPopupMenu menu;
+    for (ui::TMenuItem& item : TimerMenuItems(host_.Engine, n))
+        menu.Add(item.Name, item.Caption, item.OnClick).Enabled = item.Enabled;
+    menu.Popup(x, y, CheckBox.Handle());
 }
 
 void TAdvancedSheet::TableChanged(const engine::TableChange& change)

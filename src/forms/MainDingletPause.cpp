@@ -16,7 +16,10 @@ void TDinglet::SetUpPauseAndSnooze()
     // Hidden until a countdown runs, so the menu reads as it always did otherwise.
     PopupMenu1.InsertAfter("N1", "PopupPause", "&Pause").Visible = false;
     PopupMenu1.InsertAfter("PopupPause", "PopupPauseLine", "-").Visible = false;
-    PopupMenu1.OnPopup = [this] { UpdatePauseItem(); };
+    PopupMenu1.OnPopup = [this] {
+        UpdatePauseItem();
+        UpdateTimerItems();
+    };
 
     SnoozeUpDown.Associate(SnoozeEdit);
     SnoozeUpDown.SetRange(SnoozeRow.Least, SnoozeRow.Most);

@@ -9,6 +9,7 @@
 
 #include "engine/DingletEngine.h"
 #include "forms/MainDingletTimerEditor.h"
+#include "ui/framework/PopupMenu.h"
 #include "ui/widgets/Controls.h"
 
 // What a sheet asks of the window it is on.
@@ -17,6 +18,17 @@ struct SheetHost {
     // True until start-up is done: what the program fills meanwhile is not the user's.
     const bool& Initializing;
 };
+
+// One timer's own commands as menu items, the same in the tray's Start submenu and in the
+// Advanced list's context menu: Start (again, when it runs), and for a running timer Pause or
+// Resume and Stop, each the engine's call for that timer alone.
+std::vector<ui::TMenuItem> TimerMenuItems(engine::DingletEngine& engine, int n);
+// What a timer of the list is called in a menu: its name (an ampersand shown as itself) and its
+// length, "Tea (4 min)".
+std::string TimerMenuCaption(engine::DingletEngine& engine, int n);
+// What the Advanced list shows beside a running timer: its time left, and a mark when paused;
+// empty for a timer that does not run.
+std::string TimerListNote(engine::DingletEngine& engine, int n);
 
 // The Basic sheet: a one-timer editor that always works on timer 0. Every change the user
 // makes goes to the settings bag at once, and timer 0's record follows as the field's row says.
@@ -84,6 +96,8 @@ private:
     void SetTimerEditorButtons(bool enabled);
     void FocusTimerList();
     void TableChanged(const engine::TableChange& change);
+    // The list's context menu: the timer's own commands.
+    void TimerListContextMenu(int n, int x, int y);
 
     SheetHost host_;
     std::function<bool()> showing_;

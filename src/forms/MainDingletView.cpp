@@ -19,7 +19,12 @@ void TDinglet::SetCountDownTimer(bool enabled) { CountDownTimer.SetEnabled(enabl
 
 void TDinglet::ArmCountDownTimer(unsigned firstDelayMs) { CountDownTimer.EnableAfter(firstDelayMs); }
 
-void TDinglet::SetCaption(const std::string& text) { ui::Form::SetCaption(text); }
+void TDinglet::SetCaption(const std::string& text)
+{
+    ui::Form::SetCaption(text);
+    // The list's notes of time left move on whenever the status does.
+    Advanced.CheckBox.Redraw();
+}
 
 void TDinglet::SetTrayHint(const std::string& text) { TrayIcon.SetHint(text); }
 

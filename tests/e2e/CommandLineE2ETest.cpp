@@ -3,6 +3,7 @@
 // process sends is checked before anything is done with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <iterator>
@@ -127,17 +128,17 @@ TEST_F(CommandLineE2E, EachSwitchFromASecondStartDrivesTheRunningInstance)
     App first = Start();
     HWND main = WaitMainWindow(first);
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(ContextMenu(main), (std::vector<std::string>{"&About", "-", "&Quit", ""}));
+    EXPECT_EQ(ContextMenu(main), (std::vector<std::string>{"&About", "-", "&Start", "-", "&Quit", ""}));
 
     Second({"/START", "tea"});
     // Eggs, due sooner, is not counted: Tea is the next timer.
     ASSERT_TRUE(CaptionBecomes(main, "Dinglet - Tea (30 Minutes Left.)"));
-    EXPECT_EQ(ContextMenu(main), (std::vector<std::string>{"&About", "-", "&Pause", "-", "&Quit", ""}));
+    EXPECT_EQ(ContextMenu(main), (std::vector<std::string>{"&About", "-", "&Start", "-", "&Pause", "-", "&Quit", ""}));
 
     Second({"/pause"});
     ASSERT_TRUE(StatusEnds(main, "Tea", " Minutes Left, paused.)"));
     const std::string paused = WindowText(main);
-    EXPECT_EQ(ContextMenu(main), (std::vector<std::string>{"&About", "-", "&Resume", "-", "&Quit", ""}));
+    EXPECT_EQ(ContextMenu(main), (std::vector<std::string>{"&About", "-", "&Start", "-", "&Resume", "-", "&Quit", ""}));
     Second({"/pause"}, 1);
     EXPECT_TRUE(CaptionBecomes(main, "The countdown is already paused."));
     EXPECT_TRUE(CaptionBecomes(main, paused, 10000));
@@ -382,12 +383,16 @@ TEST_F(CommandLineE2E, ASecondStartsSwitchesRunInOrderUpToTheFirstRefusal)
     EXPECT_EQ(run.Lines, Lines{});
     EXPECT_TRUE(CaptionBecomes(main, "Dinglet")) << WindowText(main);
 
-    // Eggs starts; the second start is refused, so the cancel behind it is not carried out.
-    run = Script({"/start", "Eggs", "/start", "Tea", "/cancel"});
+    // Eggs starts, then Tea beside it on its own while Eggs goes on; the stop of no timer is
+    // refused, so the cancel behind it is not carried out.
+    run = Script({"/start", "Eggs", "/start", "Tea", "/stop", "Nobody", "/cancel"});
     EXPECT_EQ(run.ExitCode, 1u);
-    EXPECT_EQ(run.Lines, Lines{"A countdown is already running."});
-    EXPECT_TRUE(CaptionBecomes(main, "A countdown is already running."));
+    EXPECT_EQ(run.Lines, Lines{"No timer is named Nobody."});
+    EXPECT_TRUE(CaptionBecomes(main, "No timer is named Nobody."));
     EXPECT_TRUE(StatusEnds(main, "Eggs", " Minutes Left.)", 10000)) << WindowText(main);
+    run = Script({"/status"});
+    EXPECT_NE(std::find(run.Lines.begin(), run.Lines.end(), "timer=Tea"), run.Lines.end())
+        << "Tea went on beside Eggs: " << ::testing::PrintToString(run.Lines);
     Second({"/cancel"});
     EXPECT_TRUE(CaptionBecomes(main, "Dinglet"));
     EXPECT_TRUE(QuitCleanly(first, main));

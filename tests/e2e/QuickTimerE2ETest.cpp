@@ -103,6 +103,34 @@ TEST_F(QuickTimerE2E, TheKeyOpensTheBoxInFrontAndANameStartsThatTimer)
     EXPECT_TRUE(WaitFor([&] { return Box() == nullptr; })) << "the box stayed after its start";
 }
 
+TEST_F(QuickTimerE2E, ANameAndALengthStartThatTimerOnItsOwnThisOnceFromTheBoxAndFromAScript)
+{
+    StartWith({{"QuickTimerKey", std::to_string(CtrlAltQ)}, {"MinimizeOnTimerStart", "false"}});
+    ASSERT_FALSE(HasFatalFailure());
+    HWND box = OpenBox();
+    ASSERT_TRUE(box);
+    Enter(box, "tea 2");
+    EXPECT_TRUE(WaitFor([&] { return WindowText(main_).rfind("Dinglet - Tea (2 Minutes Left.)", 0) == 0; }))
+        << WindowText(main_);
+    EXPECT_TRUE(WaitFor([&] { return Box() == nullptr; }));
+
+    // A second start with the same line, as a script gives it: Eggs for 3 minutes, beside Tea.
+    App second = App::Start(Exe(), {"/start", "eggs 3"});
+    DWORD code = 999;
+    ASSERT_TRUE(second.WaitExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+    App refused = App::Start(Exe(), {"/start", "eggs 0"});
+    ASSERT_TRUE(refused.WaitExit(10000, &code));
+    EXPECT_EQ(code, 1u) << "a line that cannot be read is refused";
+    // Neither changed what the timers store.
+    DWORD quitCode = 999;
+    if (HWND cancel = FindChild(main_, "Button", "&Cancel"); cancel && IsWindowEnabled(cancel))
+        Press(cancel);
+    EXPECT_TRUE(app_->CloseAndWait(main_, 10000, &quitCode));
+    EXPECT_TRUE(StoredHas("Minutes_0", "5")) << Stored();
+    EXPECT_TRUE(StoredHas("Minutes_1", "20")) << Stored();
+}
+
 TEST_F(QuickTimerE2E, TheKeyAsTheKeyboardTypesItOpensTheBox)
 {
     StartWith({{"QuickTimerKey", std::to_string(CtrlAltQ)}});

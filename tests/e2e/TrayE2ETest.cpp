@@ -74,7 +74,7 @@ TEST_F(TrayE2E, ARightClickOnTheIconOpensTheMenuWithRestoreAndLeavesTheWindowInT
     HWND menu = nullptr;
     EXPECT_TRUE(WaitFor([&] { return (menu = OpenMenu()) != nullptr; })) << "no menu opened";
     EXPECT_TRUE(WaitFor([&] { return !ReadLines(menuRecord_).empty(); }));
-    EXPECT_EQ(ReadLines(menuRecord_), (std::vector<std::string>{"&About", "-", "&Restore", "-", "&Quit", ""}));
+    EXPECT_EQ(ReadLines(menuRecord_), (std::vector<std::string>{"&About", "-", "&Start", "-", "&Restore", "-", "&Quit", ""}));
     UnhookWindowsHookEx(installed);
 
     if (menu) {

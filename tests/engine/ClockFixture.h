@@ -36,6 +36,17 @@ struct ClockedView : FakeView {
         clock->Pass(soundMs);
         return FakeView::PlaySoundFile(path);
     }
+    // The clock reading at each alert line.
+    std::vector<std::int64_t> alertAtMs;
+    void AddAlertLine(const std::string& text) override
+    {
+        alertAtMs.push_back(Now());
+        FakeView::AddAlertLine(text);
+    }
+    // The own lives' one-shot: when it comes, -1 while it is not armed.
+    std::int64_t lifeDueMs = -1;
+    void ArmLifeTimer(unsigned delayMs) override { lifeDueMs = Now() + delayMs; }
+    void StopLifeTimer() override { lifeDueMs = -1; }
 };
 
 struct ClockFixture : EngineFixtureOf<ClockedView> {
@@ -74,13 +85,26 @@ struct ClockFixture : EngineFixtureOf<ClockedView> {
             view.nextTickMs += ((Now() - view.nextTickMs) / view.period + 1) * view.period;
         engine.Countdown().CountDownTimerTimer();
     }
-    // Awake until then: every tick comes on time.
+    // Awake until then: every tick and every one-shot of the own lives comes on time, in the
+    // order they are due (a tick first on a tie).
     void RunUntil(std::int64_t msAfterStart)
     {
-        while (view.countDownTimer && view.nextTickMs <= startMs + msAfterStart) {
-            if (view.nextTickMs > Now())
-                clock.Pass(view.nextTickMs - Now());
-            DeliverTick();
+        const std::int64_t until = startMs + msAfterStart;
+        for (;;) {
+            const bool tick = view.countDownTimer && view.nextTickMs <= until;
+            const bool life = view.lifeDueMs >= 0 && view.lifeDueMs <= until;
+            if (!tick && !life)
+                break;
+            if (tick && (!life || view.nextTickMs <= view.lifeDueMs)) {
+                if (view.nextTickMs > Now())
+                    clock.Pass(view.nextTickMs - Now());
+                DeliverTick();
+            } else {
+                if (view.lifeDueMs > Now())
+                    clock.Pass(view.lifeDueMs - Now());
+                view.lifeDueMs = -1;
+                engine.Countdown().LifeTimerTimer();
+            }
         }
         MoveTo(msAfterStart);
     }

@@ -84,6 +84,12 @@ TEST(CommandLine, ReadsEverySwitchInOrderWithoutCase)
         {"Dinglets.exe /start /tray", Batch({{Command::Start, ""}, {Command::Tray, ""}})},
         {"Dinglets.exe /pause /cancel", Batch({{Command::Pause, ""}, {Command::Cancel, ""}})},
         {"Dinglets.exe /start /start Eggs /start", Batch({{Command::Start, ""}, {Command::Start, "Eggs"}, {Command::Start, ""}})},
+        // One timer's own pause, resume and stop take a name as /start does; without one, a
+        // pause and a resume are the whole countdown's.
+        {"Dinglets.exe /pause Tea time", Batch({{Command::Pause, "Tea time"}})},
+        {"Dinglets.exe /RESUME \"Tea\" /pause", Batch({{Command::Resume, "Tea"}, {Command::Pause, ""}})},
+        {"Dinglets.exe /stop Basic /start Tea", Batch({{Command::Stop, "Basic"}, {Command::Start, "Tea"}})},
+        {"Dinglets.exe /Stop \"/odd\" name", Batch({{Command::Stop, "/odd name"}})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine::ParseCommandLine(c.line), c.batch) << c.line;
@@ -108,7 +114,10 @@ TEST(CommandLine, AnUnknownSwitchOrAStrayWordMakesTheLineUnreadable)
         {"Dinglets.exe -start", "Not a switch: \"-start\"."},
         {"Dinglets.exe start", "Not a switch: \"start\"."},
         {"Dinglets.exe \"/start nosuch\"", "Not a switch: \"/start nosuch\"."}, // one quoted word
-        {"Dinglets.exe /pause name", "Not a switch: \"name\"."},
+        {"Dinglets.exe /cancel name", "Not a switch: \"name\"."},
+        {"Dinglets.exe /stop", "/stop needs the name of a timer."},
+        {"Dinglets.exe /stop /cancel", "/stop needs the name of a timer."},
+        {"Dinglets.exe /start Tea /STOP", "/stop needs the name of a timer."},
         {"Dinglets.exe /start /? Tea", "Not a switch: \"Tea\"."},
         {"Dinglets.exe /tray \"\"", "Not a switch: \"\"."},
         {"Dinglets.exe /status /start", "/status cannot be given with other switches."},
@@ -192,7 +201,7 @@ TEST(CommandLine, EachSwitchIsCarriedOutByWhoItsRowNames)
         {Command::Start, false, false},  {Command::Cancel, false, false}, {Command::Pause, false, false},
         {Command::Resume, false, false}, {Command::Show, false, true},    {Command::Quit, false, true},
         {Command::Tray, true, false},    {Command::Toggle, false, false}, {Command::Snooze, false, false},
-        {Command::Dismiss, false, false}, {Command::Status, false, false},
+        {Command::Dismiss, false, false}, {Command::Status, false, false}, {Command::Stop, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(engine::FirstStartOnly(c.kind), c.firstStartOnly) << static_cast<int>(c.kind);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FakeClock.h"
+#include "ClockFixture.h"
 #include "FakeView.h"
 #include "engine/CommandLine.h"
 
@@ -146,9 +147,17 @@ TEST(Commands, EachSwitchAnswersInEachState)
     };
     const std::vector<Case> cases = {
         {Start(), {0, 1, 1, 0}},
-        {Start("eggs"), {0, 1, 1, 0}},
+        // A named start runs its timer on its own beside whatever runs, paused or not.
+        {Start("eggs"), {0, 0, 0, 0}},
         {Start("Nope"), {1, 1, 1, 1}},
         {Start("Empty"), {1, 1, 1, 1}},
+        {{Command::Pause, "eggs"}, {1, 0, 1, 1}},
+        {{Command::Resume, "eggs"}, {1, 1, 0, 1}},
+        {{Command::Stop, "EGGS"}, {1, 0, 0, 1}},
+        {{Command::Pause, "Nope"}, {1, 1, 1, 1}},
+        {{Command::Resume, "Nope"}, {1, 1, 1, 1}},
+        {{Command::Stop, "Nope"}, {1, 1, 1, 1}},
+        {{Command::Stop, "Empty"}, {1, 1, 1, 1}},
         {{Command::Toggle, ""}, {0, 0, 0, 0}},
         {{Command::Cancel, ""}, {1, 0, 0, 1}},
         {{Command::Pause, ""}, {1, 0, 1, 1}},
@@ -448,4 +457,33 @@ TEST(Commands, ANamedStartNeedsALengthNotATick)
     EXPECT_FALSE(f.engine.Countdown().StartTimer(1));
     EXPECT_TRUE(f.engine.Countdown().StartTimer(2));
     EXPECT_EQ(f.view.caption, "Dinglet - Off (2 Minutes Left.)");
+}
+
+// With a clock, a line's length or time is this start's alone: the timer named lives on its own
+// for it, and its stored length stays.
+TEST(Commands, ALinesLengthOrTimeStartsTheTimerOnItsOwnThisOnce)
+{
+    struct Case {
+        const char* line;
+        std::int64_t leftMs;
+    };
+    const Case cases[] = {
+        {"tea 4", 4 * Minute},
+        {"tea 90s", 90000},
+        {"tea 1h30", 90 * Minute},
+        {"meeting 14:30", 30 * Minute}, // the clock reads 14:00
+        {"meeting 2:45 pm", 45 * Minute},
+    };
+    for (const Case& c : cases) {
+        ClockFixture f({TimerSetup("2", false, false, "Tea"), TimerSetup("10", false, false, "Meeting")});
+        EXPECT_EQ(f.engine.Commands().StartFromLine(c.line), "") << c.line;
+        const auto running = f.engine.Countdown().RunningTimers();
+        ASSERT_EQ(running.size(), 1u) << c.line;
+        EXPECT_EQ(running[0].LeftMs, c.leftMs) << c.line;
+        EXPECT_EQ(f.engine.Settings().SavedSettings.GetSettingString("Minutes_0", ""), "2") << c.line;
+    }
+    ClockFixture f({TimerSetup("2", false, false, "Tea")});
+    EXPECT_EQ(f.engine.Commands().StartFromLine("4"),
+              "A length or a time alone starts no timer yet: give a timer's name before it.");
+    EXPECT_FALSE(f.engine.Countdown().Running());
 }

@@ -30,22 +30,35 @@ TMenuItem* TPopupMenu::Find(const std::string& name)
     return nullptr;
 }
 
-UniqueMenu TPopupMenu::BuildMenu() const
+void TPopupMenu::Append(HMENU menu, const std::vector<TMenuItem>& items, std::vector<const TMenuItem*>& commands)
 {
-    UniqueMenu menu(CreatePopupMenu());
-    if (!menu)
-        return menu;
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const TMenuItem& item = items_[i];
+    for (const TMenuItem& item : items) {
         if (!item.Visible)
             continue;
+        const UINT enabled = item.Enabled ? MF_ENABLED : MF_GRAYED;
         if (item.IsSeparator()) {
-            AppendMenuA(menu.Get(), MF_SEPARATOR, 0, nullptr);
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        } else if (!item.Items.empty()) {
+            // The parent menu owns the submenu from here on and destroys it with itself.
+            HMENU sub = CreatePopupMenu();
+            if (!sub)
+                continue;
+            Append(sub, item.Items, commands);
+            if (!AppendMenuA(menu, MF_POPUP | MF_STRING | enabled, reinterpret_cast<UINT_PTR>(sub), item.Caption.c_str()))
+                DestroyMenu(sub);
         } else {
-            UINT flags = MF_STRING | (item.Enabled ? MF_ENABLED : MF_GRAYED);
-            AppendMenuA(menu.Get(), flags, kFirstCommand + i, item.Caption.c_str());
+            commands.push_back(&item);
+            AppendMenuA(menu, MF_STRING | enabled, kFirstCommand + commands.size() - 1, item.Caption.c_str());
         }
     }
+}
+
+UniqueMenu TPopupMenu::BuildMenu() const
+{
+    std::vector<const TMenuItem*> commands;
+    UniqueMenu menu(CreatePopupMenu());
+    if (menu)
+        Append(menu.Get(), items_, commands);
     return menu;
 }
 
@@ -53,17 +66,19 @@ void TPopupMenu::Popup(int x, int y, HWND owner)
 {
     if (OnPopup)
         OnPopup();
-    UniqueMenu menu = BuildMenu();
+    std::vector<const TMenuItem*> commands;
+    UniqueMenu menu(CreatePopupMenu());
     if (!menu)
         return;
+    Append(menu.Get(), items_, commands);
     // Without the foreground the menu would not close when the user clicks elsewhere.
     SetForegroundWindow(owner);
     UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
                                                       x, y, owner, nullptr));
     PostMessageA(owner, WM_NULL, 0, 0);
-    if (chosen >= kFirstCommand && chosen - kFirstCommand < items_.size()) {
+    if (chosen >= kFirstCommand && chosen - kFirstCommand < commands.size()) {
         // Copy the handler: it may change the menu's items.
-        std::function<void()> handler = items_[chosen - kFirstCommand].OnClick;
+        std::function<void()> handler = commands[chosen - kFirstCommand]->OnClick;
         if (handler)
             handler();
     }

@@ -30,6 +30,8 @@ public:
     bool Visible = true;
     bool Enabled = true;
     std::function<void()> OnClick;
+    // Items under this one: with any, it opens a submenu of them instead of being chosen.
+    std::vector<TMenuItem> Items;
 };
 
 class TPopupMenu : public TComponent {
@@ -45,12 +47,14 @@ public:
     std::function<void()> OnPopup;
     const std::vector<TMenuItem>& Items() const { return items_; }
 
-    // The menu as it would open now: the visible items, in order.
+    // The menu as it would open now: the visible items, in order, each submenu with its own.
     UniqueMenu BuildMenu() const;
     // Opens the menu at a screen point, owned by window, and runs the chosen item's handler.
     void Popup(int x, int y, HWND owner);
 
 private:
+    // Appends the visible items to menu; each command's item is at its number less one.
+    static void Append(HMENU menu, const std::vector<TMenuItem>& items, std::vector<const TMenuItem*>& commands);
     std::vector<TMenuItem> items_;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/widgets/CheckListBox.h"
 
+#include <windowsx.h>
+
 #include "ui/framework/Form.h"
 
 namespace ui {
@@ -155,6 +157,12 @@ void TCheckListBox::ToggleByUser(int index)
         OnClickCheck();
 }
 
+void TCheckListBox::Redraw()
+{
+    if (handle_)
+        InvalidateRect(handle_, nullptr, FALSE);
+}
+
 bool TCheckListBox::Command(WORD code)
 {
     if (code != LBN_SELCHANGE)
@@ -175,7 +183,40 @@ LRESULT TCheckListBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         LRESULT hit = SendMessageA(handle_, LB_ITEMFROMPOINT, 0, lParam);
         if (HIWORD(hit) == 0 && x < CheckWidth())
             ToggleByUser(LOWORD(hit));
+        else if (HIWORD(hit) == 0 && msg == WM_LBUTTONDBLCLK && OnDblClick)
+            OnDblClick(LOWORD(hit));
         return r;
+    }
+    case WM_CONTEXTMENU: {
+        if (!OnContextMenu)
+            break;
+        int x = GET_X_LPARAM(lParam);
+        int y = GET_Y_LPARAM(lParam);
+        int index = ItemIndex();
+        if (x == -1 && y == -1) {
+            // The menu key: under the selected entry.
+            RECT item{};
+            if (index < 0 || Send("Item rect", LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+                return 0;
+            POINT at{item.left + CheckWidth(), item.bottom};
+            ClientToScreen(handle_, &at);
+            x = at.x, y = at.y;
+        } else {
+            POINT client{x, y};
+            ScreenToClient(handle_, &client);
+            const LRESULT hit = SendMessageA(handle_, LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y));
+            if (HIWORD(hit) != 0)
+                return 0;
+            index = LOWORD(hit);
+            if (index != ItemIndex()) {
+                // Selected as a click selects it, so the sheet shows the entry the menu acts on.
+                SetItemIndex(index);
+                if (OnClick)
+                    OnClick();
+            }
+        }
+        OnContextMenu(index, x, y);
+        return 0;
     }
     case WM_KEYDOWN:
         if (OnKeyDown) {
@@ -222,6 +263,13 @@ bool TCheckListBox::DrawItem(const DRAWITEMSTRUCT& item)
     RECT textArea = text;
     textArea.left += 2;
     DrawTextA(dc, s.c_str(), static_cast<int>(s.size()), &textArea, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (Note) {
+        const std::string note = Note(index);
+        textArea.right -= 4;
+        if (!note.empty())
+            DrawTextA(dc, note.c_str(), static_cast<int>(note.size()), &textArea,
+                      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RIGHT);
+    }
     if (item.itemState & ODS_FOCUS)
         DrawFocusRect(dc, &text);
     return true;

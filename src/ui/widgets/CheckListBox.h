@@ -20,6 +20,16 @@ public:
     // A key pressed in the list, as it goes down; setting it to 0 keeps the list from acting
     // on it.
     std::function<void(WORD& key)> OnKeyDown;
+    // A double click on an entry (not on its mark), with the entry's index.
+    std::function<void(int index)> OnDblClick;
+    // The context menu asked for on an entry, which is selected first: its index and the screen
+    // point to open the menu at (under the entry for the keyboard's menu key).
+    std::function<void(int index, int x, int y)> OnContextMenu;
+    // A few words drawn at the right of an entry, beside its text, which stays as it is (what the
+    // entry stands for now, such as the time it has left); empty for none.
+    std::function<std::string(int index)> Note;
+    // Draws the entries again, as their notes may have changed.
+    void Redraw();
 
     int ItemHeight = 13;   // 96-DPI pixels
     int Count() const;

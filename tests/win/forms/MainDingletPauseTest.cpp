@@ -46,17 +46,17 @@ protected:
 
 TEST_F(PauseWindowTest, TheMenuOffersPauseOrResumeOnlyDuringACountdown)
 {
-    EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Quit"}));
+    EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Start", "-", "&Quit"}));
     StartThreeMinutes();
-    EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Pause", "-", "&Quit"}));
+    EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Start", "-", "&Pause", "-", "&Quit"}));
     main_->PauseMenuClick();
     EXPECT_TRUE(main_->Engine.Countdown().Paused());
     EXPECT_EQ(main_->Caption(), "Dinglet - Basic (3 Minutes Left, paused.)");
-    EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Resume", "-", "&Quit"}));
+    EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Start", "-", "&Resume", "-", "&Quit"}));
     main_->PauseMenuClick();
     EXPECT_FALSE(main_->Engine.Countdown().Paused());
     main_->CancelButtonClick();
-    EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Quit"}));
+    EXPECT_EQ(MenuAsOpened(), (std::vector<std::string>{"&About", "-", "&Start", "-", "&Quit"}));
 }
 
 TEST_F(PauseWindowTest, SnoozeSitsLeftOfCloseInTabOrderAndHidesTheAlertWithItsLines)

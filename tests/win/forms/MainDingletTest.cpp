@@ -48,8 +48,8 @@ std::vector<HWND> TaskbarButtons()
     return windows;
 }
 
-const std::vector<std::string> kIdleMenu = {"&About", "-", "&Quit"};
-const std::vector<std::string> kTrayMenu = {"&About", "-", "&Restore", "-", "&Quit"};
+const std::vector<std::string> kIdleMenu = {"&About", "-", "&Start", "-", "&Quit"};
+const std::vector<std::string> kTrayMenu = {"&About", "-", "&Start", "-", "&Restore", "-", "&Quit"};
 
 class MainWindowTest : public MainWindowFixture {
 protected:

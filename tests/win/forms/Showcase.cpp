@@ -1,10 +1,13 @@
 // Shows the program's windows in the state a screenshot wants:
-//   forms_showcase basic | due | advanced | options | running | paused | paused-tray | alert | tray | about | quick
+//   forms_showcase basic | due | advanced | options | running | paused | paused-tray | alert | tray | about
+//                  | lives | tray-start | quick
 // "running" is a countdown just started, "paused-tray" a paused one in the notification area; "alert" the alert window after three timers fired in
 // turn (minutes pass in a fraction of a second); "tray" minimises the main window into the
-// notification area and opens the icon's menu; "about" opens the About box over the main window;
-// "quick" the quick box with a line typed into it; "due" the Basic sheet with a time of day and a
-// warning.
+// notification area and opens the icon's menu; "about" opens the About box over the main window.
+// "lives" is the Advanced list of "advanced" with Basic counting, Tea started on its own and
+// Stretch paused on its own; "tray-start" the same countdown in the notification area with the
+// icon's menu open on its Start submenu; "quick" the quick box with a line typed into it; "due"
+// the Basic sheet with a time of day and a warning.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -25,7 +28,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
     app.SetTitle("Dinglet");
     std::string what = cmdLine ? cmdLine : "";
     TDinglet* main = app.CreateForm<TDinglet>();
-    if (what == "advanced") {
+    if (what == "advanced" || what == "lives" || what == "tray-start") {
         // A list of a few timers as the stored settings give it; an entry is selected once the
         // window is up, as a click selects it.
         engine::SettingsBag& bag = main->Engine.Settings().SavedSettings;
@@ -51,7 +54,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
         bag.SetSettingString(engine::TimerKey(engine::keys::WarnStem, 1), "2");
         bag.SetSettingInt(engine::keys::Count, n);
         main->PropsSaver1AfterLoadingProperties();
-        main->PageControl1.SetActivePage(&main->AdvancedSheet);
+        if (what != "tray-start")
+            main->PageControl1.SetActivePage(&main->AdvancedSheet);
     } else if (what == "due") {
         // Timer 0 due at a time of day, warned five minutes ahead.
         engine::SettingsBag& bag = main->Engine.Settings().SavedSettings;
@@ -68,11 +72,38 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
 
 // Actions that need the message loop running are done from a timer once the window is up.
 namespace {
+void CALLBACK OpenStartSubmenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (HWND menu = FindWindowA("#32768", nullptr))
+        for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN})
+            PostMessageA(menu, WM_KEYDOWN, key, 0);
+}
+
 void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
     std::string what = GetCommandLineA();
-    if ((what.find("running") != std::string::npos || what.find("paused") != std::string::npos) && Dinglet) {
+    // The view is the last word: the program's path may hold any of the others' names.
+    const std::string view = what.substr(what.find_last_of(' ') + 1);
+    if ((view == "lives" || view == "tray-start") && Dinglet) {
+        Dinglet->Options.MinimizeOnStart.SetChecked(false);
+        SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);
+        engine::Countdown& countdown = Dinglet->Engine.Countdown();
+        countdown.StartOnItsOwn(1);
+        countdown.StartOnItsOwn(2);
+        countdown.PauseTimer(2);
+        if (view == "tray-start") {
+            SendMessageA(Dinglet->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            // Down to Start and into its submenu, as the keys walk the menu once it is up.
+            SetTimer(nullptr, 0, 700, OpenStartSubmenu);
+            Dinglet->PopupMenu1.Popup(GetSystemMetrics(SM_CXSCREEN) - Dinglet->Scale(200),
+                                      GetSystemMetrics(SM_CYSCREEN) - Dinglet->Scale(200), Dinglet->TrayIcon.Handle());
+        } else {
+            Dinglet->Advanced.CheckBox.SetItemIndex(1);
+            Dinglet->Advanced.CheckBoxClick();
+        }
+    } else if ((what.find("running") != std::string::npos || what.find("paused") != std::string::npos) && Dinglet) {
         Dinglet->Options.MinimizeOnStart.SetChecked(false);
         SetWindowTextA(Dinglet->Basic.TheCounter.Handle(), "25");
         SendMessageA(Dinglet->StartButton.Handle(), BM_CLICK, 0, 0);

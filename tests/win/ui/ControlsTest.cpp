@@ -8,6 +8,7 @@
 
 #include "ControlsFixture.h"
 #include "ui/widgets/Controls.h"
+#include "ui/framework/PopupMenu.h"
 #include "ui/framework/Timer.h"
 
 namespace {
@@ -61,6 +62,80 @@ TEST_F(ControlsTest, CheckListBoxRaisesEventsForTheUserOnly)
     SendMessageA(list.Handle(), WM_CHAR, ' ', 0);
     EXPECT_FALSE(list.Checked(0));
     EXPECT_EQ(checks, 2);
+}
+
+// A double click on an entry's text and the context menu on an entry name the entry; a double
+// click on a mark only toggles it, and a right click selects the entry under it first, as the
+// user's click does.
+TEST_F(ControlsTest, CheckListBoxNamesTheEntryOfADoubleClickAndOfItsContextMenu)
+{
+    ui::TCheckListBox list;
+    TestForm form({{&list, nullptr, 8, 8, 150, 130}});
+    for (const char* name : {"Basic", "Tea", "Walk"})
+        list.Add(name);
+    std::vector<int> doubled, menus;
+    int clicks = 0;
+    list.OnDblClick = [&](int n) { doubled.push_back(n); };
+    list.OnContextMenu = [&](int n, int, int) { menus.push_back(n); };
+    list.OnClick = [&] { ++clicks; };
+    auto at = [&](int index, int x) {
+        RECT item;
+        SendMessageA(list.Handle(), LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        return MAKELPARAM(item.left + x, (item.top + item.bottom) / 2);
+    };
+    SendMessageA(list.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at(1, 80));
+    SendMessageA(list.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at(2, 4)); // on the mark
+    EXPECT_EQ(doubled, std::vector<int>{1});
+    EXPECT_TRUE(list.Checked(2));
+
+    // The context menu at a screen point over entry 0 selects it and names it.
+    const LPARAM client = at(0, 80);
+    POINT screen{static_cast<short>(LOWORD(client)), static_cast<short>(HIWORD(client))};
+    ClientToScreen(list.Handle(), &screen);
+    const int clicksBefore = clicks;
+    SendMessageA(list.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.Handle()), MAKELPARAM(screen.x, screen.y));
+    EXPECT_EQ(menus, std::vector<int>{0});
+    EXPECT_EQ(list.ItemIndex(), 0);
+    EXPECT_EQ(clicks, clicksBefore + 1) << "the entry was selected as a click selects it";
+    // The menu key: the selected entry.
+    SendMessageA(list.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.Handle()), MAKELPARAM(-1, -1));
+    EXPECT_EQ(menus, (std::vector<int>{0, 0}));
+    // Below the entries: no entry, no menu.
+    SendMessageA(list.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.Handle()),
+                 MAKELPARAM(screen.x, screen.y + 100));
+    EXPECT_EQ(menus.size(), 2u);
+    EXPECT_EQ(list.Item(0), "Basic") << "a note never changes an entry's text";
+}
+
+// A menu item with items of its own opens them as a submenu; the chosen command of any level is
+// the one whose handler runs, and hidden items are left out at every level.
+TEST_F(ControlsTest, APopupMenuBuildsSubmenusOfTheItemsUnderAnItem)
+{
+    ui::TPopupMenu menu;
+    menu.Add("About", "&About");
+    ui::TMenuItem& start = menu.Add("Start", "&Start");
+    start.Items.emplace_back("Tea", "Tea (4 min)");
+    start.Items.emplace_back("Hidden", "Hidden");
+    start.Items.back().Visible = false;
+    start.Items.emplace_back("Basic", "Basic (5 min)");
+    start.Items.back().Items.emplace_back("Stop", "S&top");
+    menu.Add("Quit", "&Quit");
+    ui::UniqueMenu built = menu.BuildMenu();
+    ASSERT_EQ(GetMenuItemCount(built.Get()), 3);
+    HMENU sub = GetSubMenu(built.Get(), 1);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(GetMenuItemCount(sub), 2);
+    char text[64] = {};
+    GetMenuStringA(sub, 0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "Tea (4 min)");
+    HMENU subSub = GetSubMenu(sub, 1);
+    ASSERT_NE(subSub, nullptr);
+    GetMenuStringA(subSub, 0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "S&top");
+    // Every command has its own number, in order, so the chosen one's handler is found.
+    EXPECT_EQ(GetMenuItemID(built.Get(), 0) + 1, GetMenuItemID(sub, 0));
+    EXPECT_EQ(GetMenuItemID(sub, 0) + 1, GetMenuItemID(subSub, 0));
+    EXPECT_EQ(GetMenuItemID(subSub, 0) + 1, GetMenuItemID(built.Get(), 2));
 }
 
 // The list's key event sees a key before the list does: a key set to 0 goes no further, any
