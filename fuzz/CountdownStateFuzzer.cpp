@@ -37,6 +37,7 @@ struct HandClock final : engine::Clock {
     std::uint64_t MonotonicMs() const override { return monotonicMs; }
     std::int64_t WallMs() const override { return wallMs; }
     std::string LocalHourMinute(std::int64_t) const override { return "00:00"; }
+    std::int64_t LocalOffsetMs(std::int64_t) const override { return 0; }
     void Pass(std::uint64_t ms)
     {
         monotonicMs += ms;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Saves screenshots of the windows in a Wine desktop on a private Xvfb display:
-# docs/screenshots/{basic,advanced,options,running,paused,paused-tray,alert,tray,about,lives,tray-start}.png, or only the views named as arguments
+# docs/screenshots/{basic,due,advanced,options,running,paused,paused-tray,alert,tray,about,lives,tray-start,quick}.png, or only the views named as arguments
 #   DL_SHOTS_BUILD  the Windows build tree to use (default: build/<run preset>)
 #   DL_SHOT_DELAY   seconds to wait once the program's window is on the screen (default 4)
 #   DL_SHOT_DPI     the screen's DPI (default 96); another one (144, 192) is set in a Wine prefix
@@ -31,7 +31,7 @@ dl_start_xvfb
 trap '[ "$dpi" = 96 ] || dl_set_wine_dpi 96; /usr/lib/wine/wineserver -k 2>/dev/null || true; dl_stop_xvfb' EXIT
 DL_REQUIRE_MARLETT=1 "$DL_ROOT/scripts/wine-run.sh" --prepare
 [ "$dpi" = 96 ] || dl_set_wine_dpi "$dpi"
-for view in ${@:-basic advanced options running paused paused-tray alert tray about lives tray-start}; do
+for view in ${@:-basic due advanced options running paused paused-tray alert tray about lives tray-start quick}; do
   # Each view starts as a first run: what the view before it (or a test in this prefix) left
   # stored, a countdown to offer or other timers, would otherwise be in the picture.
   /usr/lib/wine/wine64 reg delete 'HKCU\Software\Quorvane\Dinglets' /f >/dev/null 2>&1 || true

@@ -4,6 +4,7 @@
 #include "engine/Clock.h"
 
 struct _TIME_ZONE_INFORMATION;
+struct _SYSTEMTIME;
 
 class TSystemClock final : public engine::Clock {
 public:
@@ -14,7 +15,10 @@ public:
     std::uint64_t MonotonicMs() const override;
     std::int64_t WallMs() const override;
     std::string LocalHourMinute(std::int64_t wallSeconds) const override;
+    std::int64_t LocalOffsetMs(std::int64_t wallMs) const override;
 
 private:
+    bool LocalTimeAt(std::int64_t wallSeconds, _SYSTEMTIME& local) const;
+
     const _TIME_ZONE_INFORMATION* zone_;
 };

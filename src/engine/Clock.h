@@ -21,6 +21,9 @@ public:
     static std::int64_t FloorSeconds(std::int64_t ms) { return ms / 1000 - (ms % 1000 < 0 ? 1 : 0); }
     // A wall-clock time as the user reads it: local "HH:MM".
     virtual std::string LocalHourMinute(std::int64_t wallSeconds) const = 0;
+    // How far local time is ahead of UTC at a wall-clock moment, in milliseconds: the zone's
+    // rules at that date, daylight saving included, so a time of day is found across a change.
+    virtual std::int64_t LocalOffsetMs(std::int64_t wallMs) const = 0;
 };
 
 } // namespace engine

@@ -14,7 +14,7 @@ std::string Commands::TimerRefusal(const CommandRequest& request)
 {
     const int n = table_.FindTimerByName(request.Name);
     if (n < 0)
-        return "No timer is named " + request.Name + ".";
+        return request.Kind == Command::Start ? LineRefusal(request.Name) : NoTimerNamed(request.Name);
     using Run = Countdown::TimerRun;
     const Run state = countdown_.TimerState(n);
     const bool lives = countdown_.LivesAllowed();
@@ -22,7 +22,9 @@ std::string Commands::TimerRefusal(const CommandRequest& request)
     case Command::Start:
         if (countdown_.Running() && !lives)
             return "A countdown is already running.";
-        return table_.Timer(n).Minutes == 0 ? "Timer " + request.Name + " has no length." : "";
+        return !table_.Timer(n).Schedulable() || (table_.Timer(n).Minutes == 0 && !lives)
+                   ? "Timer " + request.Name + " has no length."
+                   : "";
     case Command::Pause:
         if (!lives)
             return "The countdown cannot be paused.";
@@ -80,10 +82,14 @@ std::string Commands::RunCommand(const CommandRequest& request)
     case Command::Start:
         if (request.Name.empty())
             countdown_.StartButtonClick();
+        else if (const int n = table_.FindTimerByName(request.Name); n < 0)
+            StartLine(request.Name);
+        else if (countdown_.LivesAllowed() && table_.Timer(n).AtMinute >= 0)
+            countdown_.StartOnItsOwn(n, MsUntil(table_.Timer(n).AtMinute));
         else if (countdown_.LivesAllowed())
-            countdown_.StartOnItsOwn(table_.FindTimerByName(request.Name));
+            countdown_.StartOnItsOwn(n);
         else
-            countdown_.StartTimer(table_.FindTimerByName(request.Name));
+            countdown_.StartTimer(n);
         return "";
     case Command::Toggle:
         if (!countdown_.Running())
@@ -110,6 +116,48 @@ std::string Commands::RunCommand(const CommandRequest& request)
     case Command::Dismiss: view_.PressAlertClose(); return "";
     default: return "";
     }
+}
+
+std::string Commands::LineRefusal(const std::string& line)
+{
+    const QuickLine quick = ReadQuickLine(line, table_.UserTimeFormat());
+    if (!quick.Read())
+        return quick.Reason;
+    // A name alone that names no timer is refused in the words it always was.
+    if (!quick.HasLength && !quick.HasTime)
+        return NoTimerNamed(line);
+    if (quick.Name.empty())
+        return "A length or a time alone starts no timer yet: give a timer's name before it.";
+    if (table_.FindTimerByName(quick.Name) < 0)
+        return NoTimerNamed(quick.Name);
+    // A length or a time of this start alone: the timer lives on its own by the clock.
+    if (!countdown_.LivesAllowed())
+        return countdown_.Running() ? "A countdown is already running." : "The countdown has no clock.";
+    return "";
+}
+
+std::int64_t Commands::MsUntil(int minuteOfDay) const
+{
+    const Clock& clock = *countdown_.GetClock();
+    const std::int64_t now = clock.WallMs();
+    return NextTimeOfDay(now, minuteOfDay, clock) - now;
+}
+
+void Commands::StartLine(const std::string& line)
+{
+    const QuickLine quick = ReadQuickLine(line, table_.UserTimeFormat());
+    const int n = table_.FindTimerByName(quick.Name);
+    countdown_.StartOnItsOwn(n, quick.HasLength ? quick.LengthMs : MsUntil(quick.MinuteOfDay));
+}
+
+std::string Commands::StartFromLine(std::string_view line)
+{
+    // Blanks alone would read as the countdown's own start.
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return ReadQuickLine(line, table_.UserTimeFormat()).Reason;
+    const std::size_t last = line.find_last_not_of(" \t");
+    return RunCommand({Command::Start, std::string(line.substr(first, last + 1 - first))});
 }
 
 std::string Commands::RunBatch(const std::vector<CommandRequest>& batch, const WindowCommand& window)

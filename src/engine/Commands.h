@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/CommandLine.h"
@@ -38,12 +39,24 @@ public:
     // the next timer's name, the whole minutes left as the caption counts them and the local time
     // it is due (while paused, the time it would be due when resumed now).
     std::vector<std::string> StatusLines();
+    // Starts what a quick line asks for ("tea", "tea 4", "4", "meeting 14:30"), as /start with
+    // the line's words does; a line that is a timer's whole name starts that timer, whatever else
+    // it might read as. Returns why nothing was started, or an empty text.
+    std::string StartFromLine(std::string_view line);
 
 private:
     // Why a command that names a timer cannot be carried out; empty when it can.
     std::string TimerRefusal(const CommandRequest& request);
     // /status while a timer runs on its own: the overall lines, then a block for each timer.
     std::vector<std::string> TimerStatusLines() const;
+    // Why a start by a line that is no timer's whole name cannot be carried out.
+    std::string LineRefusal(const std::string& line);
+    // Starts what such a line asks for, once LineRefusal has let it: the timer it names on its
+    // own, for its length or until its time of day, this once.
+    void StartLine(const std::string& line);
+    // From now until the next time the local clock reads a minute of the day.
+    std::int64_t MsUntil(int minuteOfDay) const;
+
     Countdown& countdown_;
     TimerTable& table_;
     SettingsBag& SavedSettings; // the store's

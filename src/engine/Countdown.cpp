@@ -45,7 +45,7 @@ Countdown::Countdown(TimerTable& table, SettingsStore& store, DingletView& view,
 
 bool Countdown::Counts(int n, const TimerStructure& timer, int only)
 {
-    return only < 0 ? timer.Active : n == only && timer.Minutes != 0;
+    return only < 0 ? timer.Active : n == only && timer.Schedulable();
 }
 
 // A timer living on its own is out of the shared count until the next Start.
@@ -78,14 +78,108 @@ void Countdown::Reschedule(int n, const TimerStructure& before, TimerStructure& 
         lives_.LengthChanged(n, std::int64_t{timer.Minutes} * minuteMs_);
     const bool wasCounted = Counts(n, before, onlyTimer_) && !living;
     const bool counted = Counts(n, timer, onlyTimer_) && !living;
-    if (counted && wasCounted) {
+    if (counted && timer.AtMinute >= 0) {
+        // A time of day is due at its next occurrence whatever the edit; a running countdown
+        // keeps one it already waits for.
+        if (!running_ || !wasCounted || before.AtMinute != timer.AtMinute || timer.NextDue == 0)
+            ScheduleAhead(timer);
+        else
+            PlanWarning(timer);
+    } else if (counted && wasCounted && before.AtMinute < 0) {
         if (timer.Minutes != before.Minutes)
             timer.NextDue = ShiftSchedule(timer.NextDue, std::int64_t{timer.Minutes} - before.Minutes, elapsedMinutes_);
+        PlanWarning(timer);
     } else if (counted) {
         timer.NextDue = static_cast<std::uint32_t>(timer.Minutes) + elapsedMinutes_;
+        PlanWarning(timer);
     } else {
         timer.NextDue = 0;
+        timer.WarnDue = 0;
     }
+}
+
+std::uint32_t Countdown::MinutesUntil(std::int64_t dueWallMs) const
+{
+    // Counted from the start of the minute under way, so that the count never reaches the time
+    // before the wall clock does.
+    const std::int64_t minuteStartWallMs = clock_->WallMs() - (running_ ? NowMs() - minuteStartMs_ : 0);
+    const std::int64_t ahead = dueWallMs - minuteStartWallMs;
+    return ahead <= 0 ? 0 : static_cast<std::uint32_t>((ahead + 59999) / 60000);
+}
+
+void Countdown::ScheduleAhead(TimerStructure& timer)
+{
+    if (timer.AtMinute < 0 || !clock_) {
+        // Without a clock there is no time of day: the timer counts its minutes.
+        timer.NextDue = timer.Minutes != 0 ? static_cast<std::uint32_t>(timer.Minutes) + elapsedMinutes_ : 0;
+    } else {
+        DueAt(timer, NextTimeOfDay(clock_->WallMs(), timer.AtMinute, *clock_));
+    }
+    PlanWarning(timer);
+}
+
+void Countdown::PlanWarning(TimerStructure& timer) const
+{
+    // In counted minutes: the warning's minutes are the count's, as the caption's are.
+    constexpr std::int64_t Tick = 60000;
+    const auto moment = timer.NextDue == 0 ? std::nullopt
+                                           : WarningMoment(std::int64_t{elapsedMinutes_} * Tick,
+                                                           std::int64_t{timer.NextDue} * Tick, timer.Warn);
+    timer.WarnDue = moment ? static_cast<std::uint32_t>(*moment / Tick) : 0;
+}
+
+void Countdown::DueAt(TimerStructure& timer, std::int64_t dueWallMs)
+{
+    timer.DueWallMs = dueWallMs;
+    timer.DueLocalMs = dueWallMs + clock_->LocalOffsetMs(dueWallMs);
+    timer.NextDue = elapsedMinutes_ + std::max<std::uint32_t>(MinutesUntil(dueWallMs), 1);
+}
+
+void Countdown::WallClockChanged()
+{
+    // A paused countdown fires nothing: the resume asks again.
+    if (!running_ || paused_ || !clock_)
+        return;
+    const std::int64_t wallNow = clock_->WallMs();
+    bool touched = false;
+    struct Missed {
+        int Index;
+        std::string Mark;
+    };
+    std::vector<Missed> missed;
+    for (int n = 0; n < table_.TimerCount(); ++n) {
+        TimerStructure& timer = table_.At(n);
+        if (timer.AtMinute < 0 || timer.NextDue == 0 || timer.NextDue <= elapsedMinutes_ || !InCountdown(n))
+            continue;
+        touched = true;
+        // The time of day it waits for, where the clock now puts it: set forward or back, or in
+        // another zone, the local time is the same and its moment moves.
+        const std::int64_t dueWallMs = WallOfLocalTime(timer.DueLocalMs, *clock_);
+        if (wallNow >= dueWallMs) {
+            missed.push_back({n, " (due " + clock_->LocalHourMinute(Clock::FloorSeconds(dueWallMs)) + ", missed)"});
+            continue;
+        }
+        const bool warns = timer.WarnDue != 0;
+        DueAt(timer, dueWallMs);
+        if (warns)
+            PlanWarning(timer);
+        else
+            timer.WarnDue = 0;
+    }
+    for (const Missed& m : missed) {
+        TimerStructure& timer = table_.At(m.Index);
+        timer.NextDue = 0;
+        timer.WarnDue = 0;
+        if (timer.Reaccuring)
+            ScheduleAhead(timer);
+    }
+    if (!touched)
+        return;
+    FindNextTimer();
+    if (running_)
+        UpdateStatusCaption();
+    for (const Missed& m : missed)
+        FireTimer(m.Index, m.Mark);
 }
 
 void Countdown::TimerDeleted(int n, int last)
@@ -111,6 +205,17 @@ void Countdown::FindNextTimer()
     }
     if (nextTimer_ == -1 && running_ && lives_.Empty())
         EndCountdown();
+}
+
+std::string Countdown::TimeLeftUntil(const std::string& at) const
+{
+    const TypedTimeOfDay time = ReadTimeOfDay(at, table_.UserTimeFormat());
+    if (time.Result != Reading::Read || !clock_)
+        return "";
+    const std::int64_t now = clock_->WallMs();
+    const std::int64_t left = NextTimeOfDay(now, time.MinuteOfDay, *clock_) - now;
+    // Rounded up, as the caption counts: a time a second away is a minute away.
+    return FormatTimeLeft(static_cast<std::int32_t>((left + 59999) / 60000));
 }
 
 std::string Countdown::FormatTimeLeft(std::int32_t minutesLeft)
@@ -155,8 +260,14 @@ void Countdown::StartCountdown(int only)
     // Start is every active timer afresh: no timer keeps a life of its own.
     if (only < 0)
         lives_.Clear();
-    for (int n = 0; n < table_.TimerCount(); ++n)
-        table_.At(n).NextDue = InCountdown(n) ? static_cast<std::uint32_t>(table_.Timer(n).Minutes) : 0;
+    minuteStartMs_ = NowMs();
+    for (int n = 0; n < table_.TimerCount(); ++n) {
+        TimerStructure& timer = table_.At(n);
+        timer.NextDue = 0;
+        timer.WarnDue = 0;
+        if (InCountdown(n))
+            ScheduleAhead(timer);
+    }
     FindNextTimer();
     if (nextTimer_ == -1 && lives_.Empty()) {
         onlyTimer_ = -1;
@@ -199,8 +310,19 @@ bool Countdown::TakeUpCountdown(const CountdownState& state)
         life.DueMs = kept.Paused ? 0 : NowMs() + kept.LeftMs - awayMs;
         lives_.Restore(life);
     }
-    for (int n = 0; n < table_.TimerCount(); ++n)
-        table_.At(n).NextDue = InCountdown(n) ? state.NextDue[static_cast<std::size_t>(n)] : 0;
+    for (int n = 0; n < table_.TimerCount(); ++n) {
+        TimerStructure& timer = table_.At(n);
+        timer.NextDue = InCountdown(n) ? state.NextDue[static_cast<std::size_t>(n)] : 0;
+        timer.WarnDue = 0;
+        if (timer.NextDue == 0)
+            continue;
+        // A time of day was waited for from the moment the state was kept.
+        if (timer.AtMinute >= 0) {
+            timer.DueWallMs = NextTimeOfDay(state.SavedWallMs, timer.AtMinute, *clock_);
+            timer.DueLocalMs = timer.DueWallMs + clock_->LocalOffsetMs(timer.DueWallMs);
+        }
+        PlanWarning(timer);
+    }
     FindNextTimer();
     running_ = true;
     paused_ = state.Paused;
@@ -226,6 +348,8 @@ bool Countdown::TakeUpCountdown(const CountdownState& state)
         CatchUp(false);
     if (running_ && !lives_.Empty())
         TakeUpLives();
+    // What the count did not take up (the time away not counted) the wall clock still says.
+    WallClockChanged();
     return running_;
 }
 
@@ -285,7 +409,24 @@ void Countdown::CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStar
         }
         marks.push_back(std::move(mark));
         TimerStructure& timer = table_.At(entry.Index);
-        timer.NextDue = timer.Reaccuring ? NextPeriodAfter(timer, elapsedMinutes_) : 0;
+        if (!timer.Reaccuring) {
+            timer.NextDue = 0;
+            timer.WarnDue = 0;
+        } else if (timer.AtMinute >= 0 && clock_) {
+            ScheduleAhead(timer); // the next day's, or a later one's after a long absence
+        } else {
+            timer.NextDue = NextPeriodAfter(timer, elapsedMinutes_);
+            PlanWarning(timer);
+        }
+    }
+    // Warnings of the timers still to come, for the minutes they have left.
+    std::vector<int> warned;
+    for (int n = 0; n < table_.TimerCount(); ++n) {
+        TimerStructure& timer = table_.At(n);
+        if (timer.WarnDue != 0 && timer.WarnDue <= elapsedMinutes_ && timer.NextDue > elapsedMinutes_ && InCountdown(n)) {
+            warned.push_back(n);
+            timer.WarnDue = 0;
+        }
     }
     // A tick's timers sound before the caption moves on, so the alert window already holds
     // their lines when the caption tells the next period. A catch-up over several minutes is
@@ -305,6 +446,8 @@ void Countdown::CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStar
         }
         for (; life < lives.size(); ++life)
             FireLife(lives[life], nowMs, wallNowMs);
+        for (const int n : warned)
+            WarnOf(n);
         if (!lives.empty() && running_)
             ArmLifeTimer();
     };
@@ -346,6 +489,18 @@ void Countdown::EndCountdown()
     UpdateProgress();
     if (OnCountdownChange)
         OnCountdownChange();
+}
+
+void Countdown::WarnOf(int n)
+{
+    const TimerStructure& timer = table_.Timer(n);
+    const std::string name = SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), "");
+    const std::string line = WarningLine(name, static_cast<std::int32_t>(timer.NextDue - elapsedMinutes_));
+    // The system's own sound: the timer's is its alarm's, and would read as the firing.
+    services_.PlayNotificationSound();
+    view_.AddAlertLine(line);
+    if (store_.ShowNotification())
+        view_.NotifyTimerFired(name, line);
 }
 
 void Countdown::FireTimer(int n)
@@ -435,7 +590,7 @@ bool Countdown::FormCloseQuery()
 
 bool Countdown::StartTimer(int n)
 {
-    if (running_ || n < 0 || n >= table_.TimerCount() || table_.Timer(n).Minutes == 0)
+    if (running_ || n < 0 || n >= table_.TimerCount() || !table_.Timer(n).Schedulable())
         return false;
     StartCountdown(n);
     return running_;

@@ -11,6 +11,7 @@
 
 #include "engine/Clock.h"
 #include "engine/CountdownState.h"
+#include "engine/DueTime.h"
 #include "engine/DingletServices.h"
 #include "engine/DingletView.h"
 #include "engine/SettingsStore.h"
@@ -40,6 +41,9 @@ public:
     // when nothing is pending.
     void FindNextTimer() override;
     static std::string FormatTimeLeft(std::int32_t minutesLeft);
+    // The time left from now until a time of day as the editors show it ("35 Minutes Left."),
+    // empty when the text is no time or there is no clock.
+    std::string TimeLeftUntil(const std::string& at) const;
 
     void StartButtonClick();
     void CountDownTimerTimer();
@@ -76,6 +80,10 @@ public:
     // The system reports that it woke up: every whole minute gone is counted at once and the
     // countdown timer set for the rest of the current minute.
     void SystemResumed();
+    // The wall clock was set or the time zone changed, or the computer woke up: timers due at a
+    // time of day follow the clock, and one whose time the clock went past fires now, marked as
+    // missed. A paused countdown waits for its resume.
+    void WallClockChanged();
 
     // Everything that runs is paused: the shared count and every own life.
     bool Paused() const { return running_ && !AnythingCounting(); }
@@ -197,6 +205,17 @@ private:
     void TimerDeleted(int n, int last) override;
 
     void FireTimer(int n);
+    // Timer n's warning ahead of its firing: the system's notification sound and its line.
+    void WarnOf(int n);
+    // Schedules a counted timer from now: after its minutes, or at the next occurrence of its
+    // time of day; and its warning.
+    void ScheduleAhead(TimerStructure& timer);
+    // The warning of a timer whose due tick is set, when it has one and time for it.
+    void PlanWarning(TimerStructure& timer) const;
+    // The counted minutes, from the minute under way, until a wall-clock moment (needs a clock).
+    std::uint32_t MinutesUntil(std::int64_t dueWallMs) const;
+    // A timer due at a time of day is due at that wall moment.
+    void DueAt(TimerStructure& timer, std::int64_t dueWallMs);
     // The status the countdown shows, "Dinglet - " and the next timer with its time left.
     std::string StatusText();
     void UpdateStatusCaption();

@@ -81,9 +81,12 @@ void Countdown::SystemResumed()
         FireDueLives();
         LivesChanged();
     }
-    if (!running_ || paused_ || !CountingByClock())
+    if (!running_ || paused_)
         return;
-    CatchUp(false);
+    if (CountingByClock())
+        CatchUp(false);
+    // A time of day keeps to the wall clock whether or not the sleep is counted.
+    WallClockChanged();
 }
 
 bool Countdown::PauseCountdown()
@@ -129,6 +132,8 @@ bool Countdown::ResumeCountdown()
     HoldAwake(store_.KeepAwake());
     if (sharedPaused)
         ArmForRestOfMinute();
+    // A time of day is the wall clock's: what the pause held back comes due by it.
+    WallClockChanged();
     return true;
 }
 

@@ -199,7 +199,9 @@ bool Countdown::CountdownFits(const CountdownState& state) const
         const std::uint32_t due = state.NextDue[n];
         if (due == 0 || !InCountdown(static_cast<int>(n), state.OnlyTimer))
             continue;
-        if (due - state.ElapsedMinutes > static_cast<std::uint32_t>(timer.Minutes))
+        // A time of day is at most a day ahead, and an hour more across a change of the clocks.
+        const std::uint32_t most = timer.AtMinute >= 0 ? 25 * 60 : static_cast<std::uint32_t>(timer.Minutes);
+        if (due - state.ElapsedMinutes > most)
             return false;
         pending = true;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/SettingRows.h"
+#include "engine/TypedLine.h"
 #include "engine/Utf8.h"
 
 namespace engine {
@@ -44,6 +45,11 @@ public:
     // in the process code page, which only the system knows for certain; a window without the
     // system's comparison reads them as UTF-8.
     virtual bool NamesMatch(const std::string& a, const std::string& b) const { return SameTextIgnoringCase(a, b); }
+    // The user's short time format, for times of day typed and shown; 24 hours without one.
+    virtual TimeFormat ShortTimeFormat() const { return {}; }
+
+    // The system's notification sound, for a warning ahead of a firing; none without one.
+    virtual void PlayNotificationSound() {}
 
     // ---- The repeating alarm sound ----
     // The countdown decides when the sound plays again; the window only keeps a one-shot timer

@@ -22,6 +22,7 @@ enum class Option {
     ShowNotification,
     RepeatSound,
     SnoozeMinutes,
+    QuickTimerKey,
 };
 
 enum class SettingType { Flag, Number };
@@ -50,7 +51,7 @@ struct SettingRow {
 };
 
 // In the order the bag holds the settings written at save: that order is the stored text's.
-inline constexpr std::array<SettingRow, 9> SettingRows = {{
+inline constexpr std::array<SettingRow, 10> SettingRows = {{
     {Option::MinimizeOnStart, "MinimizeOnTimerStart", SettingType::Flag, true, false, SettingMoment::Save},
     {Option::AlwaysShowDingletText, "AlwaysShowDingletText", SettingType::Flag, false, false, SettingMoment::Save},
     {Option::ShowTextIfMuted, "ShowTextIfMuted", SettingType::Flag, false, false, SettingMoment::Save},
@@ -60,6 +61,9 @@ inline constexpr std::array<SettingRow, 9> SettingRows = {{
     {Option::ShowNotification, "ShowNotification", SettingType::Flag, true, true, SettingMoment::Change},
     {Option::RepeatSound, "RepeatSound", SettingType::Flag, false, true, SettingMoment::Change},
     {Option::SnoozeMinutes, "SnoozeMinutes", SettingType::Number, 5, true, SettingMoment::Change, 1, 60},
+    // The system-wide key that opens the quick box: the virtual key in the low byte, the
+    // hot-key box's modifier flags in the next; 0, no key.
+    {Option::QuickTimerKey, "QuickTimerKey", SettingType::Number, 0, true, SettingMoment::Change, 0, 0xFFFF},
 }};
 inline constexpr std::size_t OptionCount = SettingRows.size();
 

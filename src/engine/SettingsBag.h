@@ -35,6 +35,8 @@ inline constexpr std::string_view SoundStem = "Sound_";
 inline constexpr std::string_view TextStem = "Text_";
 inline constexpr std::string_view ActiveStem = "Active_";
 inline constexpr std::string_view ReaccuringStem = "Reaccuring_";
+inline constexpr std::string_view AtStem = "At_";
+inline constexpr std::string_view WarnStem = "Warn_";
 } // namespace keys
 
 // The text-to-integer conversion the integer setting uses: leading blanks, an optional sign,

@@ -49,9 +49,18 @@ void SettingsStore::WriteSavedValues(SettingsBag& bag, const TimerFields& basic,
         WriteSetting(bag, option, options[option.Id]);
 }
 
+bool LeftAlone(const SettingsBag& bag, const TimerFieldRow& row, int n, const TimerFields& fields)
+{
+    return row.Sparse && !bag.Find(TimerKey(row.Stem, n)) &&
+           (row.Flag ? fields.*row.Flag == row.EngineDefault.Flag
+                     : fields.*row.Text == row.EngineDefault.Text || (fields.*row.Text).empty());
+}
+
 void WriteTimerField(SettingsBag& bag, const TimerFieldRow& row, int n, const TimerFields& fields)
 {
     const std::string key = TimerKey(row.Stem, n);
+    if (LeftAlone(bag, row, n, fields))
+        return;
     if (row.Flag)
         bag.SetSettingBool(key, fields.*row.Flag);
     else

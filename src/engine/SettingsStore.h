@@ -30,6 +30,9 @@ private:
 
 // Stores one field of timer n as fields holds it, as its row says.
 void WriteTimerField(SettingsBag& bag, const TimerFieldRow& row, int n, const TimerFields& fields);
+// Whether storing the field would leave the bag as it is: a sparse field the timer never had,
+// still at its default.
+bool LeftAlone(const SettingsBag& bag, const TimerFieldRow& row, int n, const TimerFields& fields);
 
 class SettingsStore {
 public:

@@ -15,8 +15,16 @@ namespace engine {
 struct TimerStructure {
     std::int32_t Minutes = 0;
     std::uint32_t NextDue = 0; // tick at which the timer fires next; 0: not pending
-    bool Active = false;       // never true while Minutes is 0
+    bool Active = false;       // never true while it has neither minutes nor a time of day
     bool Reaccuring = false;
+    int AtMinute = -1;          // due at this minute of the day; -1: after its minutes
+    std::int32_t Warn = 0;      // minutes of warning ahead of each firing; 0: none
+    std::uint32_t WarnDue = 0;  // tick at which the warning comes; 0: none pending
+    std::int64_t DueWallMs = 0;  // when a timer due at a time of day is due, by the wall clock
+    std::int64_t DueLocalMs = 0; // the same as the local clock read it then
+
+    // Whether a countdown can count it: it has a length or a time of day.
+    bool Schedulable() const { return Minutes != 0 || AtMinute >= 0; }
 
     bool operator==(const TimerStructure&) const = default;
 };
@@ -29,12 +37,14 @@ struct TimerFields {
     std::string Text;
     bool Reaccuring = false;
     bool Active = false;
+    std::string At = "";     // a time of day, "HH:MM"; empty: due after its minutes
+    std::string Warn = "0";  // minutes of warning ahead of the firing; 0: none
 
     bool operator==(const TimerFields&) const = default;
 };
 
 // One value per row below, in the same order.
-enum class TimerField { Name, Minutes, Sound, Text, Reaccuring, Active };
+enum class TimerField { Name, Minutes, Sound, Text, Reaccuring, Active, At, Warn };
 
 // What storing a field does to the timer's record.
 enum class FieldChange {
@@ -72,10 +82,13 @@ struct TimerFieldRow {
     FieldControl Advanced;        // the Advanced editor's control (stored by Update)
     int SaveRank;                 // place in the before-save copy of timer 0 (0: not copied)
     int MoveRank;                 // place among a delete's moves
+    // Stored only once it differs from its engine default (or is there already), so a run that
+    // leaves it alone stores the same text as a run before it existed.
+    bool Sparse = false;
 };
 
 // In the order the fields are read, shown, and committed by Update and New.
-inline constexpr std::array<TimerFieldRow, 6> TimerFieldRows = {{
+inline constexpr std::array<TimerFieldRow, 8> TimerFieldRows = {{
     {TimerField::Name, keys::NameStem, &TimerFields::Name, nullptr, {}, {}, {"New Timer"}, FieldChange::Nothing,
      nullptr, FieldControl::None, FieldControl::Edit, 0, 1},
     {TimerField::Minutes, keys::MinutesStem, &TimerFields::Minutes, nullptr, {"0"}, {"0"}, {"0"},
@@ -88,6 +101,12 @@ inline constexpr std::array<TimerFieldRow, 6> TimerFieldRows = {{
      {"", false}, FieldChange::Flag, &TimerStructure::Reaccuring, FieldControl::Check, FieldControl::Check, 5, 5},
     {TimerField::Active, keys::ActiveStem, nullptr, &TimerFields::Active, {"", false}, {"", true}, {"", false},
      FieldChange::Reschedule, nullptr, FieldControl::Check, FieldControl::Check, 4, 6},
+    // The Basic sheet stores them at each change, so the before-save copy has nothing to add; a
+    // delete moves them after the others, and only where one of the two timers has them.
+    {TimerField::At, keys::AtStem, &TimerFields::At, nullptr, {""}, {""}, {""}, FieldChange::Reschedule, nullptr,
+     FieldControl::Edit, FieldControl::Edit, 0, 0, true},
+    {TimerField::Warn, keys::WarnStem, &TimerFields::Warn, nullptr, {"0"}, {"0"}, {"0"}, FieldChange::Reschedule,
+     nullptr, FieldControl::Edit, FieldControl::Edit, 0, 0, true},
 }};
 
 constexpr const TimerFieldRow& TimerFieldRowOf(TimerField field)

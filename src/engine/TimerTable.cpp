@@ -42,7 +42,18 @@ void TimerTable::RefreshTimer(int n)
     // A negative length would schedule the timer near the top of the unsigned range, where it
     // never comes due yet keeps a countdown running; it counts as no length at all.
     timer.Minutes = std::max(SavedSettings.GetSettingInt(TimerKey(keys::MinutesStem, n), 0), 0);
-    timer.Active = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false) && timer.Minutes != 0;
+    // Read through Find: a timer that never had them must not be given their names.
+    timer.AtMinute = -1;
+    if (const DynProperty* at = SavedSettings.Find(TimerKey(keys::AtStem, n))) {
+        const TypedTimeOfDay time = ReadTimeOfDay(at->Value, TimeFormat{});
+        if (time.Result == Reading::Read)
+            timer.AtMinute = time.MinuteOfDay;
+    }
+    timer.Warn = 0;
+    if (const DynProperty* warn = SavedSettings.Find(TimerKey(keys::WarnStem, n)); warn && !TextToInt(warn->Value, timer.Warn))
+        timer.Warn = 0;
+    timer.Warn = std::max(timer.Warn, std::int32_t{0});
+    timer.Active = SavedSettings.GetSettingBool(TimerKey(keys::ActiveStem, n), false) && timer.Schedulable();
     if (schedule_)
         schedule_->Reschedule(n, before, timer);
     timer.Reaccuring = SavedSettings.GetSettingBool(TimerKey(keys::ReaccuringStem, n), false);
@@ -117,10 +128,32 @@ std::vector<TimerListEntry> TimerTable::Load()
 void TimerTable::ReadTimerField(const TimerFieldRow& row, int n, const FieldDefault& fallback, TimerFields& fields)
 {
     const std::string key = TimerKey(row.Stem, n);
+    // The bag's read makes an absent name: a field the timer never had is not asked for.
+    if (row.Sparse && !SavedSettings.Find(key)) {
+        if (row.Flag)
+            fields.*row.Flag = fallback.Flag;
+        else
+            fields.*row.Text = fallback.Text;
+        return;
+    }
     if (row.Flag)
         fields.*row.Flag = SavedSettings.GetSettingBool(key, fallback.Flag);
     else
         fields.*row.Text = SavedSettings.GetSettingString(key, row.Id == TimerField::Name ? key : fallback.Text);
+    if (row.Id == TimerField::At)
+        fields.At = ShownAt(fields.At);
+}
+
+std::string TimerTable::StoredAt(const std::string& typed) const
+{
+    const TypedTimeOfDay time = ReadTimeOfDay(typed, UserTimeFormat());
+    return time.Result == Reading::Read ? StoredTimeOfDay(time.MinuteOfDay) : typed;
+}
+
+std::string TimerTable::ShownAt(const std::string& stored) const
+{
+    const TypedTimeOfDay time = ReadTimeOfDay(stored, TimeFormat{});
+    return time.Result == Reading::Read ? FormatTimeOfDay(time.MinuteOfDay, UserTimeFormat()) : stored;
 }
 
 TimerFields TimerTable::ReadTimerFields(int n)
@@ -147,9 +180,21 @@ void TimerTable::WriteTimerFields(int n, const TimerFields& fields)
         WriteTimerField(SavedSettings, row, n, fields);
 }
 
-void TimerTable::SetTimerField(int n, TimerField field, const TimerFields& fields)
+void TimerTable::SetTimerField(int n, TimerField field, const TimerFields& typed)
 {
+    // A time of day is stored in one form whatever the user's format, so a change of the
+    // regional settings leaves it as it is.
+    TimerFields stored;
+    const bool isAt = field == TimerField::At;
+    if (isAt) {
+        stored = typed;
+        stored.At = StoredAt(typed.At);
+    }
+    const TimerFields& fields = isAt ? stored : typed;
     const TimerFieldRow& row = TimerFieldRowOf(field);
+    // A field the timer never had, left at its default, is no change at all.
+    if (LeftAlone(SavedSettings, row, n, fields))
+        return;
     WriteTimerField(SavedSettings, row, n, fields);
     if (n < 0 || n >= TimerCount())
         return;
@@ -209,6 +254,14 @@ TimerDeletion TimerTable::DeleteTimer(int n)
     if (n < last) {
         for (const TimerFieldRow* row : FieldsMovedByDelete)
             MoveTimerSetting(row->Stem, n, last);
+        for (const TimerFieldRow& row : TimerFieldRows) {
+            if (!row.Sparse)
+                continue;
+            // Read through Find: the bag's read would give the last timer a name it never had.
+            const DynProperty* moved = SavedSettings.Find(TimerKey(row.Stem, last));
+            if (moved || SavedSettings.Find(TimerKey(row.Stem, n)))
+                SavedSettings.SetSettingString(TimerKey(row.Stem, n), moved ? std::string(moved->Value) : "");
+        }
         At(n) = Timer(last);
     } else {
         (void)Timer(n); // throws for an index past the end

@@ -119,6 +119,12 @@ public:
 
     // The first timer whose name is name, compared without case; -1 when there is none.
     int FindTimerByName(std::string_view name);
+    // The user's short time format, as the window gives it.
+    TimeFormat UserTimeFormat() const { return services_.ShortTimeFormat(); }
+    // A typed time of day as it is stored ("14:30"), and a stored one in the user's format; a
+    // text that is no time stays as it is.
+    std::string StoredAt(const std::string& typed) const;
+    std::string ShownAt(const std::string& stored) const;
 
 private:
     // LoadTimer without choosing the next timer.

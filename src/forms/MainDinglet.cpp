@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "forms/DingletMessage.h"
+#include "forms/QuickTimerBox.h"
 #include "resources/resource.h"
 #include "ui/framework/Application.h"
 
@@ -72,6 +73,12 @@ TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet"
         {&bs.TextCompleted, &BasicSheet, 72, 48, 313, 21},
         {&bs.ReaccuringEditBasic, &BasicSheet, 72, 80, 97, 17, "Re-accuring"},
         {&bs.ActiveEditBasic, &BasicSheet, 320, 80, 65, 17, "Active"},
+        {&bs.Editor.Label(Field::At), &BasicSheet, 52, 112, 0, 0, "At:"},
+        {&bs.AtEditBasic, &BasicSheet, 72, 108, 57, 21},
+        {&bs.Editor.Label(Field::Warn), &BasicSheet, 248, 112, 0, 0, "Warn minutes:"},
+        {&bs.WarnEditBasic, &BasicSheet, 320, 108, 33, 21, "0"},
+        // Below the time of day: the time left until it.
+        {&bs.Editor.Due, &BasicSheet, 72, 134, 0, 0, ""},
 
         {&as.Label7, &AdvancedSheet, 8, 0, 0, 0, "Timers:"},
         {&as.Bevel1, &AdvancedSheet, 176, 8, 9, 145},
@@ -79,12 +86,18 @@ TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet"
         {&as.Editor.Label(Field::Minutes), &AdvancedSheet, 202, 40, 0, 0, "Minutes:"},
         {&as.Editor.Label(Field::Sound), &AdvancedSheet, 208, 64, 0, 0, "Sound:"},
         {&as.Editor.Label(Field::Text), &AdvancedSheet, 211, 88, 0, 0, "Text:"},
-        {&as.CheckBox, &AdvancedSheet, 8, 16, 153, 137},
+        {&as.Editor.Label(Field::At), &AdvancedSheet, 310, 36, 0, 0, "At:"},
+        {&as.Editor.Label(Field::Warn), &AdvancedSheet, 326, 84, 0, 0, "Warn:"},
+        // Below the list, the selected timer's time left until its time of day.
+        {&as.CheckBox, &AdvancedSheet, 8, 16, 153, 121},
+        {&as.Editor.Due, &AdvancedSheet, 8, 140, 0, 0, ""},
         {&as.NameEdit, &AdvancedSheet, 248, 8, 137, 21},
-        {&as.MinuteEdit, &AdvancedSheet, 248, 32, 121, 21, "0"},
-        {&as.UpDown2, &AdvancedSheet, 369, 32, 15, 21},
+        {&as.MinuteEdit, &AdvancedSheet, 248, 32, 41, 21, "0"},
+        {&as.UpDown2, &AdvancedSheet, 289, 32, 15, 21},
+        {&as.AtEdit, &AdvancedSheet, 328, 32, 57, 21},
         {&as.FilenameEdit, &AdvancedSheet, 248, 56, 137, 21},
-        {&as.TextEdit, &AdvancedSheet, 248, 80, 137, 21},
+        {&as.TextEdit, &AdvancedSheet, 248, 80, 73, 21},
+        {&as.WarnEdit, &AdvancedSheet, 356, 80, 29, 21},
         {&as.Reaccuring, &AdvancedSheet, 208, 104, 97, 17, "Re-accuring"},
         {&as.ActiveEdit, &AdvancedSheet, 320, 104, 65, 17, "Active"},
         {&as.UpdateButton, &AdvancedSheet, 192, 128, 75, 25, "&Update"},
@@ -95,6 +108,11 @@ TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet"
         // that the snooze row fits below them. The one box that is never shown keeps the place
         // of the first of the longer ones.
         {&os.MinimizeOnStart, &TabSheet1, 24, 8, 145, 17, "Minimize On Timer Start"},
+        // Beside the first box, where the sheet is free: the key, and below it (shown only when
+        // there is something to say) why the system would not give it.
+        {&os.QuickKeyLabel, &TabSheet1, 196, 10, 0, 0, "Quick timer key:"},
+        {&os.QuickTimerKey, &TabSheet1, 280, 6, 112, 21},
+        {&os.QuickKeyMessage, &TabSheet1, 280, 32, 112, 84},
         {&os.TrueAnimatedRevolution, &TabSheet1, 24, 26, 169, 17, "1 Minute Animated Revolution"},
         {&os.AlwaysShowDingletText, &TabSheet1, 24, 44, 153, 17, "Always Show Dinglet Text"},
         {&os.ShowTextIfMuted, &TabSheet1, 24, 62, 193, 17, "Show Dinglet Text if Sound Muted"},
@@ -158,9 +176,11 @@ TDinglet::TDinglet(const engine::CommandBatch& startBatch) : ui::Form("TDinglet"
         LoadLogOnAndNotification();
         ShowSnoozeLength();
         LoadAlarmSettings();
+        LoadQuickTimer();
     };
     OnDestroy = [this] {
         SaveProperties();
+        ReleaseQuickTimerKey();
         // The interface goes with the window whose button it showed.
         if (ui::Application)
             ui::Application->OnTaskbarButtonCreated = nullptr;
@@ -192,6 +212,8 @@ TDinglet::~TDinglet()
 LRESULT TDinglet::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (LRESULT result = 0; SleepDispatch(msg, wParam, lParam, result) || CommandDispatch(msg, wParam, lParam, result))
+        return result;
+    if (LRESULT result = 0; QuickDispatch(msg, wParam, lParam, result))
         return result;
     if (msg == WM_SYSCOMMAND) {
         WMSysCommand(wParam, lParam);

@@ -140,6 +140,7 @@ private:
     void StartAnimation(unsigned intervalMs) override;
     void StopAnimation() override;
     bool PlaySoundFile(const std::string& path) override;
+    void PlayNotificationSound() override;
     void AddAlertLine(const std::string& text) override;
     // The alert window in sight, for a firing or the end of a snooze alike, below any question
     // that is open.
@@ -152,6 +153,7 @@ private:
     bool OptionChecked(engine::Option option) const override;
     // The system's comparison, which knows the code page the texts are in.
     bool NamesMatch(const std::string& a, const std::string& b) const override;
+    engine::TimeFormat ShortTimeFormat() const override;
 
     void SetRestoreItemsVisible(bool visible);
     // A box owned by the application when there is one (it keeps every window of the program
@@ -333,6 +335,30 @@ private:
     void SetUpLives();
     void ArmLifeTimer(unsigned delayMs) override;
     void StopLifeTimer() override;
+
+    // The quick timer: its key, registered with the system, and the box it opens
+    // (MainDingletQuick.cpp).
+public:
+    // The hot key's id, as WM_HOTKEY brings it.
+    static constexpr int QuickTimerHotKeyId = 1;
+    // Opens the quick box in front, as the key does.
+    void ShowQuickBox();
+    // Starts what a quick line asks for; the reason when nothing was started.
+    std::string StartQuickLine(const std::string& line);
+    class TQuickBox* QuickBox() const { return quickBox_.get(); }
+
+private:
+    // After the settings are loaded: the stored key is registered.
+    void LoadQuickTimer();
+    // Registers the key the setting holds (none: only the old one goes), and says beside the
+    // setting why the system refused it.
+    void RegisterQuickTimerKey();
+    void ReleaseQuickTimerKey();
+    // What the system said of the key, beside the setting; out of sight while it said nothing.
+    void ShowQuickKeyMessage(const std::string& text);
+    bool QuickDispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    std::unique_ptr<class TQuickBox> quickBox_;
+    bool quickKeyRegistered_ = false;
 };
 
 // The main window, set when the application creates it.

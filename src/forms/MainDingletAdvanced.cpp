@@ -21,6 +21,7 @@ TAdvancedSheet::TAdvancedSheet(SheetHost host, std::function<bool()> showing)
     Bevel1.Shape = ui::TBevelShape::bsLeftLine;
     UpdateButton.SetEnabled(false);
     DeleteButton.SetEnabled(false);
+    Editor.DueText = [this](const std::string& at) { return host_.Engine.Countdown().TimeLeftUntil(at); };
     UpDown2.Associate(MinuteEdit);
     UpDown2.SetRange(0, 1000);
     DeleteButton.SetHint("Delete");

@@ -7,6 +7,7 @@
 TBasicSheet::TBasicSheet(SheetHost host) : host_(host)
 {
     Editor.OnFieldChange = [this](engine::TimerField field) { FieldChange(field); };
+    Editor.DueText = [this](const std::string& at) { return host_.Engine.Countdown().TimeLeftUntil(at); };
     host_.Engine.Table().ListenToTable([this](const engine::TableChange& change) { TableChanged(change); });
 }
 

@@ -22,6 +22,8 @@ void TOptionsSheet::ShowOptionSettings()
     for (const engine::SettingRow& row : engine::SettingRows)
         if (row.Type == engine::SettingType::Flag && row.Moment == engine::SettingMoment::Change)
             OptionBox(row.Id).SetChecked(host_.Engine.Settings().OptionValue(row.Id) != 0);
+    QuickTimerKey.SetKey(
+        static_cast<ui::THotKeyValue>(host_.Engine.Settings().OptionValue(engine::Option::QuickTimerKey)));
 }
 
 void TOptionsSheet::ShowSavedStates(const engine::OptionStates& states)
@@ -52,4 +54,9 @@ void TOptionsSheet::Bind(std::function<void()> askSave)
         else
             OptionBox(id).OnClick = [this, id] { host_.Engine.Settings().SetOptionValue(id, OptionBox(id).Checked()); };
     }
+    QuickTimerKey.OnChange = [this] {
+        host_.Engine.Settings().SetOptionValue(engine::Option::QuickTimerKey, QuickTimerKey.Key());
+        if (OnQuickTimerKeyChange)
+            OnQuickTimerKeyChange();
+    };
 }

@@ -43,6 +43,8 @@ public:
     ui::TEdit& TextCompleted = Editor.Edit(engine::TimerField::Text);
     ui::TCheckBox& ReaccuringEditBasic = Editor.Check(engine::TimerField::Reaccuring);
     ui::TCheckBox& ActiveEditBasic = Editor.Check(engine::TimerField::Active);
+    ui::TEdit& AtEditBasic = Editor.Edit(engine::TimerField::At);
+    ui::TEdit& WarnEditBasic = Editor.Edit(engine::TimerField::Warn);
 
     // Shows timer 0 as the bag holds it, with this sheet's defaults.
     void Show();
@@ -75,6 +77,8 @@ public:
     ui::TEdit& TextEdit = Editor.Edit(engine::TimerField::Text);
     ui::TCheckBox& Reaccuring = Editor.Check(engine::TimerField::Reaccuring);
     ui::TCheckBox& ActiveEdit = Editor.Check(engine::TimerField::Active);
+    ui::TEdit& AtEdit = Editor.Edit(engine::TimerField::At);
+    ui::TEdit& WarnEdit = Editor.Edit(engine::TimerField::Warn);
     ui::TButton UpdateButton;
     ui::TSpeedButton DeleteButton;
     ui::TButton NewButton;
@@ -124,6 +128,14 @@ public:
     ui::TCheckBox& ShowNotification = OptionBox(engine::Option::ShowNotification);
     // Off unless the user ticks it.
     ui::TCheckBox& RepeatSound = OptionBox(engine::Option::RepeatSound);
+
+    // The key that opens the quick box from any program, off unless set; beside it, why the
+    // system would not give it to this program.
+    ui::TLabel QuickKeyLabel;
+    ui::THotKey QuickTimerKey;
+    ui::TWrappingLabel QuickKeyMessage;
+    // The user chose another key (or none): the window registers it.
+    std::function<void()> OnQuickTimerKeyChange;
 
     // The boxes stored at once show what the bag holds, quietly.
     void ShowOptionSettings();

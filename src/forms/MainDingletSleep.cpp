@@ -101,6 +101,11 @@ bool TDinglet::SleepDispatch(UINT msg, WPARAM wParam, LPARAM, LRESULT& result)
             Engine.Countdown().SystemResumed();
         result = TRUE;
         return true;
+    case WM_TIMECHANGE:
+        // The clock was set or the zone changed: a timer due at a time of day follows it.
+        Engine.Countdown().WallClockChanged();
+        result = 0;
+        return true;
     case WM_QUERYENDSESSION:
         // The session's end is not the user closing the window: it never waits on a question,
         // and a running countdown is kept for the next start instead.

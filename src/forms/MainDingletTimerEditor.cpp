@@ -34,6 +34,8 @@ TimerEditor::TimerEditor(engine::FieldControl engine::TimerFieldRow::*column)
         }
         field.Label = std::make_unique<ui::TLabel>();
         field.Line->OnChange = [this, id] {
+            if (id == engine::TimerField::At)
+                ShowDue();
             if (OnFieldChange)
                 OnFieldChange(id);
         };
@@ -102,6 +104,14 @@ void TimerEditor::Show(const engine::TimerFields& fields)
             break;
         }
     }
+    ShowDue();
+}
+
+void TimerEditor::ShowDue()
+{
+    const Field& at = fields_[static_cast<std::size_t>(engine::TimerField::At)];
+    if (at.Line)
+        Due.SetText(DueText ? DueText(at.Line->Text()) : "");
 }
 
 engine::TimerFields TimerEditor::Read() const

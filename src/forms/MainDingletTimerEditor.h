@@ -29,6 +29,10 @@ public:
     // Runs when the user changes a field in one of the controls.
     std::function<void(engine::TimerField)> OnFieldChange;
 
+    // Beside the time of day: the time left until it, as the engine words it for a text.
+    ui::TLabel Due;
+    std::function<std::string(const std::string& at)> DueText;
+
     void Show(const engine::TimerFields& fields);
     // What the controls hold; a field the sheet does not show reads empty.
     engine::TimerFields Read() const;
@@ -36,6 +40,7 @@ public:
     bool Holds(HWND window) const;
 
 private:
+    void ShowDue();
     struct Field {
         engine::FieldControl Kind = engine::FieldControl::None;
         std::unique_ptr<ui::TEdit> Line; // a TFilenameEdit for a FileName

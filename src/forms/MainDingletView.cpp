@@ -1,9 +1,12 @@
 // What the countdown shows, mapped onto the main window's controls.
 #include <windows.h>
 
+#include <mmsystem.h>
+
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
 #include "ui/framework/Application.h"
+#include "ui/system/SystemLibrary.h"
 #include "ui/system/Text.h"
 
 void TDinglet::SetButtons(bool startEnabled, bool cancelEnabled)
@@ -44,6 +47,15 @@ bool TDinglet::PlaySoundFile(const std::string& path)
     // Snooze and a second start's switch answered. One timer's sound still ends before the
     // next one's starts.
     return SoundPlayer.Play(path);
+}
+
+void TDinglet::PlayNotificationSound()
+{
+    // The sound the system gives its own notifications, where the user chose one; the sound
+    // library is loaded at first use, as the alarms' is.
+    static const auto play = ui::SystemFunction<decltype(::PlaySoundA)>("winmm.dll", "PlaySoundA");
+    if (!play || !play("SystemNotification", nullptr, SND_ALIAS | SND_ASYNC | SND_NODEFAULT))
+        MessageBeep(MB_ICONINFORMATION);
 }
 
 void TDinglet::AddAlertLine(const std::string& text)

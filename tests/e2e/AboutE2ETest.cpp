@@ -16,18 +16,6 @@ namespace {
 
 const UINT WM_POPUPSYSTEMMENU = 0x0313;   // what the taskbar sends for a right click on a button
 
-void Keys(std::initializer_list<std::pair<WORD, bool>> strokes)
-{
-    std::vector<INPUT> inputs;
-    for (const auto& [vk, up] : strokes) {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = vk;
-        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(in);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
 void Tap(WORD vk) { Keys({{vk, false}, {vk, true}}); }
 void TapWith(WORD modifier, WORD vk) { Keys({{modifier, false}, {vk, false}, {vk, true}, {modifier, true}}); }
 

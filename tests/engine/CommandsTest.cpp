@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FakeClock.h"
+#include "ClockFixture.h"
 #include "FakeView.h"
 #include "engine/CommandLine.h"
 
@@ -59,6 +60,38 @@ TEST(Commands, ANamedStartFindsItsTimerInAnyScriptThroughTheWindowsComparison)
     EngineFixtureOf<OwnComparison> g({TimerSetup("3", true, false, "Basic"), TimerSetup("2", true, false, "Tea!")});
     EXPECT_EQ(g.engine.Table().FindTimerByName("Tea"), 1) << "the window decides what matches";
     EXPECT_EQ(g.engine.Table().FindTimerByName("tea"), -1);
+}
+
+// A start by a line, from the quick box or as /start's words: a timer's whole name wins, a name
+// alone starts that timer, and a line that cannot be read says why and starts nothing.
+TEST(Commands, AStartByALineFindsItsTimerOrSaysWhyItCannotBeRead)
+{
+    struct Case {
+        const char* line;
+        const char* why;
+        const char* caption; // after it, when it started
+    };
+    const Case cases[] = {
+        {"tea", "", "Dinglet - Tea (2 Minutes Left.)"},
+        {"  TEA  ", "", "Dinglet - Tea (2 Minutes Left.)"},
+        {"timer 2", "", "Dinglet - Timer 2 (5 Minutes Left.)"},
+        {"", "Type a timer's name, a length such as 4 or 90s, or a time such as 14:30.", nullptr},
+        {"coffee", "No timer is named coffee.", nullptr},
+        {"tea 0", "A length must be longer than nothing.", nullptr},
+        {"coffee 4", "No timer is named coffee.", nullptr},
+        {"meeting 25:00", "There is no time 25:00.", nullptr},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f({TimerSetup("3", true, false, "Eggs"), TimerSetup("2", false, false, "Tea"),
+                         TimerSetup("5", false, false, "Timer 2")});
+        EXPECT_EQ(f.engine.Commands().StartFromLine(c.line), c.why) << c.line;
+        EXPECT_EQ(f.engine.Countdown().Running(), c.caption != nullptr) << c.line;
+        if (c.caption)
+            EXPECT_EQ(f.view.caption, c.caption) << c.line;
+        // A second start's /start with the same words is refused with the same reason.
+        if (*c.line && !c.caption)
+            EXPECT_EQ(f.engine.Commands().CommandRefusal(Start(c.line)), c.why) << c.line;
+    }
 }
 
 TEST(Commands, CommandsThatMakeNoSenseSayWhyAndChangeNothing)
@@ -424,4 +457,33 @@ TEST(Commands, ANamedStartNeedsALengthNotATick)
     EXPECT_FALSE(f.engine.Countdown().StartTimer(1));
     EXPECT_TRUE(f.engine.Countdown().StartTimer(2));
     EXPECT_EQ(f.view.caption, "Dinglet - Off (2 Minutes Left.)");
+}
+
+// With a clock, a line's length or time is this start's alone: the timer named lives on its own
+// for it, and its stored length stays.
+TEST(Commands, ALinesLengthOrTimeStartsTheTimerOnItsOwnThisOnce)
+{
+    struct Case {
+        const char* line;
+        std::int64_t leftMs;
+    };
+    const Case cases[] = {
+        {"tea 4", 4 * Minute},
+        {"tea 90s", 90000},
+        {"tea 1h30", 90 * Minute},
+        {"meeting 14:30", 30 * Minute}, // the clock reads 14:00
+        {"meeting 2:45 pm", 45 * Minute},
+    };
+    for (const Case& c : cases) {
+        ClockFixture f({TimerSetup("2", false, false, "Tea"), TimerSetup("10", false, false, "Meeting")});
+        EXPECT_EQ(f.engine.Commands().StartFromLine(c.line), "") << c.line;
+        const auto running = f.engine.Countdown().RunningTimers();
+        ASSERT_EQ(running.size(), 1u) << c.line;
+        EXPECT_EQ(running[0].LeftMs, c.leftMs) << c.line;
+        EXPECT_EQ(f.engine.Settings().SavedSettings.GetSettingString("Minutes_0", ""), "2") << c.line;
+    }
+    ClockFixture f({TimerSetup("2", false, false, "Tea")});
+    EXPECT_EQ(f.engine.Commands().StartFromLine("4"),
+              "A length or a time alone starts no timer yet: give a timer's name before it.");
+    EXPECT_FALSE(f.engine.Countdown().Running());
 }

@@ -63,6 +63,9 @@ struct FakeView : engine::DingletView, engine::DingletServices {
         ++calls, countDownTimer = true, armedDelays.push_back(firstDelayMs);
     }
     void KeepSystemAwake(bool awake) override { keepAwake = awake, keepAwakeRequests.push_back(awake); }
+    // The system's notification sound, played for each warning.
+    int notificationSounds = 0;
+    void PlayNotificationSound() override { ++notificationSounds; }
     // Every notification asked for, as "name: text".
     std::vector<std::string> notifications;
     void NotifyTimerFired(const std::string& name, const std::string& text) override

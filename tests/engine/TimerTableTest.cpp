@@ -447,3 +447,69 @@ TEST(TimerTable, ATableAloneKeepsItsRecordsWithoutSchedulingThem)
     EXPECT_EQ(bag.Find("Name_1")->Value, "xxx");
     EXPECT_EQ(bag.Find("Count")->Value, "2");
 }
+// A stored value as it is, without the read that would make an absent name.
+static std::string StoredValue(const engine::SettingsBag& bag, const char* key)
+{
+    const engine::DynProperty* p = bag.Find(key);
+    return p ? p->Value : "<absent>";
+}
+
+TEST(TimerTable, ATimeOfDayAndAWarningAreStoredOnlyOnceATimerHasThem)
+{
+    using engine::TimerField;
+    EngineFixture f({{"5", true, false, "Tea"}, {"10", false, false, "Eggs"}, {"15", true, true, "Rice"}});
+    const std::string untouched = engine::EncodeSettings(f.engine.Settings().SavedSettings);
+    // Every way the table writes, with neither field set: the stored text stays as it was.
+    f.engine.Table().UpdateTimer(1, f.engine.Table().ReadTimerFields(1));
+    f.engine.Table().SetTimerField(0, TimerField::At, {});
+    f.engine.Table().SetTimerField(0, TimerField::Warn, {});
+    engine::TimerFields cleared = f.engine.Table().ReadTimerFields(2);
+    cleared.Warn = "";
+    f.engine.Table().UpdateTimer(2, cleared);
+    EXPECT_EQ(engine::EncodeSettings(f.engine.Settings().SavedSettings), untouched);
+    const int added = f.engine.Table().NewTimer();
+    for (const char* stem : {"At_", "Warn_"})
+        EXPECT_EQ(f.engine.Settings().SavedSettings.Find(engine::TimerKey(stem, added)), nullptr) << stem << added;
+
+    // Set, they are stored; a time as the user's format gives it is stored in 24 hours.
+    engine::TimerFields tea = f.engine.Table().ReadTimerFields(0);
+    tea.At = "2:30 pm";
+    tea.Warn = "2";
+    f.engine.Table().UpdateTimer(0, tea);
+    EXPECT_EQ(StoredValue(f.engine.Settings().SavedSettings, "At_0"), "14:30");
+    EXPECT_EQ(StoredValue(f.engine.Settings().SavedSettings, "Warn_0"), "2");
+    EXPECT_EQ(f.engine.Table().ReadTimerFields(0).At, "14:30");
+    // Cleared again, they stay stored as cleared: the timer has had them.
+    tea.At = "";
+    tea.Warn = "0";
+    f.engine.Table().UpdateTimer(0, tea);
+    EXPECT_EQ(StoredValue(f.engine.Settings().SavedSettings, "At_0"), "");
+    EXPECT_EQ(StoredValue(f.engine.Settings().SavedSettings, "Warn_0"), "0");
+}
+
+TEST(TimerTable, ADeleteMovesATimeOfDayAndAWarningOnlyWhereATimerHasThem)
+{
+    struct Case {
+        const char* what;
+        const char* lastAt; // nullptr: the last timer has none
+        const char* deletedAt;
+        const char* movedAt; // what the freed index then holds; nullptr: nothing
+    };
+    const Case cases[] = {
+        {"neither has one", nullptr, nullptr, nullptr},
+        {"the last has one", "07:15", nullptr, "07:15"},
+        {"only the deleted had one", nullptr, "09:00", ""},
+        {"both", "07:15", "09:00", "07:15"},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f({{"5", true}, {"10", false}, {"15", true}});
+        if (c.deletedAt)
+            f.engine.Settings().SavedSettings.SetSettingString("At_1", c.deletedAt);
+        if (c.lastAt)
+            f.engine.Settings().SavedSettings.SetSettingString("At_2", c.lastAt);
+        ASSERT_EQ(f.engine.Table().DeleteTimer(1), TimerDeletion::Deleted) << c.what;
+        EXPECT_EQ(StoredValue(f.engine.Settings().SavedSettings, "At_1"), c.movedAt ? c.movedAt : "<absent>") << c.what;
+        EXPECT_EQ(f.engine.Settings().SavedSettings.Find("At_2") != nullptr, c.lastAt != nullptr) << c.what;
+        EXPECT_EQ(f.engine.Settings().SavedSettings.Find("Warn_1"), nullptr) << c.what;
+    }
+}

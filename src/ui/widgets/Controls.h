@@ -3,6 +3,7 @@
 #pragma once
 #include "ui/widgets/CheckListBox.h"
 #include "ui/widgets/FilenameEdit.h"
+#include "ui/widgets/HotKey.h"
 #include "ui/widgets/PageControl.h"
 #include "ui/widgets/SpeedButton.h"
 #include "ui/widgets/StdControls.h"

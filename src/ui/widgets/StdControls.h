@@ -126,6 +126,14 @@ private:
     FontSpec fontSpec_;
 };
 
+// A label that keeps the table's size and breaks its text into lines within it: a message
+// whose length the program does not know beforehand.
+class TWrappingLabel : public TLabel {
+protected:
+    int CaptionMargin() const override { return -1; }
+};
+
+
 // A read-only multi-line edit with a vertical scroll bar, kept as lines.
 class TMemo : public TControl {
 public:

@@ -5,9 +5,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -127,6 +129,9 @@ bool ClickAt(HWND window, int x, int y, DWORD ms = 5000);
 bool DoubleClickAt(HWND window, int x, int y, DWORD ms = 5000);
 // Posts a key press (down and up) to a window, as the keyboard sends it to the focused one.
 void PostKey(HWND window, WPARAM key);
+// Real key strokes (SendInput), as the keyboard gives them: each a virtual key going down, or up
+// when its flag is set.
+void Keys(std::initializer_list<std::pair<WORD, bool>> strokes);
 // The program makes a sheet's windows the first time it is shown: this shows every sheet of
 // the main window once through the arrow keys on its tabs, then the first one again, so that
 // the controls of all of them can be found.

@@ -504,12 +504,14 @@ TEST_F(AdvancedSheetTest, KeyboardAloneEditsCommitsAndDeletes)
     // Tab walks the editor in order and ends on New (Delete is no tab stop).
     main_->Advanced.CheckBox.SetFocus();
     std::vector<HWND> order;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 10; ++i) {
         Press(GetFocus(), WM_KEYDOWN, VK_TAB);
         order.push_back(GetFocus());
     }
+    // The time of day and the warning follow the field on their line.
     EXPECT_EQ(order, (std::vector<HWND>{main_->Advanced.NameEdit.Handle(), main_->Advanced.MinuteEdit.Handle(),
-                                        main_->Advanced.FilenameEdit.Handle(), main_->Advanced.TextEdit.Handle(),
+                                        main_->Advanced.AtEdit.Handle(), main_->Advanced.FilenameEdit.Handle(),
+                                        main_->Advanced.TextEdit.Handle(), main_->Advanced.WarnEdit.Handle(),
                                         main_->Advanced.Reaccuring.Handle(), main_->Advanced.ActiveEdit.Handle(),
                                         main_->Advanced.UpdateButton.Handle(), main_->Advanced.NewButton.Handle()}));
 

@@ -12,6 +12,7 @@ public:
     std::uint64_t MonotonicMs() const override { return ms; }
     std::int64_t WallMs() const override { return 1'700'000'000'000 + static_cast<std::int64_t>(ms); }
     std::string LocalHourMinute(std::int64_t) const override { return "14:05"; }
+    std::int64_t LocalOffsetMs(std::int64_t) const override { return 0; }
     std::uint64_t ms = 1'000'000;
 };
 

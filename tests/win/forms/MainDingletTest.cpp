@@ -271,6 +271,7 @@ TEST_F(MainWindowTest, TabReachesThePageControlWhoseArrowsChangeTheSheet)
     // The whole round in the table's order; the up-down and the browse button are no stops.
     const std::vector<HWND> round = {main_->Basic.SoundCompleted.Handle(),      main_->Basic.TextCompleted.Handle(),
                                      main_->Basic.ReaccuringEditBasic.Handle(), main_->Basic.ActiveEditBasic.Handle(),
+                                     main_->Basic.AtEditBasic.Handle(),   main_->Basic.WarnEditBasic.Handle(),
                                      main_->StartButton.Handle(),         tabs,
                                      main_->Basic.TheCounter.Handle()};
     for (size_t i = 0; i < round.size(); ++i) {

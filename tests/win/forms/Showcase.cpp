@@ -1,18 +1,22 @@
 // Shows the program's windows in the state a screenshot wants:
-//   forms_showcase basic | advanced | options | running | paused | paused-tray | alert | tray | about
-//                  | lives | tray-start
+//   forms_showcase basic | due | advanced | options | running | paused | paused-tray | alert | tray | about
+//                  | lives | tray-start | quick
 // "running" is a countdown just started, "paused-tray" a paused one in the notification area; "alert" the alert window after three timers fired in
 // turn (minutes pass in a fraction of a second); "tray" minimises the main window into the
 // notification area and opens the icon's menu; "about" opens the About box over the main window.
 // "lives" is the Advanced list of "advanced" with Basic counting, Tea started on its own and
 // Stretch paused on its own; "tray-start" the same countdown in the notification area with the
-// icon's menu open on its Start submenu.
+// icon's menu open on its Start submenu; "quick" the quick box with a line typed into it; "due"
+// the Basic sheet with a time of day and a warning.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 
 #include "forms/DingletMessage.h"
 #include "forms/MainDinglet.h"
+#include "forms/QuickTimerBox.h"
 #include "startup/Startup.h"
 #include "ui/framework/Application.h"
 
@@ -45,10 +49,20 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int)
             bag.SetSettingBool(engine::TimerKey(engine::keys::ActiveStem, n), t.active);
             ++n;
         }
+        // Tea, the entry selected, is due at a time of day with a warning ahead.
+        bag.SetSettingString(engine::TimerKey(engine::keys::AtStem, 1), "16:30");
+        bag.SetSettingString(engine::TimerKey(engine::keys::WarnStem, 1), "2");
         bag.SetSettingInt(engine::keys::Count, n);
         main->PropsSaver1AfterLoadingProperties();
         if (what != "tray-start")
             main->PageControl1.SetActivePage(&main->AdvancedSheet);
+    } else if (what == "due") {
+        // Timer 0 due at a time of day, warned five minutes ahead.
+        engine::SettingsBag& bag = main->Engine.Settings().SavedSettings;
+        bag.SetSettingString(engine::TimerKey(engine::keys::MinutesStem, 0), "25");
+        bag.SetSettingString(engine::TimerKey(engine::keys::AtStem, 0), "16:30");
+        bag.SetSettingString(engine::TimerKey(engine::keys::WarnStem, 0), "5");
+        main->PropsSaver1AfterLoadingProperties();
     } else if (what == "options") {
         main->PageControl1.SetActivePage(&main->TabSheet1);
     }
@@ -121,6 +135,14 @@ void CALLBACK ShowLater(HWND, UINT, UINT_PTR id, DWORD)
         // desktop's lower right corner.
         Dinglet->PopupMenu1.Popup(GetSystemMetrics(SM_CXSCREEN) - Dinglet->Scale(20),
                                   GetSystemMetrics(SM_CYSCREEN) - Dinglet->Scale(40), Dinglet->TrayIcon.Handle());
+    } else if (what.size() >= 8 && what.compare(what.size() - 8, 8, " options") == 0 && Dinglet) {
+        // A key this process holds already, as another program would: the sheet says so.
+        RegisterHotKey(nullptr, 9, MOD_CONTROL | MOD_ALT, 'Q');
+        Dinglet->Options.QuickTimerKey.SetKey(MAKEWORD('Q', HOTKEYF_CONTROL | HOTKEYF_ALT));
+        Dinglet->Options.QuickTimerKey.OnChange();
+    } else if (what.size() >= 6 && what.compare(what.size() - 6, 6, " quick") == 0 && Dinglet) {
+        Dinglet->ShowQuickBox();
+        Dinglet->QuickBox()->Line.SetText("tea 4");
     } else if (what.find("about") != std::string::npos && Dinglet) {
         GlobalStartupStruct.FileVersion = "1.0.0.3";
         Dinglet->About1Click();

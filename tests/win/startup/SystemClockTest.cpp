@@ -10,10 +10,12 @@
 
 #include "components/SystemClock.h"
 
-TEST(SystemClock, LocalTimeFollowsTheZoneRulesOfThatDate)
+namespace {
+
+// Five hours behind UTC; an hour less from the second Sunday of March to the first Sunday of
+// November, each at 02:00.
+TIME_ZONE_INFORMATION NewYork()
 {
-    // Five hours behind UTC; an hour less from the second Sunday of March to the first Sunday
-    // of November, each at 02:00.
     TIME_ZONE_INFORMATION newYork{};
     newYork.Bias = 300;
     newYork.StandardDate.wMonth = 11;
@@ -23,6 +25,14 @@ TEST(SystemClock, LocalTimeFollowsTheZoneRulesOfThatDate)
     newYork.DaylightDate.wDay = 2;
     newYork.DaylightDate.wHour = 2;
     newYork.DaylightBias = -60;
+    return newYork;
+}
+
+} // namespace
+
+TEST(SystemClock, LocalTimeFollowsTheZoneRulesOfThatDate)
+{
+    const TIME_ZONE_INFORMATION newYork = NewYork();
     struct Case {
         const char* what;
         std::int64_t wallSeconds;
@@ -40,6 +50,28 @@ TEST(SystemClock, LocalTimeFollowsTheZoneRulesOfThatDate)
     const TSystemClock clock(&newYork);
     for (const Case& c : cases)
         EXPECT_EQ(clock.LocalHourMinute(c.wallSeconds), c.local) << c.what;
+}
+
+TEST(SystemClock, LocalTimesLeadOnUtcFollowsTheZoneRulesOfThatDate)
+{
+    const TIME_ZONE_INFORMATION newYork = NewYork();
+    struct Case {
+        const char* what;
+        std::int64_t wallMs;
+        std::int64_t leadMs;
+    };
+    constexpr std::int64_t Hour = 3600000;
+    const Case cases[] = {
+        {"2026-01-15 12:00:00 UTC, standard time", 1768478400000, -5 * Hour},
+        {"2026-07-15 12:34:56 UTC, daylight saving", 1784118896000, -4 * Hour},
+        {"the last millisecond before the clocks go forward", 1772953199999, -5 * Hour},
+        {"the clocks gone forward", 1772953200000, -4 * Hour},
+        {"2026-11-01 05:59:59 UTC, the second before they go back", 1793512799000, -4 * Hour},
+        {"2026-11-01 06:00:00 UTC, gone back", 1793512800000, -5 * Hour},
+    };
+    const TSystemClock clock(&newYork);
+    for (const Case& c : cases)
+        EXPECT_EQ(clock.LocalOffsetMs(c.wallMs), c.leadMs) << c.what;
 }
 
 TEST(SystemClock, TheWallClockIsInMillisecondsSince1970)

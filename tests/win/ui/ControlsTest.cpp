@@ -656,3 +656,28 @@ TEST_F(ControlsTest, KeyPreviewSeesEnterBeforeTheDialogKeysAndCanSwallowIt)
 }
 
 } // namespace
+
+TEST_F(ControlsTest, HotKeyBoxRaisesItsChangeForTheUserOnlyAndNamesItsKey)
+{
+    ui::THotKey box;
+    const WORD ctrlAltQ = MAKEWORD('Q', HOTKEYF_CONTROL | HOTKEYF_ALT);
+    box.SetKey(ctrlAltQ); // kept until the window is made
+    TestForm form({{&box, nullptr, 8, 8, 120, 21}});
+    int changes = 0;
+    box.OnChange = [&] { ++changes; };
+    EXPECT_EQ(box.Key(), ctrlAltQ);
+    EXPECT_EQ(static_cast<WORD>(SendMessageA(box.Handle(), HKM_GETHOTKEY, 0, 0)), ctrlAltQ);
+    box.SetKey(MAKEWORD(VK_F9, HOTKEYF_SHIFT));
+    Pump();
+    EXPECT_EQ(changes, 0) << "the program's own change raised the user's";
+    // A key the user presses reaches the parent as a change.
+    SendMessageA(box.Handle(), HKM_SETHOTKEY, ctrlAltQ, 0);
+    SendMessageA(form.Handle(), WM_COMMAND, MAKEWPARAM(box.Id(), EN_CHANGE), reinterpret_cast<LPARAM>(box.Handle()));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(box.Key(), ctrlAltQ);
+
+    EXPECT_EQ(ui::HotKeyText(ctrlAltQ), "Ctrl+Alt+Q");
+    EXPECT_EQ(ui::HotKeyText(0), "");
+    EXPECT_EQ(ui::HotKeyModifiers(ctrlAltQ), static_cast<UINT>(MOD_CONTROL | MOD_ALT));
+    EXPECT_EQ(ui::HotKeyModifiers(MAKEWORD(VK_F9, HOTKEYF_SHIFT)), static_cast<UINT>(MOD_SHIFT));
+}
