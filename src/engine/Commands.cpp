@@ -126,11 +126,8 @@ std::string Commands::LineRefusal(const std::string& line)
     // A name alone that names no timer is refused in the words it always was.
     if (!quick.HasLength && !quick.HasTime)
         return NoTimerNamed(line);
-    if (quick.Name.empty())
-        return "A length or a time alone starts no timer yet: give a timer's name before it.";
-    if (table_.FindTimerByName(quick.Name) < 0)
-        return NoTimerNamed(quick.Name);
-    // A length or a time of this start alone: the timer lives on its own by the clock.
+    // A length or a time of this start alone: the timer lives on its own by the clock, and one
+    // the list does not hold (no name, or a name of none) is a one-off.
     if (!countdown_.LivesAllowed())
         return countdown_.Running() ? "A countdown is already running." : "The countdown has no clock.";
     return "";
@@ -147,7 +144,11 @@ void Commands::StartLine(const std::string& line)
 {
     const QuickLine quick = ReadQuickLine(line, table_.UserTimeFormat());
     const int n = table_.FindTimerByName(quick.Name);
-    countdown_.StartOnItsOwn(n, quick.HasLength ? quick.LengthMs : MsUntil(quick.MinuteOfDay));
+    const std::int64_t lengthMs = quick.HasLength ? quick.LengthMs : MsUntil(quick.MinuteOfDay);
+    if (n >= 0)
+        countdown_.StartOnItsOwn(n, lengthMs);
+    else
+        countdown_.StartOneOff(quick.Name.empty() ? OneOffName : quick.Name, lengthMs);
 }
 
 std::string Commands::StartFromLine(std::string_view line)

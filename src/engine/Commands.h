@@ -52,8 +52,11 @@ private:
     // Why a start by a line that is no timer's whole name cannot be carried out.
     std::string LineRefusal(const std::string& line);
     // Starts what such a line asks for, once LineRefusal has let it: the timer it names on its
-    // own, for its length or until its time of day, this once.
+    // own, for its length or until its time of day, this once; a name the list does not hold,
+    // or none, a one-off of that length or until that time.
     void StartLine(const std::string& line);
+    // What a one-off started without a name is called in the caption, the tip and its alert.
+    static constexpr const char* OneOffName = "Timer";
     // From now until the next time the local clock reads a minute of the day.
     std::int64_t MsUntil(int minuteOfDay) const;
 

@@ -45,7 +45,7 @@ Countdown::Countdown(TimerTable& table, SettingsStore& store, DingletView& view,
 
 bool Countdown::Counts(int n, const TimerStructure& timer, int only)
 {
-    return only < 0 ? timer.Active : n == only && timer.Schedulable();
+    return only == -1 ? timer.Active : n == only && timer.Schedulable();
 }
 
 // A timer living on its own is out of the shared count until the next Start.
@@ -258,7 +258,7 @@ void Countdown::StartCountdown(int only)
     paused_ = false;
     onlyTimer_ = only;
     // Start is every active timer afresh: no timer keeps a life of its own.
-    if (only < 0)
+    if (only == -1)
         lives_.Clear();
     minuteStartMs_ = NowMs();
     for (int n = 0; n < table_.TimerCount(); ++n) {

@@ -169,6 +169,11 @@ public:
     // length or the clock does not allow it (Commands::CommandRefusal says why).
     bool StartOnItsOwn(int n);
     bool StartOnItsOwn(int n, std::int64_t lengthMs);
+    // Starts a timer that is in no list, lengthMs from now: it fires once, with its name as its
+    // alert line, and is not kept for the next start. One of the same name begins again. A
+    // countdown that was not running begins with it alone. False, changing nothing, without a
+    // clock or a positive length.
+    bool StartOneOff(const std::string& name, std::int64_t lengthMs);
     // Timer n alone: pause keeps what it has left, resume counts that on from now, stop ends it
     // (the last timer stopped ends the countdown as Cancel does). True when done; false, changing
     // nothing, when it is not running (or not paused, for resume), or there is no clock.
@@ -233,6 +238,8 @@ private:
     int nextTimer_ = -1;
     bool running_ = false;
     int onlyTimer_ = -1; // the timer a named start counts alone; -1 for a full countdown
+    // The shared count counts no timer: the countdown began with a one-off.
+    static constexpr int NoSharedTimer = -2;
 
     // ---- Time by the clock, pause, keeping the computer awake ----
     // FireTimer with a mark after the alert text.

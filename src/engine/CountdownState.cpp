@@ -173,6 +173,16 @@ std::optional<CountdownState> Countdown::CurrentCountdownState() const
         std::clamp<std::int64_t>(part, 0, std::min<std::int64_t>(minuteMs_ - 1, state.SavedWallMs - state.StartedWallMs)));
     state.Paused = paused_;
     state.OnlyTimer = onlyTimer_;
+    // Begun with a one-off, which is not kept: a listed timer on its own stands for the shared
+    // count that counts no timer (it is not in that count either), and with none there is
+    // nothing left to keep.
+    if (onlyTimer_ == NoSharedTimer) {
+        const auto listed = std::find_if(lives_.All().begin(), lives_.All().end(),
+                                         [](const TimerLife& life) { return life.Timer >= 0; });
+        if (listed == lives_.All().end())
+            return std::nullopt;
+        state.OnlyTimer = listed->Timer;
+    }
     // An edit may leave a timer due at or below the count until the next tick fires it, as due
     // in the next minute counted: kept as due then, which the reader takes.
     for (const TimerStructure& timer : table_.Timers())

@@ -119,6 +119,23 @@ bool Countdown::StartOnItsOwn(int n, std::int64_t lengthMs)
     return true;
 }
 
+bool Countdown::StartOneOff(const std::string& name, std::int64_t lengthMs)
+{
+    if (!LivesAllowed() || lengthMs <= 0)
+        return false;
+    if (!running_) {
+        lives_.Clear();
+        lives_.StartOneOff(name, lengthMs, NowMs());
+        StartCountdown(NoSharedTimer);
+        if (running_)
+            ArmLifeTimer();
+        return running_;
+    }
+    lives_.StartOneOff(name, lengthMs, NowMs());
+    LivesChanged();
+    return true;
+}
+
 bool Countdown::AdoptFromShared(int n, bool paused)
 {
     if (!SharedPending(n))

@@ -131,6 +131,24 @@ TEST_F(QuickTimerE2E, ANameAndALengthStartThatTimerOnItsOwnThisOnceFromTheBoxAnd
     EXPECT_TRUE(StoredHas("Minutes_1", "20")) << Stored();
 }
 
+// A length alone is a one-off: it counts on its own under "Timer", fires that line once and is
+// added to no list.
+TEST_F(QuickTimerE2E, ALengthAloneStartsAOneOffThatFiresOnceAndJoinsNoList)
+{
+    StartWith({{"QuickTimerKey", std::to_string(CtrlAltQ)}, {"MinimizeOnTimerStart", "false"}});
+    ASSERT_FALSE(HasFatalFailure());
+    HWND box = OpenBox();
+    ASSERT_TRUE(box);
+    Enter(box, "3s");
+    EXPECT_TRUE(WaitFor([&] { return WindowText(main_).rfind("Dinglet - Timer (", 0) == 0; })) << WindowText(main_);
+    EXPECT_TRUE(WaitFor([&] { return AlertLines(*app_) == std::vector<std::string>{"Timer"}; }, 10000))
+        << "the one-off never fired";
+    EXPECT_TRUE(WaitFor([&] { return WindowText(main_) == MainCaption; })) << "nothing else ran: " << WindowText(main_);
+    DWORD quitCode = 999;
+    EXPECT_TRUE(app_->CloseAndWait(main_, 10000, &quitCode));
+    EXPECT_TRUE(StoredHas("Count", "2")) << Stored();
+}
+
 TEST_F(QuickTimerE2E, TheKeyAsTheKeyboardTypesItOpensTheBox)
 {
     StartWith({{"QuickTimerKey", std::to_string(CtrlAltQ)}});

@@ -78,7 +78,6 @@ TEST(Commands, AStartByALineFindsItsTimerOrSaysWhyItCannotBeRead)
         {"", "Type a timer's name, a length such as 4 or 90s, or a time such as 14:30.", nullptr},
         {"coffee", "No timer is named coffee.", nullptr},
         {"tea 0", "A length must be longer than nothing.", nullptr},
-        {"coffee 4", "No timer is named coffee.", nullptr},
         {"meeting 25:00", "There is no time 25:00.", nullptr},
     };
     for (const Case& c : cases) {
@@ -482,8 +481,50 @@ TEST(Commands, ALinesLengthOrTimeStartsTheTimerOnItsOwnThisOnce)
         EXPECT_EQ(running[0].LeftMs, c.leftMs) << c.line;
         EXPECT_EQ(f.engine.Settings().SavedSettings.GetSettingString("Minutes_0", ""), "2") << c.line;
     }
-    ClockFixture f({TimerSetup("2", false, false, "Tea")});
-    EXPECT_EQ(f.engine.Commands().StartFromLine("4"),
-              "A length or a time alone starts no timer yet: give a timer's name before it.");
-    EXPECT_FALSE(f.engine.Countdown().Running());
+}
+
+// A length or a time without a timer of the list (no name, or a name the list does not hold)
+// is a one-off: it runs on its own under that name, or "Timer", fires its name once and is
+// added to no list.
+TEST(Commands, ALineWithoutATimerOfTheListStartsAOneOff)
+{
+    struct Case {
+        const char* line;
+        const char* name;
+        std::int64_t leftMs;
+    };
+    const Case cases[] = {
+        {"4", "Timer", 4 * Minute},
+        {"90s", "Timer", 90000},
+        {"coffee 4", "coffee", 4 * Minute},
+        {"lunch 14:30", "lunch", 30 * Minute}, // the clock reads 14:00
+    };
+    for (const Case& c : cases) {
+        ClockFixture f({TimerSetup("2", false, false, "Tea")});
+        f.startMs = f.Now();
+        EXPECT_EQ(f.engine.Commands().StartFromLine(c.line), "") << c.line;
+        const auto running = f.engine.Countdown().RunningTimers();
+        ASSERT_EQ(running.size(), 1u) << c.line;
+        EXPECT_EQ(running[0].Timer, -1) << c.line;
+        EXPECT_EQ(running[0].Name, c.name) << c.line;
+        EXPECT_EQ(running[0].LeftMs, c.leftMs) << c.line;
+        EXPECT_EQ(f.engine.Table().TimerCount(), 1) << c.line;
+        f.RunUntil(c.leftMs - 1000);
+        EXPECT_TRUE(f.view.alertLines.empty()) << c.line;
+        f.RunUntil(c.leftMs + 1000);
+        EXPECT_EQ(f.view.alertLines, std::vector<std::string>{c.name}) << c.line;
+        EXPECT_FALSE(f.engine.Countdown().Running()) << c.line << ": nothing else ran";
+        EXPECT_EQ(f.engine.Countdown().CurrentCountdownState(), std::nullopt) << c.line;
+    }
+    // Beside a running countdown, a one-off leaves it counting and is not kept with it.
+    ClockFixture f({TimerSetup("5", true, false, "Basic"), TimerSetup("2", false, false, "Tea")});
+    f.Start();
+    EXPECT_EQ(f.engine.Commands().StartFromLine("90s"), "");
+    EXPECT_EQ(f.engine.Countdown().RunningTimers().size(), 2u);
+    const auto state = f.engine.Countdown().CurrentCountdownState();
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(state->Lives.empty());
+    f.RunUntil(91000);
+    EXPECT_EQ(f.view.alertLines, std::vector<std::string>{"Timer"});
+    EXPECT_TRUE(f.engine.Countdown().Running()) << "Basic goes on";
 }
