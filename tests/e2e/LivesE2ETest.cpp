@@ -79,13 +79,7 @@ protected:
         DeleteFileA(menuRecord.c_str());
         HHOOK installed = HookIntoProgram(main, WH_CALLWNDPROC, "menu_probe.dll", "MenuProbeHook");
         ASSERT_NE(installed, nullptr);
-        // A hand reaches the icon a while after it shows (the tray's own test says why).
-        Sleep(500);
-        RECT r{};
-        GetClientRect(icon, &r);
-        const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
-        PostMessageA(icon, WM_RBUTTONDOWN, MK_RBUTTON, at);
-        PostMessageA(icon, WM_RBUTTONUP, 0, at);
+        RightClickTrayIcon(icon);
         HWND menu = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (menu = OpenMenu(app)) != nullptr && !ReadLines(menuRecord).empty(); }))
             << "no menu opened";

@@ -63,14 +63,7 @@ TEST_F(TrayE2E, ARightClickOnTheIconOpensTheMenuWithRestoreAndLeavesTheWindowInT
     HHOOK installed = HookIntoProgram(main_, WH_CALLWNDPROC, "menu_probe.dll", "MenuProbeHook");
     ASSERT_NE(installed, nullptr);
 
-    // A hand reaches the icon a while after it shows. A click in the same instant is handled
-    // while the program is still putting the icon up, before its menu has the Restore item.
-    Sleep(500);
-    RECT r{};
-    GetClientRect(icon, &r);
-    const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
-    PostMessageA(icon, WM_RBUTTONDOWN, MK_RBUTTON, at);
-    PostMessageA(icon, WM_RBUTTONUP, 0, at);
+    RightClickTrayIcon(icon);
     HWND menu = nullptr;
     EXPECT_TRUE(WaitFor([&] { return (menu = OpenMenu()) != nullptr; })) << "no menu opened";
     EXPECT_TRUE(WaitFor([&] { return !ReadLines(menuRecord_).empty(); }));

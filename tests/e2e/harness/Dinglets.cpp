@@ -148,6 +148,16 @@ bool QuitCleanly(App& app, HWND main, DWORD ms)
     return app.CloseAndWait(main, ms, &code) && code == 0;
 }
 
+void RightClickTrayIcon(HWND icon)
+{
+    Sleep(500);
+    RECT r{};
+    GetClientRect(icon, &r);
+    const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+    PostMessageA(icon, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageA(icon, WM_RBUTTONUP, 0, at);
+}
+
 HWND TrayIconWindow()
 {
     for (HWND w : TopLevelWindows())

@@ -108,6 +108,10 @@ bool QuitCleanly(App& app, HWND main, DWORD ms = 10000);
 // The icon the program has up in the notification area: Wine shows each icon in a window of its
 // own, which tells the program of clicks exactly as the shell does. Null while none is up.
 HWND TrayIconWindow();
+// A right click on the icon's window, as a hand gives it: a while after the icon shows, since a
+// click in the same instant is handled while the program is still putting the icon up, before
+// its menu has every item.
+void RightClickTrayIcon(HWND icon);
 // The program's buttons on the taskbar, by their titles: its visible top-level windows that have
 // no owner or ask for a button of their own.
 std::vector<std::string> TaskbarTitles(const App& app);
