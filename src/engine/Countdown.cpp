@@ -66,6 +66,7 @@ void Countdown::CountdownEdited()
         return;
     }
     UpdateProgress();
+    ArmLifeTimer(); // an edit may move a time of day
     if (OnCountdownChange)
         OnCountdownChange();
 }
@@ -126,6 +127,65 @@ void Countdown::PlanWarning(TimerStructure& timer) const
                                            : WarningMoment(std::int64_t{elapsedMinutes_} * Tick,
                                                            std::int64_t{timer.NextDue} * Tick, timer.Warn);
     timer.WarnDue = moment ? static_cast<std::uint32_t>(*moment / Tick) : 0;
+    // A time of day is warned at its wall moment, which may have passed inside the minute under
+    // way: then it was warned already, or started inside its warning.
+    if (timer.WarnDue != 0 && timer.AtMinute >= 0 && clock_ && clock_->WallMs() >= WarnWallMs(timer))
+        timer.WarnDue = 0;
+}
+
+std::int64_t Countdown::WarnWallMs(const TimerStructure& timer)
+{
+    return timer.DueWallMs - std::int64_t{timer.NextDue - timer.WarnDue} * 60000;
+}
+
+bool Countdown::PendingAtTime(int n) const
+{
+    const TimerStructure& timer = table_.Timer(n);
+    return timer.AtMinute >= 0 && timer.NextDue > elapsedMinutes_ && InCountdown(n);
+}
+
+void Countdown::FireDueTimesOfDay()
+{
+    // The tick counts whole minutes from Start, so a time of day falls inside a counted minute;
+    // the lives' one-shot wakes at its wall moment and it fires here, out of the count, so that
+    // the tick that ends that minute finds it done.
+    if (!running_ || paused_ || !clock_)
+        return;
+    const std::int64_t wallNow = clock_->WallMs();
+    struct Fired {
+        int Index;
+        std::string Mark;
+    };
+    std::vector<Fired> fired;
+    std::vector<Warned> warned;
+    for (int n = 0; n < table_.TimerCount(); ++n) {
+        if (!PendingAtTime(n))
+            continue;
+        TimerStructure& timer = table_.At(n);
+        if (wallNow >= timer.DueWallMs) {
+            // Held up a minute or more (a stall), it says when it was due, as a missed tick does.
+            std::string mark;
+            if (wallNow - timer.DueWallMs >= 60000)
+                mark = " (due " + clock_->LocalHourMinute(Clock::FloorSeconds(timer.DueWallMs)) + ", missed)";
+            fired.push_back({n, std::move(mark)});
+            timer.NextDue = 0;
+            timer.WarnDue = 0;
+            if (timer.Reaccuring)
+                ScheduleAhead(timer); // the next day's
+        } else if (timer.WarnDue != 0 && wallNow >= WarnWallMs(timer)) {
+            warned.push_back({n, static_cast<std::int32_t>((timer.DueWallMs - wallNow + 59999) / 60000)});
+            timer.WarnDue = 0;
+        }
+    }
+    if (fired.empty() && warned.empty())
+        return;
+    for (const Fired& f : fired)
+        FireTimer(f.Index, f.Mark);
+    for (const Warned& w : warned)
+        WarnOf(w.Index, w.MinutesLeft);
+    FindNextTimer();
+    if (running_)
+        UpdateStatusCaption();
 }
 
 void Countdown::DueAt(TimerStructure& timer, std::int64_t dueWallMs)
@@ -420,11 +480,11 @@ void Countdown::CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStar
         }
     }
     // Warnings of the timers still to come, for the minutes they have left.
-    std::vector<int> warned;
+    std::vector<Warned> warned;
     for (int n = 0; n < table_.TimerCount(); ++n) {
         TimerStructure& timer = table_.At(n);
         if (timer.WarnDue != 0 && timer.WarnDue <= elapsedMinutes_ && timer.NextDue > elapsedMinutes_ && InCountdown(n)) {
-            warned.push_back(n);
+            warned.push_back({n, static_cast<std::int32_t>(timer.NextDue - elapsedMinutes_)});
             timer.WarnDue = 0;
         }
     }
@@ -446,8 +506,8 @@ void Countdown::CountMinutes(std::uint32_t minutes, std::int64_t firstMinuteStar
         }
         for (; life < lives.size(); ++life)
             FireLife(lives[life], nowMs, wallNowMs);
-        for (const int n : warned)
-            WarnOf(n);
+        for (const Warned& w : warned)
+            WarnOf(w.Index, w.MinutesLeft);
         if (!lives.empty() && running_)
             ArmLifeTimer();
     };
@@ -476,10 +536,8 @@ void Countdown::EndCountdown()
     running_ = false;
     paused_ = false;
     onlyTimer_ = -1;
-    if (!lives_.Empty()) {
-        lives_.Clear();
-        services_.StopLifeTimer();
-    }
+    lives_.Clear();
+    services_.StopLifeTimer(); // it may wait for a time of day as well as for a life
     HoldAwake(false);
     services_.SetCountDownTimer(false);
     view_.SetButtons(true, false);
@@ -491,11 +549,10 @@ void Countdown::EndCountdown()
         OnCountdownChange();
 }
 
-void Countdown::WarnOf(int n)
+void Countdown::WarnOf(int n, std::int32_t minutesLeft)
 {
-    const TimerStructure& timer = table_.Timer(n);
     const std::string name = SavedSettings.GetSettingString(TimerKey(keys::NameStem, n), "");
-    const std::string line = WarningLine(name, static_cast<std::int32_t>(timer.NextDue - elapsedMinutes_));
+    const std::string line = WarningLine(name, minutesLeft);
     // The system's own sound: the timer's is its alarm's, and would read as the firing.
     services_.PlayNotificationSound();
     view_.AddAlertLine(line);
@@ -547,6 +604,8 @@ void Countdown::UpdateStatusCaption()
     view_.SetCaption(status);
     view_.SetTrayHint(lives_.Empty() ? status : TipText(status));
     UpdateProgress();
+    // The one-shot's next moment may have moved with the step.
+    ArmLifeTimer();
     // Every step that moves a running countdown ends by writing its status.
     if (OnCountdownChange)
         OnCountdownChange();

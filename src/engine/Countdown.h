@@ -211,7 +211,17 @@ private:
 
     void FireTimer(int n);
     // Timer n's warning ahead of its firing: the system's notification sound and its line.
-    void WarnOf(int n);
+    void WarnOf(int n, std::int32_t minutesLeft);
+    struct Warned {
+        int Index;
+        std::int32_t MinutesLeft;
+    };
+    // The wall moment of a time of day's planned warning.
+    static std::int64_t WarnWallMs(const TimerStructure& timer);
+    // Whether timer n waits in the shared count for a time of day.
+    bool PendingAtTime(int n) const;
+    // Fires the shared count's times of day and warnings whose wall moment has come.
+    void FireDueTimesOfDay();
     // Schedules a counted timer from now: after its minutes, or at the next occurrence of its
     // time of day; and its warning.
     void ScheduleAhead(TimerStructure& timer);
@@ -320,6 +330,8 @@ private:
     void FireLife(const DueLife& due, std::int64_t nowMs, std::int64_t wallNowMs);
     // After a kept countdown is taken up with its own lives.
     void TakeUpLives();
+    // Sets the one-shot for the next moment a life fires or shows a minute less, or a time of
+    // day of the shared count (or its warning) comes; stops it when there is none.
     void ArmLifeTimer();
     // Whether anything counts now (not everything paused).
     bool AnythingCounting() const;

@@ -216,19 +216,34 @@ void Countdown::ShowCounting()
 
 void Countdown::ArmLifeTimer()
 {
-    if (!lives_.AnyRunning()) {
-        services_.StopLifeTimer();
-        return;
-    }
-    // The next moment a life fires or shows a minute less.
-    const std::int64_t now = NowMs();
+    bool wanted = false;
     std::int64_t delay = LongestDelayMs;
+    const auto sooner = [&](std::int64_t ms) {
+        wanted = true;
+        delay = std::min(delay, std::max<std::int64_t>(ms, 0));
+    };
+    const std::int64_t now = NowMs();
     for (const TimerLife& life : lives_.All()) {
         if (life.Paused)
             continue;
         const std::int64_t left = TimerLives::LeftMs(life, now);
         const std::int64_t toNextMinute = left % minuteMs_;
-        delay = std::min(delay, left == 0 ? 0 : toNextMinute == 0 ? std::min<std::int64_t>(minuteMs_, left) : toNextMinute);
+        sooner(left == 0 ? 0 : toNextMinute == 0 ? std::min<std::int64_t>(minuteMs_, left) : toNextMinute);
+    }
+    if (running_ && !paused_ && clock_) {
+        const std::int64_t wallNow = clock_->WallMs();
+        for (int n = 0; n < table_.TimerCount(); ++n) {
+            if (!PendingAtTime(n))
+                continue;
+            const TimerStructure& timer = table_.Timer(n);
+            sooner(timer.DueWallMs - wallNow);
+            if (timer.WarnDue != 0)
+                sooner(WarnWallMs(timer) - wallNow);
+        }
+    }
+    if (!wanted) {
+        services_.StopLifeTimer();
+        return;
     }
     services_.ArmLifeTimer(static_cast<unsigned>(delay));
 }
@@ -290,6 +305,7 @@ void Countdown::LifeTimerTimer()
 {
     if (!running_)
         return;
+    FireDueTimesOfDay();
     FireDueLives();
     LivesChanged();
 }

@@ -204,3 +204,52 @@ TEST(TimeOfDayCountdown, ASleepTheCountLeavesOutStillKeepsItToTheWallClock)
         EXPECT_FALSE(f.engine.Countdown().Running()) << counted;
     }
 }
+
+// Start counts whole minutes from its own moment, which is seldom on the minute of the clock: a
+// time of day still fires at its second, not at the end of the counted minute it falls in, and
+// its warning likewise.
+TEST(TimeOfDayCountdown, StartedOffTheMinuteItFiresAtItsTimeToTheSecond)
+{
+    constexpr std::int64_t Due = 29 * Minute + 20000; // 14:30:00 from a start at 14:00:40
+    constexpr std::int64_t Second = 1000;
+    const auto near = [](std::int64_t at, std::int64_t want) { return at >= want - Second && at <= want + Second; };
+    for (const bool daily : {false, true}) {
+        AtFixture f("14:30", daily);
+        f.clock.Pass(40000);
+        f.Start();
+        EXPECT_EQ(f.view.caption, Left("Tea", 30)) << daily;
+        f.RunUntil(10 * Minute);
+        EXPECT_EQ(f.view.caption, Left("Tea", 20)) << "the caption counts the minutes as before; " << daily;
+        f.RunUntil(Due - 2 * Second);
+        EXPECT_TRUE(f.view.alertLines.empty()) << daily;
+        f.RunUntil(Due + 2 * Second);
+        ASSERT_EQ(f.view.alertLines, (std::vector<std::string>{"Tea is ready."})) << daily;
+        EXPECT_TRUE(near(f.view.alertAtMs[0] - f.startMs, Due)) << "fired " << f.view.alertAtMs[0] - f.startMs
+                                                                  << " ms after the start; " << daily;
+        // The tick that ends the counted minute (14:30:40) does not fire it again.
+        f.RunUntil(31 * Minute);
+        EXPECT_EQ(f.view.alertLines.size(), 1u) << daily;
+        EXPECT_EQ(f.engine.Countdown().Running(), daily) << daily;
+        if (!daily)
+            continue;
+        f.RunUntil(Due + 24 * Hour + 2 * Second);
+        ASSERT_EQ(f.view.alertLines.size(), 2u) << "the next day's";
+        EXPECT_TRUE(near(f.view.alertAtMs[1] - f.startMs, Due + 24 * Hour))
+            << "fired " << f.view.alertAtMs[1] - f.startMs << " ms after the start";
+        f.RunUntil(24 * Hour + 31 * Minute);
+        EXPECT_EQ(f.view.alertLines.size(), 2u) << "once a day";
+    }
+
+    // Its warning comes at 14:28:00 and says the two minutes it has, not at 14:28:40.
+    AtFixture w("14:30", false, "2");
+    w.clock.Pass(40000);
+    w.Start();
+    w.RunUntil(Due - 2 * Minute + 2 * Second);
+    ASSERT_EQ(w.view.alertLines, (std::vector<std::string>{"Tea: 2 minutes left."}));
+    EXPECT_TRUE(near(w.view.alertAtMs[0] - w.startMs, Due - 2 * Minute))
+        << "warned " << w.view.alertAtMs[0] - w.startMs << " ms after the start";
+    w.RunUntil(Due + 2 * Second);
+    EXPECT_EQ(w.view.alertLines, (std::vector<std::string>{"Tea: 2 minutes left.", "Tea is ready."}));
+    w.RunUntil(31 * Minute);
+    EXPECT_EQ(w.view.alertLines.size(), 2u) << "neither comes again at the counted minute";
+}
